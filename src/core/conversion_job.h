@@ -1,0 +1,79 @@
+#pragma once
+// The conversion request: the names and flags of one conversion, every name derived from them,
+// and the working areas the writers fill. One record, reused by every conversion.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/fixed_text.h"
+#include "platform/messages.h"
+
+namespace zelvane {
+
+// The page grid: 31 rows of 122 bytes. A row holds one character position of every column:
+// 30 cells of 4 bytes (" 　 " when blank), a line feed and a NUL. Columns run right to left.
+constexpr int kGridRows = 31;
+constexpr int kGridRowBytes = 122;
+constexpr int kCellBytes = 4;
+
+using PathText = FixedText<300>;
+
+struct TConversionJob {
+  PathText ToolFolder;    // with trailing "/"
+  PathText SetupIniPath;
+  char PageGrid[kGridRows][kGridRowBytes];
+
+  // Texts the browser composer prepares for the NN file.
+  FixedText<126> SpacerBreaks;
+  FixedText<256> NNTextLayerOpening;
+  FixedText<256> NNLayerHead;
+  FixedText<256> NNRubyLayerOpening;
+
+  std::int32_t WantIEFile;
+  std::int32_t WantNNFile;
+  std::int32_t OperaNoRuby;
+  std::int32_t WantHorizontalFile;
+  PathText InputPath;
+  PathText OutputPath;
+  PathText OutputFolder;  // with trailing "/"
+  PathText BaseName;
+  FixedText<10> Extension;  // with its "."
+  PathText HorizontalPath;
+  PathText FailedName;
+  PathText EscapedTitle;
+  std::int32_t NoTitlePage;
+  std::int32_t PageCount;
+  FixedText<256> RelativeBackgroundPath;
+};
+
+// What the main window's three edit boxes and four check boxes hold (Shift-JIS texts).
+struct ConversionRequest {
+  std::string_view InputText;
+  std::string_view OutputText;
+  std::string_view TitleText;
+  int WantIE = 0;
+  int WantNN = 0;
+  int OperaNoRuby = 0;
+  int WantHorizontal = 0;
+};
+
+// Checks the names, derives every output name and escapes the title into the job.
+// On failure shows its message and returns false; no file is touched.
+// workingDirectory: Shift-JIS, ending in "/"; relative output names are expanded against it.
+// PrepareJob(job, msgs, {"memo", "out", ""}, "/home/u/") -> InputPath "memo.txt",
+//   OutputPath "/home/u/out.htm", BaseName "out", Extension ".htm"
+bool PrepareJob(TConversionJob& job, MessageSink& messages, const ConversionRequest& request,
+                std::string_view workingDirectory);
+
+// In place: "A".."Z" to lower case, and the text ends at its first space.
+// Double-byte characters are left alone.
+void LowerAndCutAtSpace(char* text);
+// In place: every single-byte character equal to from becomes to.
+void ReplaceChar(char* text, char from, char to);
+
+// The standard, IE and NN file names: folder + base + suffix + extension.
+// FormDerivedName(job, 's') == "/out/novels.htm"
+PathText FormDerivedName(const TConversionJob& job, char suffix);
+// The name without its folder.
+std::string_view BareName(std::string_view name);
+
+}  // namespace zelvane

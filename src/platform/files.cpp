@@ -1,0 +1,117 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/encoding.h"
+
+namespace zelvane {
+namespace {
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+}  // namespace
+
+bool MakeDirectory(std::string_view sjisName) {
+  const auto name = SjisToUtf8(sjisName);
+  return name && ::mkdir(name->c_str(), 0777) == 0;
+}
+
+bool RenameFile(std::string_view sjisFrom, std::string_view sjisTo) {
+  const auto from = SjisToUtf8(sjisFrom);
+  const auto to = SjisToUtf8(sjisTo);
+  return from && to && std::rename(from->c_str(), to->c_str()) == 0;
+}
+
+bool DeleteFile(std::string_view sjisName) {
+  const auto name = SjisToUtf8(sjisName);
+  return name && ::unlink(name->c_str()) == 0;
+}
+
+bool IsDirectory(std::string_view sjisName) {
+  const auto name = SjisToUtf8(sjisName);
+  struct stat info;
+  return name && ::stat(name->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FileExists(std::string_view sjisName) {
+  const auto name = SjisToUtf8(sjisName);
+  struct stat info;
+  return name && ::stat(name->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool ChangeDirectory(std::string_view sjisName) {
+  const auto name = SjisToUtf8(sjisName);
+  return name && ::chdir(name->c_str()) == 0;
+}
+
+std::optional<std::string> CurrentDirectory() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (buffer.size() > (1u << 20)) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+  auto sjis = Utf8ToSjis(buffer.data());
+  if (!sjis) return std::nullopt;
+  if (sjis->empty() || sjis->back() != '/') sjis->push_back('/');
+  return sjis;
+}
+
+std::string ExpandFileName(std::string_view sjisName, std::string_view workingDirectory) {
+  // Unify separators first, leaving the second bytes of double-byte characters alone.
+  std::string joined;
+  const bool absolute = !sjisName.empty() && (sjisName[0] == '/' || sjisName[0] == '\\');
+  if (!absolute) {
+    joined.assign(workingDirectory);
+    joined.push_back('/');
+  }
+  joined.append(sjisName);
+  std::string unified;
+  unified.reserve(joined.size());
+  for (std::size_t i = 0; i < joined.size(); ++i) {
+    const auto c = static_cast<unsigned char>(joined[i]);
+    if (IsLeadByte(c) && i + 1 < joined.size()) {
+      unified.push_back(joined[i]);
+      unified.push_back(joined[++i]);
+    } else {
+      unified.push_back(c == '\\' ? '/' : joined[i]);
+    }
+  }
+  // Split into segments and resolve "." and ".." lexically.
+  std::vector<std::string_view> segments;
+  std::string_view rest(unified);
+  const bool trailing_separator = !rest.empty() && rest.back() == '/';
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = rest.find('/', start);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::string_view segment = rest.substr(start, end - start);
+    if (segment.empty() || segment == ".") {
+      // repeated separator or current folder
+    } else if (segment == "..") {
+      if (!segments.empty()) segments.pop_back();
+    } else {
+      segments.push_back(segment);
+    }
+    start = end + 1;
+  }
+  std::string full = "/";
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (i > 0) full.push_back('/');
+    full.append(segments[i]);
+  }
+  const bool last_is_dots = [&] {
+    std::string_view name(sjisName);
+    while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.remove_suffix(1);
+    const auto slash = name.find_last_of("/\\");
+    const auto last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    return last == "." || last == "..";
+  }();
+  if ((trailing_separator || last_is_dots) && full.back() != '/') full.push_back('/');
+  return full;
+}
+
+}  // namespace zelvane

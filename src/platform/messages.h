@@ -1,0 +1,34 @@
+#pragma once
+// The one way the system tells the user something: a modal box with the caption "MsgBox" in the
+// desktop program, a line on the terminal for the command line, a recorder in tests.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvane {
+
+enum class MessageKind {
+  kCompletion,  // a writer finished ("標準ファイル出力終了")
+  kFailure,     // a refusal or a writer result with a message
+};
+
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  // text is Shift-JIS, exactly as the system words it.
+  virtual void ShowMessage(std::string_view text, MessageKind kind) = 0;
+};
+
+class RecordingMessages final : public MessageSink {
+ public:
+  struct Entry {
+    std::string text;
+    MessageKind kind;
+  };
+  void ShowMessage(std::string_view text, MessageKind kind) override {
+    entries.push_back({std::string(text), kind});
+  }
+  std::vector<Entry> entries;
+};
+
+}  // namespace zelvane

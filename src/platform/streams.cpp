@@ -1,0 +1,196 @@
+#include "platform/streams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/encoding.h"
+
+namespace zelvane {
+
+InputStream::~InputStream() { Close(); }
+
+bool InputStream::Open(std::string_view sjisName, StreamMode mode) {
+  Close();
+  const auto name = SjisToUtf8(sjisName);
+  if (!name) return false;
+  const int fd = ::open(name->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  mode_ = mode;
+  owned_buffer_ = new char[kBufferSize];
+  buffer_ = owned_buffer_;
+  return true;
+}
+
+void InputStream::OpenMemory(std::string_view bytes, StreamMode mode) {
+  Close();
+  memory_ = true;
+  mode_ = mode;
+  memory_bytes_ = bytes;
+  buffer_ = bytes.data();
+  length_ = bytes.size();
+}
+
+void InputStream::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  memory_ = false;
+  delete[] owned_buffer_;
+  owned_buffer_ = nullptr;
+  buffer_ = nullptr;
+  position_ = length_ = 0;
+  buffer_offset_ = last_offset_ = 0;
+  pushed_ = kNothingPushed;
+}
+
+bool InputStream::Fill() {
+  if (fd_ < 0) return false;
+  buffer_offset_ += length_;
+  position_ = length_ = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd_, owned_buffer_, kBufferSize);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    length_ = static_cast<std::size_t>(got);
+    return true;
+  }
+}
+
+void InputStream::Seek(std::uint64_t offset) {
+  pushed_ = kNothingPushed;
+  if (offset >= buffer_offset_ && offset <= buffer_offset_ + length_) {
+    position_ = static_cast<std::size_t>(offset - buffer_offset_);
+    return;
+  }
+  if (memory_) return;  // a memory stream is one buffer: every valid offset is inside it
+  if (fd_ < 0) return;
+  ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
+  buffer_offset_ = offset;
+  position_ = length_ = 0;
+}
+
+OutputStream::~OutputStream() {
+  Close();
+  delete captured_;
+}
+
+bool OutputStream::Open(std::string_view sjisName, StreamMode mode) {
+  Close();
+  const auto name = SjisToUtf8(sjisName);
+  if (!name) return false;
+  const int fd = ::open(name->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  fd_ = fd;
+  mode_ = mode;
+  failed_ = false;
+  buffer_ = new char[kBufferSize];
+  used_ = 0;
+  return true;
+}
+
+void OutputStream::OpenMemory(StreamMode mode) {
+  Close();
+  memory_ = true;
+  mode_ = mode;
+  failed_ = false;
+  buffer_ = new char[kBufferSize];
+  used_ = 0;
+  delete captured_;
+  captured_ = new std::string;
+}
+
+bool OutputStream::Close() {
+  if (!IsOpen()) return !failed_;
+  Flush();
+  if (fd_ >= 0 && ::close(fd_) != 0) failed_ = true;
+  fd_ = -1;
+  memory_ = false;
+  delete[] buffer_;
+  buffer_ = nullptr;
+  used_ = 0;
+  return !failed_;
+}
+
+void OutputStream::WriteRaw(const char* data, std::size_t size) {
+  while (size > 0) {
+    if (used_ == kBufferSize) Flush();
+    const std::size_t room = kBufferSize - used_;
+    const std::size_t take = size < room ? size : room;
+    std::memcpy(buffer_ + used_, data, take);
+    used_ += take;
+    data += take;
+    size -= take;
+  }
+}
+
+void OutputStream::Write(std::string_view bytes) {
+  if (!IsOpen()) return;
+  if (mode_ == StreamMode::kRaw) {
+    WriteRaw(bytes.data(), bytes.size());
+    return;
+  }
+  while (!bytes.empty()) {
+    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
+    if (found == nullptr) {
+      WriteRaw(bytes.data(), bytes.size());
+      return;
+    }
+    const auto before = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    WriteRaw(bytes.data(), before);
+    WriteRaw("\r\n", 2);
+    bytes.remove_prefix(before + 1);
+  }
+}
+
+void OutputStream::WriteNumber(long long value) {
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  const bool negative = value < 0;
+  unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value)
+                                          : static_cast<unsigned long long>(value);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) *--p = '-';
+  WriteRaw(p, static_cast<std::size_t>(end - p));
+}
+
+void OutputStream::Flush() {
+  if (used_ == 0) return;
+  if (memory_) {
+    captured_->append(buffer_, used_);
+  } else if (fd_ >= 0) {
+    const char* data = buffer_;
+    std::size_t left = used_;
+    while (left > 0 && !failed_) {
+      const ssize_t wrote = ::write(fd_, data, left);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        failed_ = true;
+        break;
+      }
+      data += wrote;
+      left -= static_cast<std::size_t>(wrote);
+    }
+  }
+  used_ = 0;
+}
+
+const std::string& OutputStream::Captured() const {
+  static const std::string kNothing;
+  return captured_ ? *captured_ : kNothing;
+}
+
+}  // namespace zelvane

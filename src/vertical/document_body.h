@@ -1,0 +1,33 @@
+#pragma once
+// The user's decorations in every page: body tag, title blocks and rule, external links, the
+// top link and the document end. Setting texts are written as stored, without escaping.
+#include "core/conversion_job.h"
+#include "core/format_settings.h"
+#include "platform/streams.h"
+#include "vertical/document_head.h"
+
+namespace zelvane {
+
+// Bits of the link set handed to WriteLinkBlocks.
+constexpr int kLink1 = 1;
+constexpr int kLink2 = 2;
+
+// "<body text=... bgcolor=... link=... alink=... vlink=... [background=...]>\n";
+// the background is job.RelativeBackgroundPath, filled by the caller.
+void WriteBodyTag(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out);
+// The non-empty title blocks, then the title rule when at least one was written.
+void WriteTitleBlocks(const TFormatSettings& settings, OutputStream& out);
+void WriteStyledText(const TTextStyle& style, OutputStream& out);
+// The links of linkSet (kLink1 | kLink2), sharing one block when both have the same alignment.
+void WriteLinkBlocks(const TFormatSettings& settings, const TConversionJob& job, int linkSet,
+                     OutputStream& out);
+// One font element holding one anchor; an absolute target is made relative to job.OutputPath.
+void WriteLink(const TTextStyle& style, const FixedText<256>& target, const TConversionJob& job,
+               OutputStream& out);
+// The links whose text and target are set and whose place is place (0 start, 1 end).
+int LinksAtPlace(const TFormatSettings& settings, int place);
+// The closing font script (standard, horizontal), end links, top link, "</body>" and "</html>".
+void WriteDocumentEnd(const TFormatSettings& settings, const TConversionJob& job,
+                      TDocumentKind kind, OutputStream& out);
+
+}  // namespace zelvane

@@ -1,0 +1,26 @@
+#pragma once
+// The opening sequence every one-file document shares: head with its style sheet or scripts,
+// body tag, basefont, top anchor, start links, title blocks and the Windows font face script.
+#include "core/conversion_job.h"
+#include "core/format_settings.h"
+#include "platform/streams.h"
+
+namespace zelvane {
+
+enum TDocumentKind : int { dkStandard = 0, dkIE = 1, dkNN = 2, dkHorizontal = 3 };
+
+// Writes the whole opening sequence. The caller has filled job.RelativeBackgroundPath.
+void WriteDocumentStart(const TFormatSettings& settings, const TConversionJob& job,
+                        TDocumentKind kind, OutputStream& out);
+// From "<html>" to "</head>\n\n".
+void WriteDocumentHead(const TFormatSettings& settings, const TConversionJob& job,
+                       TDocumentKind kind, OutputStream& out);
+// kind is dkStandard or dkHorizontal.
+void WriteBaseFont(TDocumentKind kind, int fontSizeNoCss, int fontSizeMode, int bodyFont,
+                   OutputStream& out);
+void WriteFontSizeScript(int windowsSize, int macintoshSize, int bodyFont, OutputStream& out);
+
+// The body font family with its double quotes: "ＭＳ ゴシック" (0) or "ＭＳ 明朝" (1).
+std::string_view BodyFontFamily(int bodyFont);
+
+}  // namespace zelvane
