@@ -1,0 +1,43 @@
+#include "horizontal/afterword.h"
+
+#include "horizontal/escaped_text.h"
+#include "vertical/document_pieces.h"
+
+namespace zelvane {
+
+int WriteAfterword(const TFormatSettings& settings, OutputStream& out) {
+  const TTextStyle& style = settings.Afterword;
+  InputStream input;
+  if (!input.Open(style.Text.view(), StreamMode::kText)) return -1;
+  const int first = input.Read();
+  if (first == kEndOfInput) return -1;
+  input.PushBack(first);
+
+  const bool indented = style.Align != 0;
+  if (indented) out.Write(kBlockquoteStart);
+  if (settings.AfterwordRuleLength != 0) {
+    // An indented afterword's rule is centred inside its block quote.
+    WriteRule(settings.AfterwordRuleLength, indented ? std::string_view() : kAlignLeftAttribute,
+              out);
+  }
+  out.Write(kLineBreak);
+  out.Write(kFontSizeStart);
+  out.WriteNumber(style.Size);
+  out.Write(kColorAttribute);
+  out.Write(style.Color.view());
+  if (!style.Font.empty()) {
+    out.Write(kFaceAfterColor);
+    out.Write(style.Font.view());
+  }
+  out.Write("\">");
+  WriteBoldItalicStart(style, out);
+  out.Write("\n");
+  WriteEscapedText(settings, input, out, false);
+  WriteBoldItalicEnd(style, out);
+  out.Write("</font>\n");
+  out.Write(kLineBreak);
+  if (indented) out.Write(kBlockquoteEnd);
+  return 0;
+}
+
+}  // namespace zelvane

@@ -1,0 +1,61 @@
+#include "horizontal/horizontal_writer.h"
+
+#include "core/messages_text.h"
+#include "core/text_utils.h"
+#include "core/writer_result.h"
+#include "horizontal/afterword.h"
+#include "horizontal/escaped_text.h"
+#include "vertical/document_body.h"
+#include "vertical/document_head.h"
+#include "vertical/document_pieces.h"
+
+namespace zelvane {
+
+int WriteHorizontalDocument(const TFormatSettings& settings, TConversionJob& job,
+                            std::string_view horizontalPath, InputStream& input,
+                            OutputStream& out) {
+  job.RelativeBackgroundPath = settings.BackgroundImage;
+  MakeRelativeLink(horizontalPath, job.RelativeBackgroundPath);
+  WriteDocumentStart(settings, job, dkHorizontal, out);
+  out.Write(kBlockquoteStart);
+  out.Write(kLineBreak);
+  WriteEscapedText(settings, input, out, true);
+  out.Write(kBlockquoteEnd);
+  int result = kWriterSuccess;
+  if (!settings.Afterword.Text.empty()) result = WriteAfterword(settings, out);
+  // The document is finished even when the afterword failed.
+  WriteDocumentEnd(settings, job, dkHorizontal, out);
+  return result;
+}
+
+int WriteHorizontal(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages,
+                    std::string_view inputPath, std::string_view horizontalPath) {
+  InputStream input;
+  if (!input.Open(inputPath, StreamMode::kText)) {
+    job.FailedName.Assign(inputPath);
+    return kInputCannotOpen;
+  }
+  const int first = input.Read();
+  if (first == kEndOfInput) {
+    job.FailedName.Assign(inputPath);
+    return kInputEmpty;
+  }
+  input.PushBack(first);
+  OutputStream out;
+  if (!out.Open(horizontalPath, StreamMode::kText)) {
+    job.FailedName.Assign(horizontalPath);
+    return kOutputCannotOpen;
+  }
+  int result = WriteHorizontalDocument(settings, job, horizontalPath, input, out);
+  input.Close();
+  if (!out.Close()) {
+    job.FailedName.Assign(horizontalPath);
+    result = kOutputCannotOpen;
+  }
+  if (result == kWriterSuccess) {
+    messages.ShowMessage(messages::kHorizontalFileDone, MessageKind::kCompletion);
+  }
+  return result;
+}
+
+}  // namespace zelvane
