@@ -1,0 +1,115 @@
+#include "vertical/page_emission.h"
+
+#include <string_view>
+
+#include "vertical/page_grid.h"
+
+namespace zelvane {
+namespace {
+
+constexpr std::string_view kBreak = "<br>";
+constexpr std::string_view kBreakLine = "<br>\n";
+constexpr std::string_view kLineFeed = "\n";
+constexpr std::string_view kBlockStart = "<center><pre><tt>";
+constexpr std::string_view kBlockEnd = "</tt></pre></center>\n";
+constexpr std::string_view kNNCentreOpen = "<center>\n";
+constexpr std::string_view kNNPreOpen = "<pre><center>\n";
+constexpr std::string_view kNNNoNextLink = "<br><br>\n";
+
+void WriteBreaks(OutputStream& out, int count) {
+  for (int i = 0; i < count; ++i) out.Write(kBreak);
+}
+
+void WriteAnchor(OutputStream& out, int page) {
+  out.Write("<a name=\"");
+  out.Write("P");
+  out.WriteNumber(page);
+  out.Write("\"></a>\n");
+}
+
+// The right-aligned small link to the anchor of page, shared by header and footer.
+void WritePageLink(OutputStream& out, int page, std::string_view text) {
+  out.Write("<div align=\"right\"><font size=2>");
+  out.Write("<a href=\"");
+  out.Write("#P");
+  out.WriteNumber(page);
+  out.Write("\">");
+  out.Write(text);
+  out.Write("</a></font></div>\n");
+}
+
+// Cells skip..LinesPerPage-1 of a row, framed by full-width spaces.
+void WriteGridLine(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+                   int row, int skip) {
+  const char* text = job.PageGrid[row];
+  out.Write(kFullWidthSpace);
+  WriteEscapedRowBytes(out, std::string_view(text + skip * kCellBytes,
+                                             (settings.LinesPerPage - skip) * kCellBytes));
+  out.Write(kFullWidthSpace);
+}
+
+}  // namespace
+
+void EmitStandardPage(const TFormatSettings& settings, TConversionJob& job, OutputStream& out,
+                      int page) {
+  WritePageHeader(settings, job, out, page, kStandardPageHeader);
+  out.Write(kBlockStart);
+  if (settings.NextLinkText.empty()) out.Write(kLineFeed);
+  const int skip = settings.SkipBlankLines ? CountBlankColumns(settings, job) : 0;
+  for (int row = 0; row < settings.CharsPerLine; ++row) {
+    WriteGridLine(settings, job, out, row, skip);
+    out.Write(kLineFeed);
+  }
+  // The hang row is written on every page, without a line feed.
+  WriteGridLine(settings, job, out, settings.CharsPerLine, skip);
+  out.Write(kBlockEnd);
+  WritePageFooter(settings, out, page - 1);
+  ResetPageGrid(job, settings);
+}
+
+void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job,
+                     OutputStream& out, int page, int mode) {
+  const bool nn = mode == kNNPageHeader;
+  if (page == 1) {
+    out.Write(kBreakLine);
+    WriteBreaks(out, settings.ColumnGap / 2);
+  } else {
+    // This link stands at the foot of the previous page and leads to this one.
+    if (!settings.NextLinkText.empty()) {
+      WritePageLink(out, page, settings.NextLinkText.view());
+      if (nn) out.Write(kBreakLine);
+    } else if (nn) {
+      out.Write(kNNNoNextLink);
+    }
+    WriteBreaks(out, settings.ColumnGap);
+  }
+  out.Write(kLineFeed);
+  // Anchors serve both kinds of link, so either text asks for them.
+  if (settings.NextLinkText.empty() && settings.PrevPageLinkText.empty()) return;
+  if (nn) {
+    if (page == 1) out.Write(kBreakLine);
+    out.Write(kNNCentreOpen);
+    out.Write(job.NNLayerHead.view());
+  }
+  WriteAnchor(out, page);
+  if (nn) out.Write(kNNPreOpen);
+}
+
+void WritePageFooter(const TFormatSettings& settings, OutputStream& out, int page) {
+  if (page <= 0 || settings.PrevPageLinkText.empty()) return;
+  WritePageLink(out, page, settings.PrevPageLinkText.view());
+}
+
+int CountBlankColumns(const TFormatSettings& settings, const TConversionJob& job) {
+  const int last = settings.LinesPerPage - 1;
+  for (int cell = 0; cell < last; ++cell) {
+    const int at = cell * kCellBytes;
+    for (int row = 0; row <= settings.CharsPerLine; ++row) {
+      const char* bytes = job.PageGrid[row] + at;
+      if (bytes[1] != kFullWidthSpace[0] || bytes[2] != kFullWidthSpace[1]) return cell;
+    }
+  }
+  return last;
+}
+
+}  // namespace zelvane

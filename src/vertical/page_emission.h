@@ -1,0 +1,33 @@
+#pragma once
+// Writing composed pages into a document: the standard page block, and the page header, footer
+// and blank-column count that the browser page emitters share.
+#include "core/conversion_job.h"
+#include "core/format_settings.h"
+#include "platform/streams.h"
+
+namespace zelvane {
+
+enum PageHeaderMode : int {
+  kStandardPageHeader = 0,
+  kIEPageHeader = 1,  // writes what the standard mode writes
+  kNNPageHeader = 2,  // adds the NN layer opening (job.NNLayerHead) around the anchor
+};
+
+// Writes page n from the page grid as one centred preformatted block, with its header and footer,
+// then resets the grid. Each line: "　", the kept cells (left to right), "　".
+void EmitStandardPage(const TFormatSettings& settings, TConversionJob& job, OutputStream& out,
+                      int page);
+
+// The gap before page n, the link to it at the foot of page n - 1 (NextLinkText) and its anchor
+// "P<n>" (written when either page link text is set).
+void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job,
+                     OutputStream& out, int page, int mode);
+
+// The link back to page m (PrevPageLinkText); nothing when m <= 0 or the text is empty.
+void WritePageFooter(const TFormatSettings& settings, OutputStream& out, int page);
+
+// Blank columns at the left edge of the grid (the end of the page), at most LinesPerPage - 1.
+// A cell is blank when its middle bytes are "　", also in the hang row.
+int CountBlankColumns(const TFormatSettings& settings, const TConversionJob& job);
+
+}  // namespace zelvane

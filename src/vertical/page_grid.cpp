@@ -1,0 +1,56 @@
+#include "vertical/page_grid.h"
+
+#include <cstring>
+
+#include "core/text_utils.h"
+
+namespace zelvane {
+
+void ResetPageGrid(TConversionJob& job, const TFormatSettings& settings) {
+  std::memset(job.PageGrid, 0, sizeof job.PageGrid);
+  const int lineFeedAt = settings.LinesPerPage * kCellBytes;
+  for (int row = 0; row <= settings.CharsPerLine; ++row) {
+    char* text = job.PageGrid[row];
+    // The row template: thirty blank cells and a line feed, then cut after LinesPerPage cells.
+    for (int cell = 0; cell < kGridRowBytes / kCellBytes; ++cell) {
+      char* bytes = text + cell * kCellBytes;
+      bytes[0] = ' ';
+      bytes[1] = kFullWidthSpace[0];
+      bytes[2] = kFullWidthSpace[1];
+      bytes[3] = ' ';
+    }
+    text[kGridRowBytes - 2] = '\n';
+    text[lineFeedAt] = '\n';
+    text[lineFeedAt + 1] = '\0';
+  }
+}
+
+void WriteEscapedRowBytes(OutputStream& out, std::string_view bytes) {
+  std::size_t runStart = 0;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (IsLeadByte(c)) {
+      i += 2;  // its second byte goes with it, whatever it is
+      continue;
+    }
+    std::string_view entity;
+    if (c == '&') {
+      entity = "&amp;";
+    } else if (c == '<') {
+      entity = "&lt;";
+    } else if (c == '>') {
+      entity = "&gt;";
+    } else {
+      ++i;
+      continue;
+    }
+    out.Write(bytes.substr(runStart, i - runStart));
+    out.Write(entity);
+    ++i;
+    runStart = i;
+  }
+  if (runStart < bytes.size()) out.Write(bytes.substr(runStart));
+}
+
+}  // namespace zelvane
