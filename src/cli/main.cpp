@@ -1,6 +1,11 @@
+// zelvane: the conversion of the desktop program, from a terminal or a script.
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
-int main() {
-  std::puts("zelvane: under construction");
-  return 0;
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  return zelvane::RunCommandLine(arguments);
 }

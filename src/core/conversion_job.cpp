@@ -154,7 +154,7 @@ bool PrepareJob(TConversionJob& job, MessageSink& messages, const ConversionRequ
   }
   if (!refusal.empty()) {
     job.InputPath.Clear();
-    Fail(messages, refusal, output_path);
+    Fail(messages, refusal, base.empty() ? folder : output_path);
     return false;
   }
   job.OutputFolder.Assign(folder);

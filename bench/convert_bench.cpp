@@ -1,0 +1,131 @@
+// Whole conversions of a generated 20 MB text: input and output throughput, and the ratio of the
+// conversion's time to the time cat takes to write the same output bytes, measured side by side.
+// After the benchmarks, the peak memory of command-line conversions of 1 MB and 100 MB texts.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/text_generator.h"
+#include "core/conversion_job.h"
+#include "core/driver.h"
+#include "core/format_settings.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using zelvane::bench::GenerateJapaneseText;
+
+struct Workspace {
+  fs::path folder;
+  fs::path input;
+  std::size_t input_bytes = 0;
+  Workspace() {
+    char pattern[] = "/tmp/zelvane-bench-XXXXXX";
+    folder = ::mkdtemp(pattern);
+    input = folder / "novel.txt";
+  }
+  ~Workspace() { fs::remove_all(folder); }
+  void WriteInput(std::size_t bytes) {
+    const std::string text = GenerateJapaneseText(bytes);
+    std::ofstream(input, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    input_bytes = text.size();
+  }
+};
+
+// Runs a program and waits; returns its peak resident memory in KiB (or -1).
+long RunAndMeasure(std::vector<std::string> arguments, const char* stdoutPath = nullptr) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdoutPath) {
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  struct rusage usage;
+  if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return usage.ru_maxrss;
+}
+
+void BM_ConvertStandardAndHorizontal(benchmark::State& state) {
+  Workspace workspace;
+  workspace.WriteInput(20u << 20);
+  const zelvane::TFormatSettings settings = zelvane::DefaultFormatSettings();
+  auto job = std::make_unique<zelvane::TConversionJob>();
+  std::memset(job.get(), 0, sizeof *job);
+  zelvane::RecordingMessages messages;
+  zelvane::ConversionRequest request;
+  const std::string input = workspace.input.string();
+  const std::string output = (workspace.folder / "novel.htm").string();
+  request.InputText = input;
+  request.OutputText = output;
+  request.WantHorizontal = 1;
+  if (!zelvane::PrepareJob(*job, messages, request, "/")) {
+    state.SkipWithError("request refused");
+    return;
+  }
+  const std::string standard = output;
+  const std::string horizontal = (workspace.folder / "novely.htm").string();
+  const std::string copy = (workspace.folder / "copy.htm").string();
+  double conversion_seconds = 0, cat_seconds = 0;
+  std::uintmax_t output_bytes = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    zelvane::RunConversion(settings, *job, messages);
+    const auto converted = std::chrono::steady_clock::now();
+    RunAndMeasure({"cat", standard, horizontal}, copy.c_str());
+    const auto copied = std::chrono::steady_clock::now();
+    const double conversion = std::chrono::duration<double>(converted - start).count();
+    state.SetIterationTime(conversion);
+    conversion_seconds += conversion;
+    cat_seconds += std::chrono::duration<double>(copied - converted).count();
+    output_bytes = fs::file_size(standard) + fs::file_size(horizontal);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["input_MBps"] = workspace.input_bytes / 1e6 / (conversion_seconds / iterations);
+  state.counters["output_MBps"] = output_bytes / 1e6 / (conversion_seconds / iterations);
+  state.counters["output_MB"] = output_bytes / 1e6;
+  state.counters["ratio_to_cat"] = conversion_seconds / cat_seconds;
+}
+BENCHMARK(BM_ConvertStandardAndHorizontal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ReportPeakMemory() {
+  std::printf("\nPeak memory of whole conversions (zelvane convert --horizontal):\n");
+  for (const std::size_t megabytes : {1u, 100u}) {
+    Workspace workspace;
+    workspace.WriteInput(megabytes << 20);
+    const long kib = RunAndMeasure({ZELVANE_CLI_PATH, "convert", workspace.input.string(),
+                                    (workspace.folder / "novel.htm").string(), "--horizontal", "-q"});
+    std::printf("  %4zu MB input: %ld KiB\n", megabytes, kib);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  ReportPeakMemory();
+  return 0;
+}

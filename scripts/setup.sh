@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs the Debian packages Zelvane needs to build, test and benchmark. Idempotent: when every
+# package is there already it returns at once without touching apt.
+set -eu
+
+PACKAGES="build-essential cmake ninja-build clang libclang-rt-14-dev libgtest-dev libbenchmark-dev hyperfine python3"
+
+missing=""
+for package in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $package"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then SUDO=sudo; else
+    echo "setup: these packages are missing and installing them needs root:$missing" >&2
+    exit 1
+  fi
+else
+  SUDO=""
+fi
+echo "setup: installing$missing"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing

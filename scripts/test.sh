@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs what is needed, builds the test configuration (sanitizers, fuzz targets) and runs every
+# test, then each fuzz target for a bounded time.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset test >/dev/null
+cmake --build --preset test
+ctest --preset test
+FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+for target in build/test/*_fuzz; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="build/test/corpus/$name"
+  mkdir -p "$corpus"
+  echo "fuzzing $name for ${FUZZ_SECONDS}s"
+  "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" fuzz/seeds 2>build/test/$name.log \
+    || { tail -n 40 build/test/$name.log; exit 1; }
+done
+echo "all tests passed"

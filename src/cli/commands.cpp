@@ -1,0 +1,285 @@
+#include "cli/commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/terminal_messages.h"
+#include "core/conversion_job.h"
+#include "core/driver.h"
+#include "core/format_settings.h"
+#include "core/messages_text.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/streams.h"
+
+namespace zelvane {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage:\n"
+    "  zelvane convert INPUT OUTPUT [--title TEXT] [--ie] [--nn] [--opera-no-ruby] [--horizontal]\n"
+    "                  [--settings FILE] [--set FIELD=VALUE]... [--tool-folder DIR] [-q|--quiet]\n"
+    "  zelvane settings show [FILE]\n"
+    "  zelvane settings write FILE [--from FILE] [--set FIELD=VALUE]...\n"
+    "  zelvane --help | --version\n";
+
+constexpr std::string_view kHelp =
+    "\n"
+    "Zelvane turns a Japanese plain-text file (Shift-JIS, .txt) into HTML pages that show the\n"
+    "text in vertical writing, as in a printed book.\n"
+    "\n"
+    "convert INPUT OUTPUT\n"
+    "  INPUT is the text (\".txt\" is added when it has no extension); OUTPUT the page to write\n"
+    "  (.htm, .html, .shtm or .shtml; \".htm\" is added when it has none).\n"
+    "  --title TEXT         browser title (at most 40 Shift-JIS bytes)\n"
+    "  --ie                 also write the Internet Explorer file (OUTPUT base + \"i\")\n"
+    "  --nn                 also write the Netscape file (OUTPUT base + \"n\")\n"
+    "  --opera-no-ruby      send Opera to the standard file, without furigana\n"
+    "  --horizontal         also write the horizontal file (OUTPUT base + \"y\")\n"
+    "  --settings FILE      read the format settings from FILE (default: zelvane.ini in the\n"
+    "                       working directory when it exists, else the built-in defaults)\n"
+    "  --set FIELD=VALUE    override one setting; repeatable, applied in order\n"
+    "                       (LinesPerPage=20, BgColor=#FFFFEE, MainTitle.Text=題名, ...)\n"
+    "  --tool-folder DIR    folder of the six navigation images (default: toolm/ in the\n"
+    "                       working directory when it exists, else the installed copy)\n"
+    "  -q, --quiet          do not print completion messages\n"
+    "\n"
+    "settings show [FILE]   print every setting of FILE (or the defaults) as FIELD=VALUE\n"
+    "settings write FILE    write a settings file from the defaults or --from FILE, with --set\n"
+    "\n"
+    "Exit status: 0 success, 1 the conversion reported a failure, 2 usage error.\n"
+    "Example:\n"
+    "  zelvane convert novel.txt out/novel.htm --title 'My novel' --horizontal\n";
+
+int UsageError(const std::string& text) {
+  std::fprintf(stderr, "zelvane: error: %s\n%.*s", text.c_str(), static_cast<int>(kUsage.size()),
+               kUsage.data());
+  return kExitUsage;
+}
+
+// The edit boxes' byte limits.
+constexpr std::size_t kNameLimit = 200;
+constexpr std::size_t kTitleLimit = 40;
+
+struct ConvertOptions {
+  std::string input;
+  std::string output;
+  std::string title;
+  bool ie = false;
+  bool nn = false;
+  bool opera_no_ruby = false;
+  bool horizontal = false;
+  std::optional<std::string> settings_file;
+  std::vector<std::string> assignments;
+  std::optional<std::string> tool_folder;
+  bool quiet = false;
+};
+
+// "--name VALUE" or "--name=VALUE"; advances index past what it used.
+std::optional<std::string> OptionValue(std::span<const std::string_view> arguments,
+                                       std::size_t& index, std::string_view name, bool& missing) {
+  const std::string_view argument = arguments[index];
+  missing = false;
+  if (argument == name) {
+    if (index + 1 >= arguments.size()) {
+      missing = true;
+      return std::nullopt;
+    }
+    return std::string(arguments[++index]);
+  }
+  if (argument.size() > name.size() && argument.substr(0, name.size()) == name &&
+      argument[name.size()] == '=') {
+    return std::string(argument.substr(name.size() + 1));
+  }
+  return std::nullopt;
+}
+
+// Converts a command-line text to Shift-JIS and bounds it like its edit box.
+std::optional<std::string> BoxText(const std::string& utf8, std::size_t limit, const char* what,
+                                   std::string& error) {
+  auto sjis = Utf8ToSjis(utf8);
+  if (!sjis) {
+    error = std::string(what) + " cannot be written in Shift-JIS: " + utf8;
+    return std::nullopt;
+  }
+  if (sjis->size() > limit) {
+    error = std::string(what) + " is " + std::to_string(sjis->size()) +
+            " Shift-JIS bytes; at most " + std::to_string(limit) + " are allowed: " + utf8;
+    return std::nullopt;
+  }
+  return sjis;
+}
+
+bool IsValidSjisTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// Warnings about input that is not the Shift-JIS the conversion expects. Only warns: the
+// conversion handles every byte.
+void WarnAboutInput(const std::string& sjisInputPath, const std::string& utf8InputPath) {
+  InputStream input;
+  if (!input.Open(sjisInputPath, StreamMode::kRaw)) return;  // the composer reports it
+  std::string sample;
+  std::uint64_t offset = 0;
+  std::optional<std::uint64_t> first_invalid;
+  int previous_lead = -1;
+  for (int c = input.Read(); c != kEndOfInput; c = input.Read(), ++offset) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (sample.size() < (1u << 16)) sample.push_back(static_cast<char>(byte));
+    if (previous_lead >= 0) {
+      if (!IsValidSjisTrail(byte) && !first_invalid) first_invalid = offset - 1;
+      previous_lead = -1;
+    } else if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+      previous_lead = byte;
+    } else if ((byte == 0x80 || byte == 0xA0 || byte >= 0xFD) && !first_invalid) {
+      first_invalid = offset;
+    }
+    if (first_invalid && sample.size() >= (1u << 16)) break;
+  }
+  if (previous_lead >= 0 && !first_invalid) first_invalid = offset - 1;
+  if (LooksLikeUtf8(sample)) {
+    std::fprintf(stderr,
+                 "warning: %s looks like UTF-8, not Shift-JIS; it is converted as the bytes it "
+                 "is, so its Japanese will not read correctly\n",
+                 utf8InputPath.c_str());
+  } else if (first_invalid) {
+    std::fprintf(stderr,
+                 "warning: %s is not valid Shift-JIS (first bad byte at offset %llu); such bytes "
+                 "are shown as blank cells or dropped\n",
+                 utf8InputPath.c_str(), static_cast<unsigned long long>(*first_invalid));
+  }
+}
+
+int RunConvert(const ConvertOptions& options) {
+  std::string error;
+  const auto input = BoxText(options.input, kNameLimit, "INPUT", error);
+  if (!input) return UsageError(error);
+  const auto output = BoxText(options.output, kNameLimit, "OUTPUT", error);
+  if (!output) return UsageError(error);
+  const auto title = BoxText(options.title, kTitleLimit, "--title", error);
+  if (!title) return UsageError(error);
+  if (options.settings_file || !options.assignments.empty()) {
+    return UsageError("--settings and --set are not available yet");
+  }
+  if (options.ie || options.nn) {
+    std::fputs("zelvane: the Internet Explorer and Netscape files (--ie, --nn) are not available "
+               "yet; nothing was written\n", stderr);
+    return kExitFailure;
+  }
+
+  TFormatSettings settings = DefaultFormatSettings();
+  NormalizePageOptions(settings);
+  if (settings.PageBreak != 0) {
+    std::fputs("zelvane: page-split output (PageBreak) is not available yet; nothing was "
+               "written\n", stderr);
+    return kExitFailure;
+  }
+
+  const auto working_directory = CurrentDirectory();
+  if (!working_directory) {
+    std::fputs("zelvane: the working directory's name cannot be written in Shift-JIS\n", stderr);
+    return kExitFailure;
+  }
+
+  auto job = std::make_unique<TConversionJob>();
+  std::memset(job.get(), 0, sizeof *job);
+  // The tool folder: an explicit one, "toolm/" here, or the installed images.
+  std::string tool_folder;
+  if (options.tool_folder) {
+    const auto sjis = BoxText(*options.tool_folder, PathText::kCapacity, "--tool-folder", error);
+    if (!sjis) return UsageError(error);
+    tool_folder = ExpandFileName(*sjis, *working_directory);
+  } else if (IsDirectory(*working_directory + "toolm")) {
+    tool_folder = *working_directory + "toolm/";
+  } else {
+    tool_folder = ZELVANE_INSTALLED_TOOL_FOLDER;
+  }
+  if (tool_folder.back() != '/') tool_folder.push_back('/');
+  if (tool_folder.size() <= 255) job->ToolFolder.Assign(tool_folder);
+
+  TerminalMessages messages(options.quiet);
+  ConversionRequest request;
+  request.InputText = *input;
+  request.OutputText = *output;
+  request.TitleText = *title;
+  request.WantIE = options.ie;
+  request.WantNN = options.nn;
+  request.OperaNoRuby = options.opera_no_ruby;
+  request.WantHorizontal = options.horizontal;
+  if (!PrepareJob(*job, messages, request, *working_directory)) return kExitFailure;
+
+  WarnAboutInput(std::string(job->InputPath.view()), SjisToUtf8Lossy(job->InputPath.view()));
+  RunConversion(settings, *job, messages);
+  if (messages.AnyFailure()) return kExitFailure;
+  if (!options.quiet) {
+    std::printf("wrote %s\n", SjisToUtf8Lossy(job->OutputPath.view()).c_str());
+    if (job->WantHorizontalFile) {
+      std::printf("wrote %s\n", SjisToUtf8Lossy(job->HorizontalPath.view()).c_str());
+    }
+  }
+  return kExitSuccess;
+}
+
+int ParseConvert(std::span<const std::string_view> arguments) {
+  ConvertOptions options;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    bool missing = false;
+    if (argument == "--ie") {
+      options.ie = true;
+    } else if (argument == "--nn") {
+      options.nn = true;
+    } else if (argument == "--opera-no-ruby") {
+      options.opera_no_ruby = true;
+    } else if (argument == "--horizontal") {
+      options.horizontal = true;
+    } else if (argument == "-q" || argument == "--quiet") {
+      options.quiet = true;
+    } else if (auto value = OptionValue(arguments, i, "--title", missing)) {
+      options.title = *value;
+    } else if (auto value = OptionValue(arguments, i, "--settings", missing)) {
+      options.settings_file = *value;
+    } else if (auto value = OptionValue(arguments, i, "--set", missing)) {
+      options.assignments.push_back(*value);
+    } else if (auto value = OptionValue(arguments, i, "--tool-folder", missing)) {
+      options.tool_folder = *value;
+    } else if (missing) {
+      return UsageError("option " + std::string(argument) + " needs a value");
+    } else if (argument == "--") {
+      positional.insert(positional.end(), arguments.begin() + i + 1, arguments.end());
+      break;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return UsageError("unknown option " + std::string(argument));
+    } else {
+      positional.emplace_back(argument);
+    }
+  }
+  if (positional.size() != 2) return UsageError("convert needs INPUT and OUTPUT");
+  options.input = positional[0];
+  options.output = positional[1];
+  return RunConvert(options);
+}
+
+}  // namespace
+
+int RunCommandLine(std::span<const std::string_view> arguments) {
+  if (arguments.empty()) return UsageError("no command given");
+  const std::string_view command = arguments[0];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+    std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+    return kExitSuccess;
+  }
+  if (command == "--version") {
+    std::printf("zelvane %s\n", ZELVANE_VERSION);
+    return kExitSuccess;
+  }
+  if (command == "convert") return ParseConvert(arguments.subspan(1));
+  if (command == "settings") return UsageError("the settings commands are not available yet");
+  return UsageError("unknown command " + std::string(command));
+}
+
+}  // namespace zelvane

@@ -1,0 +1,169 @@
+// The command line as a user meets it: exit statuses, messages and the files it writes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+extern char** environ;
+
+namespace zelvane {
+namespace {
+
+using testing::Sjis;
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunZelvane(const testing::TempFolder& cwd, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), ZELVANE_CLI_PATH);
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const std::string out_path = cwd / ".stdout", err_path = cwd / ".stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.path().c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid;
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadFileBytes(out_path),
+          testing::ReadFileBytes(err_path)};
+}
+
+TEST(CommandLine, HelpVersionAndUsageErrors) {
+  testing::TempFolder cwd;
+  const CliRun help = RunZelvane(cwd, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("zelvane convert INPUT OUTPUT"), std::string::npos);
+  EXPECT_EQ(RunZelvane(cwd, {"--version"}).status, 0);
+
+  const std::vector<std::vector<std::string>> usage_errors = {
+      {},
+      {"frobnicate"},
+      {"convert", "a.txt"},
+      {"convert", "a.txt", "b.htm", "--bogus"},
+      {"convert", "a.txt", "b.htm", "--title"},
+      {"convert", "a.txt", "b.htm", "--title", std::string(21, 'x') + "ああああああああああ"},
+      {"convert", "😀.txt", "b.htm"},
+  };
+  for (const auto& arguments : usage_errors) {
+    const CliRun run = RunZelvane(cwd, arguments);
+    EXPECT_EQ(run.status, 2) << (arguments.empty() ? "" : arguments.back());
+    EXPECT_NE(run.err.find("error:"), std::string::npos);
+  }
+}
+
+TEST(CommandLine, ConvertsAndReportsEachFileAsItIsFinished) {
+  testing::TempFolder cwd;
+  testing::WriteFileBytes(cwd / "novel.txt", Sjis("あいう\r\n(漢字:かんじ)\r\n"));
+  const CliRun run = RunZelvane(cwd, {"convert", "novel", "novel", "--horizontal", "--title", "題"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("標準ファイル出力終了\n"), std::string::npos);
+  EXPECT_NE(run.out.find("横書きファイル出力終了\n"), std::string::npos);
+  const std::string page = testing::ReadFileBytes(cwd / "novel.htm");
+  EXPECT_NE(page.find("<title>" + Sjis("題") + "</title>\r\n"), std::string::npos);
+  EXPECT_TRUE(testing::PathExists(cwd / "novely.htm"));
+  EXPECT_EQ(RunZelvane(cwd, {"convert", "novel", "quiet", "-q"}).out, "");
+}
+
+TEST(CommandLine, BadInputGetsAClearMessageAndStatusOne) {
+  testing::TempFolder cwd;
+  testing::WriteFileBytes(cwd / "empty.txt", "");
+  testing::WriteFileBytes(cwd / "ok.txt", "abc");
+  std::filesystem::create_directory(cwd / "folder.txt");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"convert", "missing.txt", "o.htm"}, "入力ファイルが開けません\n入力ファイル名：missing.txt\n"},
+      {{"convert", "empty.txt", "o.htm"}, "入力ファイルが空です\n入力ファイル名：empty.txt\n"},
+      {{"convert", "folder.txt", "o.htm"}, "入力ファイルが開けません\n入力ファイル名：folder.txt\n"},
+      {{"convert", "ok.txt", "no/such/o.htm"},
+       "出力ファイルが開けません\n出力ファイル名：" + cwd.path() + "no/such/o.htm\n"},
+      {{"convert", "ok.doc", "o.htm"}, "入力ファイルがテキストでありません\n"},
+      {{"convert", "ok.txt", "o.txt"}, "出力ファイルがＨＴＭＬでありません\n"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunZelvane(cwd, c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments[1];
+    EXPECT_EQ(run.err, c.message);
+  }
+  EXPECT_FALSE(testing::PathExists(cwd / "o.htm"));
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
+  testing::TempFolder cwd;
+  testing::WriteFileBytes(cwd / "ok.txt", "abc");
+  if (testing::PathExists("/dev/full")) {
+    // /dev/full accepts the open and fails every write: a disk that fills up.
+    std::filesystem::create_symlink("/dev/full", cwd / "full.htm");
+    const CliRun run = RunZelvane(cwd, {"convert", "ok.txt", "full.htm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("出力ファイルが開けません"), std::string::npos);
+  }
+  std::filesystem::create_directory(cwd / "locked");
+  std::filesystem::permissions(cwd / "locked", std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::owner_exec);
+  if (::access((cwd / "locked").c_str(), W_OK) != 0) {  // root writes anywhere
+    const CliRun run = RunZelvane(cwd, {"convert", "ok.txt", "locked/o.htm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("出力ファイルが開けません"), std::string::npos);
+  }
+}
+
+TEST(CommandLine, WarnsAboutUtf8AndInvalidShiftJisButConverts) {
+  testing::TempFolder cwd;
+  testing::WriteFileBytes(cwd / "utf8.txt", "灯台の手紙\n");
+  testing::WriteFileBytes(cwd / "binary.txt", std::string("a\0b\xFF\x80\x81", 6));
+  const CliRun utf8 = RunZelvane(cwd, {"convert", "utf8.txt", "u.htm", "-q"});
+  EXPECT_EQ(utf8.status, 0);
+  EXPECT_EQ(utf8.err.rfind("warning: utf8.txt looks like UTF-8", 0), 0u) << utf8.err;
+  const CliRun binary = RunZelvane(cwd, {"convert", "binary.txt", "b.htm", "-q"});
+  EXPECT_EQ(binary.status, 0);
+  EXPECT_EQ(binary.err.rfind("warning: binary.txt is not valid Shift-JIS (first bad byte at offset 3)", 0), 0u)
+      << binary.err;
+  EXPECT_TRUE(testing::PathExists(cwd / "b.htm"));
+}
+
+TEST(CommandLine, RefusesOutputsThatAreNotAvailableYetWithoutWritingAnything) {
+  testing::TempFolder cwd;
+  testing::WriteFileBytes(cwd / "ok.txt", "abc");
+  const CliRun run = RunZelvane(cwd, {"convert", "ok.txt", "o.htm", "--ie"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("not available yet"), std::string::npos);
+  EXPECT_FALSE(testing::PathExists(cwd / "o.htm"));
+}
+
+TEST(CommandLine, ConvertsAHundredMegabyteInput) {
+  testing::TempFolder cwd;
+  std::string line = Sjis("吾輩は猫である。名前はまだ無い。(何処:どこ)で生れたか") + "ASCII\r\n";
+  std::string text;
+  text.reserve(100u << 20);
+  while (text.size() < (100u << 20)) text += line;
+  testing::WriteFileBytes(cwd / "big.txt", text);
+  text.clear();
+  text.shrink_to_fit();
+  const CliRun run = RunZelvane(cwd, {"convert", "big.txt", "big.htm", "-q"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_GT(std::filesystem::file_size(cwd / "big.htm"), 100u << 20);
+}
+
+}  // namespace
+}  // namespace zelvane

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/streams.h"
+#include "test_support.h"
+
+namespace zelvane {
+namespace {
+
+using testing::Sjis;
+
+TEST(TextStreams, WriteLineFeedsAsCrLfAndReadDroppingCrUpToEof) {
+  testing::TempFolder folder;
+  OutputStream out;
+  ASSERT_TRUE(out.Open(folder / "a.txt", StreamMode::kText));
+  out.Write("a\nb");
+  out.WriteByte('\n');
+  out.WriteNumber(-120);
+  out.WriteNumber(0);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(testing::ReadFileBytes(folder / "a.txt"), "a\r\nb\r\n-1200");
+
+  testing::WriteFileBytes(folder / "b.txt", std::string("x\r\ny\rz\x1A" "after", 11));
+  InputStream in;
+  ASSERT_TRUE(in.Open(folder / "b.txt", StreamMode::kText));
+  std::string read;
+  for (int c = in.Read(); c != kEndOfInput; c = in.Read()) read.push_back(static_cast<char>(c));
+  EXPECT_EQ(read, "x\nyz");
+  EXPECT_EQ(in.Read(), kEndOfInput);
+}
+
+TEST(RawStreams, ChangeNothing) {
+  testing::TempFolder folder;
+  const std::string bytes("a\r\n\x1A\n\0z", 7);
+  OutputStream out;
+  ASSERT_TRUE(out.Open(folder / "r.bin", StreamMode::kRaw));
+  out.Write(bytes);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(testing::ReadFileBytes(folder / "r.bin"), bytes);
+  InputStream in;
+  ASSERT_TRUE(in.Open(folder / "r.bin", StreamMode::kRaw));
+  std::string read;
+  for (int c = in.Read(); c != kEndOfInput; c = in.Read()) read.push_back(static_cast<char>(c));
+  EXPECT_EQ(read, bytes);
+}
+
+TEST(InputStream, PushBackAndSeekReadTheSameBytesAgainAcrossBufferRefills) {
+  testing::TempFolder folder;
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>('a' + i % 26));
+  testing::WriteFileBytes(folder / "big.txt", bytes);
+  InputStream in;
+  ASSERT_TRUE(in.Open(folder / "big.txt", StreamMode::kText));
+  for (int i = 0; i < 1000; ++i) in.Read();
+  const int c = in.Read();
+  in.PushBack(c);
+  const auto mark = in.Tell();
+  EXPECT_EQ(mark, 1000u);
+  EXPECT_EQ(in.Read(), c);
+  for (int i = 0; i < 150000; ++i) in.Read();  // well past the first buffer
+  in.Seek(mark);
+  EXPECT_EQ(in.Read(), c);
+  EXPECT_EQ(in.OffsetOfLastRead(), 1000u);
+}
+
+TEST(Streams, RefuseFoldersAndMissingFiles) {
+  testing::TempFolder folder;
+  InputStream in;
+  EXPECT_FALSE(in.Open(folder.path(), StreamMode::kText));
+  EXPECT_FALSE(in.Open(folder / "missing.txt", StreamMode::kText));
+  OutputStream out;
+  EXPECT_FALSE(out.Open(folder.path(), StreamMode::kText));
+  EXPECT_FALSE(out.Open(folder / "no/such/dir.htm", StreamMode::kText));
+}
+
+TEST(Streams, OpenShiftJisNamesAsUtf8OnDisk) {
+  testing::TempFolder folder;
+  OutputStream out;
+  ASSERT_TRUE(out.Open(folder.path() + Sjis("ノベル.htm"), StreamMode::kText));
+  ASSERT_TRUE(out.Close());
+  EXPECT_TRUE(testing::PathExists(folder / "ノベル.htm"));
+}
+
+TEST(ExpandFileName, JoinsAndNormalisesLexically) {
+  const struct {
+    std::string name;
+    std::string expected;
+  } cases[] = {
+      {"out.htm", "/w/d/out.htm"},
+      {"../a/./b.htm", "/w/a/b.htm"},
+      {"a//b\\c.htm", "/w/d/a/b/c.htm"},
+      {"/abs/x.htm", "/abs/x.htm"},
+      {"\\abs\\x.htm", "/abs/x.htm"},
+      {"../../../../x", "/x"},
+      {"dir/", "/w/d/dir/"},
+      {"C:/x.htm", "/w/d/C:/x.htm"},
+      {Sjis("ソ\\x"), "/w/d/" + Sjis("ソ") + "/x"},  // a second byte 0x5C is no separator
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExpandFileName(c.name, "/w/d/"), c.expected) << c.name;
+  }
+}
+
+TEST(Encoding, ConvertsCodePage932AndRefusesWhatItCannotHold) {
+  EXPECT_EQ(Utf8ToSjis("―～－"), std::string("\x81\x5C\x81\x60\x81\x7C"));
+  EXPECT_EQ(SjisToUtf8("\x82\xA0"), "あ");
+  EXPECT_FALSE(Utf8ToSjis("😀").has_value());
+  EXPECT_FALSE(SjisToUtf8("\x82").has_value());
+  EXPECT_EQ(SjisToUtf8Lossy("a\xFF"), "a\\xFF");
+}
+
+TEST(Encoding, TellsUtf8FromShiftJis) {
+  EXPECT_TRUE(LooksLikeUtf8("灯台の手紙"));
+  EXPECT_FALSE(LooksLikeUtf8(Sjis("灯台の手紙")));
+  EXPECT_FALSE(LooksLikeUtf8("plain ascii"));
+}
+
+}  // namespace
+}  // namespace zelvane
