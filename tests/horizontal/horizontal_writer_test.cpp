@@ -1,0 +1,149 @@
+#include "horizontal/horizontal_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/messages_text.h"
+#include "test_support.h"
+#include "vertical/document_body.h"
+#include "vertical/document_head.h"
+
+namespace zelvane {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::Sjis;
+using testing::TempFolder;
+using testing::WriteFileBytes;
+
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// The frame around the text, as the frame writers give it for this job.
+struct Frame {
+  std::string start;
+  std::string end;
+};
+
+Frame FrameOf(const TFormatSettings& settings, const TConversionJob& job) {
+  OutputStream start;
+  start.OpenMemory(StreamMode::kText);
+  WriteDocumentStart(settings, job, dkHorizontal, start);
+  start.Close();
+  OutputStream end;
+  end.OpenMemory(StreamMode::kText);
+  WriteDocumentEnd(settings, job, dkHorizontal, end);
+  end.Close();
+  return {start.Captured(), end.Captured()};
+}
+
+class WriteHorizontalTest : public ::testing::Test {
+ protected:
+  int Run(const std::string& input, const std::string& output) {
+    return WriteHorizontal(settings, *job, shown, input, output);
+  }
+
+  TempFolder folder;
+  TFormatSettings settings = DefaultFormatSettings();
+  std::unique_ptr<TConversionJob> job = std::make_unique<TConversionJob>();
+  RecordingMessages shown;
+};
+
+TEST_F(WriteHorizontalTest, WholeFileInTextMode) {
+  WriteFileBytes(folder / "in.txt", Sjis("一行目\r\n(漢字:かんじ)<b>\r\n"));
+  ASSERT_EQ(Run(folder / "in.txt", folder / "outy.htm"), 0);
+  const Frame frame = FrameOf(settings, *job);
+  const std::string body = WithCrLf("<blockquote>\n<br>\n" + Sjis("一行目") + "<BR>\n" +
+                                    Sjis("漢字―かんじ―") + "&lt;b&gt;<BR>\n</blockquote>\n");
+  EXPECT_EQ(ReadFileBytes(folder / "outy.htm"), frame.start + body + frame.end);
+  ASSERT_EQ(shown.entries.size(), 1u);
+  EXPECT_EQ(shown.entries[0].text, messages::kHorizontalFileDone);
+  EXPECT_EQ(shown.entries[0].kind, MessageKind::kCompletion);
+}
+
+TEST_F(WriteHorizontalTest, AfterwordSitsBetweenTextAndDocumentEnd) {
+  WriteFileBytes(folder / "in.txt", "text");
+  WriteFileBytes(folder / "after.txt", "after");
+  settings.Afterword.Text.Assign(folder / "after.txt");
+  settings.TopLinkText.Assign("top");
+  ASSERT_EQ(Run(folder / "in.txt", folder / "outy.htm"), 0);
+  const Frame frame = FrameOf(settings, *job);
+  const std::string middle = WithCrLf(
+      "<blockquote>\n<br>\ntext</blockquote>\n"
+      "<br>\n<font size=2 color=\"#000000\">\nafter</font>\n<br>\n");
+  EXPECT_EQ(ReadFileBytes(folder / "outy.htm"), frame.start + middle + frame.end);
+}
+
+TEST_F(WriteHorizontalTest, MissingAfterwordStillFinishesTheFile) {
+  WriteFileBytes(folder / "in.txt", "text");
+  settings.Afterword.Text.Assign(folder / "missing.txt");
+  EXPECT_EQ(Run(folder / "in.txt", folder / "outy.htm"), -1);
+  const Frame frame = FrameOf(settings, *job);
+  EXPECT_EQ(ReadFileBytes(folder / "outy.htm"),
+            frame.start + WithCrLf("<blockquote>\n<br>\ntext</blockquote>\n") + frame.end);
+  EXPECT_TRUE(shown.entries.empty());
+}
+
+TEST_F(WriteHorizontalTest, BackgroundIsRelativeToTheHorizontalFile) {
+  WriteFileBytes(folder / "in.txt", "text");
+  settings.BackgroundImage.Assign(folder / "img/bg.gif");
+  ASSERT_EQ(Run(folder / "in.txt", folder / "outy.htm"), 0);
+  EXPECT_EQ(job->RelativeBackgroundPath.view(), "./img/bg.gif");
+  EXPECT_NE(ReadFileBytes(folder / "outy.htm").find(" background=\"./img/bg.gif\">\r\n"),
+            std::string::npos);
+  EXPECT_EQ(settings.BackgroundImage.view(), folder / "img/bg.gif");
+}
+
+TEST_F(WriteHorizontalTest, FailuresNameTheFile) {
+  WriteFileBytes(folder / "in.txt", "text");
+  WriteFileBytes(folder / "empty.txt", "");
+  WriteFileBytes(folder / "eof.txt", "\r\x1A" "text");
+  const struct {
+    std::string input;
+    std::string output;
+    int result;
+    std::string failedName;
+  } cases[] = {
+      {folder / "missing.txt", folder / "a.htm", 1, folder / "missing.txt"},
+      {folder.path(), folder / "a.htm", 1, folder.path()},
+      {folder / "empty.txt", folder / "a.htm", 2, folder / "empty.txt"},
+      {folder / "eof.txt", folder / "a.htm", 2, folder / "eof.txt"},
+      {folder / "in.txt", folder / "no/such/a.htm", 3, folder / "no/such/a.htm"},
+  };
+  for (const auto& c : cases) {
+    job->FailedName.Clear();
+    EXPECT_EQ(Run(c.input, c.output), c.result) << c.input;
+    EXPECT_EQ(job->FailedName.view(), c.failedName);
+    EXPECT_FALSE(testing::PathExists(folder / "a.htm")) << c.input;
+  }
+  EXPECT_TRUE(shown.entries.empty());
+}
+
+TEST_F(WriteHorizontalTest, WriteFailureOnCloseIsResultThree) {
+  if (!testing::PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  WriteFileBytes(folder / "in.txt", "text");
+  EXPECT_EQ(Run(folder / "in.txt", "/dev/full"), 3);
+  EXPECT_EQ(job->FailedName.view(), "/dev/full");
+  EXPECT_TRUE(shown.entries.empty());
+}
+
+TEST(WriteHorizontalDocument, StreamsWithoutFiles) {
+  const TFormatSettings settings = DefaultFormatSettings();
+  auto job = std::make_unique<TConversionJob>();
+  InputStream in;
+  in.OpenMemory("a\fb", StreamMode::kText);
+  OutputStream out;
+  out.OpenMemory(StreamMode::kRaw);
+  EXPECT_EQ(WriteHorizontalDocument(settings, *job, "/out/novely.htm", in, out), 0);
+  out.Close();
+  const std::string text = "<blockquote>\n<br>\na<br><br><br><br><br><br><br><br>\nb</blockquote>\n";
+  EXPECT_NE(out.Captured().find(text), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelvane
