@@ -2,16 +2,16 @@
 
 #include <string_view>
 
+#include "vertical/document_pieces.h"
 #include "vertical/page_grid.h"
 
 namespace zelvane {
 namespace {
 
 constexpr std::string_view kBreak = "<br>";
-constexpr std::string_view kBreakLine = "<br>\n";
 constexpr std::string_view kLineFeed = "\n";
-constexpr std::string_view kBlockStart = "<center><pre><tt>";
-constexpr std::string_view kBlockEnd = "</tt></pre></center>\n";
+constexpr std::string_view kPageBlockStart = "<center><pre><tt>";
+constexpr std::string_view kPageBlockEnd = "</tt></pre></center>\n";
 constexpr std::string_view kNNCentreOpen = "<center>\n";
 constexpr std::string_view kNNPreOpen = "<pre><center>\n";
 constexpr std::string_view kNNNoNextLink = "<br><br>\n";
@@ -53,7 +53,7 @@ void WriteGridLine(const TFormatSettings& settings, const TConversionJob& job, O
 void EmitStandardPage(const TFormatSettings& settings, TConversionJob& job, OutputStream& out,
                       int page) {
   WritePageHeader(settings, job, out, page, kStandardPageHeader);
-  out.Write(kBlockStart);
+  out.Write(kPageBlockStart);
   if (settings.NextLinkText.empty()) out.Write(kLineFeed);
   const int skip = settings.SkipBlankLines ? CountBlankColumns(settings, job) : 0;
   for (int row = 0; row < settings.CharsPerLine; ++row) {
@@ -62,7 +62,7 @@ void EmitStandardPage(const TFormatSettings& settings, TConversionJob& job, Outp
   }
   // The hang row is written on every page, without a line feed.
   WriteGridLine(settings, job, out, settings.CharsPerLine, skip);
-  out.Write(kBlockEnd);
+  out.Write(kPageBlockEnd);
   WritePageFooter(settings, out, page - 1);
   ResetPageGrid(job, settings);
 }
@@ -71,13 +71,13 @@ void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job,
                      OutputStream& out, int page, int mode) {
   const bool nn = mode == kNNPageHeader;
   if (page == 1) {
-    out.Write(kBreakLine);
+    out.Write(kLineBreak);
     WriteBreaks(out, settings.ColumnGap / 2);
   } else {
     // This link stands at the foot of the previous page and leads to this one.
     if (!settings.NextLinkText.empty()) {
       WritePageLink(out, page, settings.NextLinkText.view());
-      if (nn) out.Write(kBreakLine);
+      if (nn) out.Write(kLineBreak);
     } else if (nn) {
       out.Write(kNNNoNextLink);
     }
@@ -87,7 +87,7 @@ void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job,
   // Anchors serve both kinds of link, so either text asks for them.
   if (settings.NextLinkText.empty() && settings.PrevPageLinkText.empty()) return;
   if (nn) {
-    if (page == 1) out.Write(kBreakLine);
+    if (page == 1) out.Write(kLineBreak);
     out.Write(kNNCentreOpen);
     out.Write(job.NNLayerHead.view());
   }

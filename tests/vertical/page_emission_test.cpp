@@ -1,0 +1,197 @@
+#include "vertical/page_emission.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "test_support.h"
+#include "vertical/page_grid.h"
+
+namespace zelvane {
+namespace {
+
+using testing::Sjis;
+
+const std::string kBlank = " \x81\x40 ";  // " 　 "
+const std::string kSpace = "\x81\x40";    // 　
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// A centred cell of one full-width character.
+std::string Cell(std::string_view utf8) { return " " + Sjis(utf8) + " "; }
+
+class PageEmission : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_ = DefaultFormatSettings();
+    job_ = std::make_unique<TConversionJob>();
+    std::memset(job_.get(), 0, sizeof(TConversionJob));
+  }
+  void Shape(int linesPerPage, int charsPerLine) {
+    settings_.LinesPerPage = linesPerPage;
+    settings_.CharsPerLine = charsPerLine;
+    ResetPageGrid(*job_, settings_);
+  }
+  // Column 0 is the rightmost cell.
+  void Put(int row, int column, const std::string& cell) {
+    std::memcpy(job_->PageGrid[row] + (settings_.LinesPerPage - 1 - column) * 4, cell.data(), 4);
+  }
+  std::string Emit(int page) {
+    OutputStream out;
+    out.OpenMemory(StreamMode::kRaw);
+    EmitStandardPage(settings_, *job_, out, page);
+    out.Flush();
+    return out.Captured();
+  }
+  std::string Header(int page, int mode) {
+    OutputStream out;
+    out.OpenMemory(StreamMode::kRaw);
+    WritePageHeader(settings_, *job_, out, page, mode);
+    out.Flush();
+    return out.Captured();
+  }
+
+  TFormatSettings settings_;
+  std::unique_ptr<TConversionJob> job_;
+};
+
+TEST_F(PageEmission, WritesEveryRowAndTheHangRowBetweenFullWidthSpacesEscaped) {
+  Shape(2, 10);
+  Put(0, 0, Cell("あ"));
+  Put(0, 1, " <b ");
+  Put(10, 0, "  \x81\x4B");  // 。 hanging below column 0
+  std::string expected = "<br>\n\n<center><pre><tt>\n";
+  expected += kSpace + " &lt;b " + Cell("あ") + kSpace + "\n";
+  for (int row = 1; row < 10; ++row) expected += kSpace + kBlank + kBlank + kSpace + "\n";
+  expected += kSpace + kBlank + "  \x81\x4B" + kSpace;
+  expected += "</tt></pre></center>\n";
+  EXPECT_EQ(Emit(1), expected);
+
+  // The grid is reset for the next page.
+  for (int row = 0; row <= 10; ++row) {
+    EXPECT_EQ(std::string(job_->PageGrid[row]), kBlank + kBlank + "\n") << row;
+  }
+}
+
+TEST_F(PageEmission, LinkedPageHasHeaderLinkAnchorNoLeadingLineFeedAndBackLink) {
+  Shape(1, 10);
+  settings_.NextLinkText.Assign("next");
+  settings_.PrevPageLinkText.Assign("prev");
+  settings_.ColumnGap = 1;
+  std::string expected =
+      "<div align=\"right\"><font size=2><a href=\"#P3\">next</a></font></div>\n"
+      "<br>\n"
+      "<a name=\"P3\"></a>\n"
+      "<center><pre><tt>";
+  for (int row = 0; row < 10; ++row) expected += kSpace + kBlank + kSpace + "\n";
+  expected += kSpace + kBlank + kSpace + "</tt></pre></center>\n";
+  expected += "<div align=\"right\"><font size=2><a href=\"#P2\">prev</a></font></div>\n";
+  EXPECT_EQ(Emit(3), expected);
+}
+
+TEST_F(PageEmission, HeaderByPageGapLinkTextsAndMode) {
+  Shape(1, 10);
+  job_->NNLayerHead.Assign("<layer>");
+  const std::string nextLink =
+      "<div align=\"right\"><font size=2><a href=\"#P2\">N</a></font></div>\n";
+  const struct {
+    int page, gap;
+    const char* next;
+    const char* prev;
+    int mode;
+    std::string expected;
+  } cases[] = {
+      {1, 0, "", "", 0, "<br>\n\n"},
+      {1, 9, "", "", 0, "<br>\n<br><br><br><br>\n"},
+      {2, 0, "", "", 0, "\n"},
+      {2, 9, "", "", 0, Repeat("<br>", 9) + "\n"},
+      {1, 2, "", "P", 0, "<br>\n<br>\n<a name=\"P1\"></a>\n"},
+      {2, 1, "N", "", 0, nextLink + "<br>\n<a name=\"P2\"></a>\n"},
+      {2, 1, "N", "", 1, nextLink + "<br>\n<a name=\"P2\"></a>\n"},
+      {2, 1, "", "P", 0, "<br>\n<a name=\"P2\"></a>\n"},
+      {1, 3, "N", "", 2, "<br>\n<br>\n<br>\n<center>\n<layer><a name=\"P1\"></a>\n<pre><center>\n"},
+      {2, 1, "N", "", 2,
+       nextLink + "<br>\n<br>\n<center>\n<layer><a name=\"P2\"></a>\n<pre><center>\n"},
+      {2, 1, "", "P", 2, "<br><br>\n<br>\n<center>\n<layer><a name=\"P2\"></a>\n<pre><center>\n"},
+      {2, 0, "", "", 2, "<br><br>\n\n"},
+      {1, 0, "", "", 2, "<br>\n\n"},
+  };
+  for (const auto& c : cases) {
+    settings_.ColumnGap = c.gap;
+    settings_.NextLinkText.Assign(c.next);
+    settings_.PrevPageLinkText.Assign(c.prev);
+    EXPECT_EQ(Header(c.page, c.mode), c.expected)
+        << "page " << c.page << " gap " << c.gap << " next '" << c.next << "' prev '" << c.prev
+        << "' mode " << c.mode;
+  }
+}
+
+TEST_F(PageEmission, FooterLinksBackOnlyFromPageTwoOnWithAText) {
+  const struct {
+    int page;
+    const char* prev;
+    std::string expected;
+  } cases[] = {
+      {0, "P", ""},
+      {1, "", ""},
+      {1, "P", "<div align=\"right\"><font size=2><a href=\"#P1\">P</a></font></div>\n"},
+  };
+  for (const auto& c : cases) {
+    settings_.PrevPageLinkText.Assign(c.prev);
+    OutputStream out;
+    out.OpenMemory(StreamMode::kRaw);
+    WritePageFooter(settings_, out, c.page);
+    out.Flush();
+    EXPECT_EQ(out.Captured(), c.expected) << c.page;
+  }
+}
+
+TEST_F(PageEmission, CountBlankColumnsCountsOnlyTheEmptyEndOfThePage) {
+  const struct {
+    const char* name;
+    int filledColumns[4];  // -1 ends the list
+    int hangColumn;        // column with a mark in the hang row only, or -1
+    std::string cell;
+    int expected;
+  } cases[] = {
+      {"short last page", {0, 1, 2, -1}, -1, Cell("あ"), 12},
+      {"gap between filled columns", {0, 2, -1}, -1, Cell("あ"), 12},
+      {"full page", {14, -1}, -1, Cell("あ"), 0},
+      {"empty page keeps one column", {-1}, -1, Cell("あ"), 14},
+      {"tabs look blank", {0, 5, -1}, -1, kBlank, 14},
+      {"whole-cell glyph is not blank", {0, 5, -1}, -1, "  \x81\x4D", 9},
+      {"single-byte pair is not blank", {0, 5, -1}, -1, " ab ", 9},
+      {"hang row counts", {0, -1}, 7, Cell("あ"), 7},
+  };
+  for (const auto& c : cases) {
+    Shape(15, 10);
+    for (int i = 0; c.filledColumns[i] >= 0; ++i) Put(3, c.filledColumns[i], c.cell);
+    if (c.hangColumn >= 0) Put(10, c.hangColumn, "  \x81\x4B");
+    EXPECT_EQ(CountBlankColumns(settings_, *job_), c.expected) << c.name;
+  }
+}
+
+TEST_F(PageEmission, SkipBlankLinesLeavesOutTheEmptyEndOfThePage) {
+  settings_.SkipBlankLines = 1;
+  Shape(15, 10);
+  for (int column = 0; column < 3; ++column) Put(0, column, Cell("あ"));
+  const std::string shortPage = Emit(1);
+  EXPECT_NE(shortPage.find(kSpace + Repeat(Cell("あ"), 3) + kSpace + "\n"), std::string::npos);
+  EXPECT_NE(shortPage.find(kSpace + Repeat(kBlank, 3) + kSpace + "</tt>"), std::string::npos);
+
+  for (int column = 0; column < 15; ++column) Put(0, column, Cell("い"));
+  EXPECT_NE(Emit(2).find(kSpace + Repeat(Cell("い"), 15) + kSpace + "\n"), std::string::npos);
+
+  const std::string emptyPage = Emit(3);  // nothing at all: one blank cell per line
+  EXPECT_NE(emptyPage.find("<tt>\n" + kSpace + kBlank + kSpace + "\n"), std::string::npos);
+  EXPECT_NE(emptyPage.find(kSpace + kBlank + kSpace + "</tt>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelvane
