@@ -109,13 +109,20 @@ void BM_ConvertStandardAndHorizontal(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertStandardAndHorizontal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// /usr/bin/time measures its own child, which it forks from a small process: the figure is the
+// conversion's alone, not inherited from this benchmark's address space.
 void ReportPeakMemory() {
   std::printf("\nPeak memory of whole conversions (zelvane convert --horizontal):\n");
   for (const std::size_t megabytes : {1u, 100u}) {
     Workspace workspace;
     workspace.WriteInput(megabytes << 20);
-    const long kib = RunAndMeasure({ZELVANE_CLI_PATH, "convert", workspace.input.string(),
-                                    (workspace.folder / "novel.htm").string(), "--horizontal", "-q"});
+    const std::string report = (workspace.folder / "time.txt").string();
+    RunAndMeasure({"/usr/bin/time", "-f", "%M", "-o", report, ZELVANE_CLI_PATH, "convert",
+                   workspace.input.string(), (workspace.folder / "novel.htm").string(),
+                   "--horizontal", "-q"});
+    std::ifstream file(report);
+    long kib = -1;
+    file >> kib;
     std::printf("  %4zu MB input: %ld KiB\n", megabytes, kib);
   }
 }

@@ -139,6 +139,14 @@ void OutputStream::Write(std::string_view bytes) {
     WriteRaw(bytes.data(), bytes.size());
     return;
   }
+  if (bytes.size() <= 32 && kBufferSize - used_ >= 2 * bytes.size()) {
+    // Short pieces dominate (cells, tags): one pass beats memchr plus memcpy.
+    for (const char c : bytes) {
+      if (c == '\n') buffer_[used_++] = '\r';
+      buffer_[used_++] = c;
+    }
+    return;
+  }
   while (!bytes.empty()) {
     const void* found = std::memchr(bytes.data(), '\n', bytes.size());
     if (found == nullptr) {
