@@ -85,6 +85,20 @@ const GoldenCase kCases[] = {
        SetStyle(s.Afterword, "", 3, 1, "Osaka", 1, 1, "#202020");
        SetText(s.Afterword.Text, folder + "afterword.txt");
      }},
+    {"edges", "",
+     [](TFormatSettings& s, const std::string&) {
+       s.LinesPerPage = 3;
+       s.CharsPerLine = 10;
+       s.ColumnGap = 2;
+       SetText(s.PrevPageLinkText, "前");
+     }},
+    {"edges_noruby", "",
+     [](TFormatSettings& s, const std::string&) {
+       s.LinesPerPage = 3;
+       s.CharsPerLine = 10;
+       s.NoRubyPlain = 1;
+       SetText(s.NextLinkText, "次");
+     }},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
