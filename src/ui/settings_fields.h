@@ -91,8 +91,9 @@ SettingProblem ApplySettingAssignment(TFormatSettings& settings, std::string_vie
 
 // What a field accepts, in English: "1..30", "#RRGGBB", "at most 255 bytes".
 std::string AllowedValues(const SettingField& field);
-// An English line for a failed assignment: "LinesPerPage: 31 is not allowed (1..30)".
-// assignment is what was given, so an unknown name or a bad value can be quoted.
+// An English line for a failed assignment: "LinesPerPage: 31 is out of range (allowed: 1..30)".
+// assignment is "FIELD=VALUE" as the user typed it (UTF-8 is fine: only names, numbers and a
+// text without "=" are quoted).
 std::string DescribeSettingProblem(const SettingProblem& problem, std::string_view assignment);
 
 }  // namespace zelvane
