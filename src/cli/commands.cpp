@@ -15,6 +15,8 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/streams.h"
+#include "ui/settings_fields.h"
+#include "ui/settings_file.h"
 
 namespace zelvane {
 namespace {
@@ -152,6 +154,61 @@ void WarnAboutInput(const std::string& sjisInputPath, const std::string& utf8Inp
   }
 }
 
+// Reads a settings file named on the command line; prints why it failed.
+bool ReadSettingsFrom(const std::string& utf8Path, TFormatSettings& settings) {
+  const auto sjis = Utf8ToSjis(utf8Path);
+  if (!sjis) {
+    std::fprintf(stderr, "zelvane: settings file %s: its name cannot be written in Shift-JIS\n",
+                 utf8Path.c_str());
+    return false;
+  }
+  const SettingsReadResult result = ReadSettingsFile(*sjis, settings);
+  if (!result.ok()) {
+    std::fprintf(stderr, "zelvane: settings file %s: %s\n", utf8Path.c_str(),
+                 DescribeSettingsReadResult(result).c_str());
+    return false;
+  }
+  return true;
+}
+
+// Applies --set FIELD=VALUE overrides in order; prints the first that fails.
+bool ApplyAssignments(const std::vector<std::string>& assignments, TFormatSettings& settings) {
+  for (const std::string& assignment : assignments) {
+    const auto sjis = Utf8ToSjis(assignment);
+    if (!sjis) {
+      std::fprintf(stderr, "zelvane: error: --set %s: the value cannot be written in Shift-JIS\n",
+                   assignment.c_str());
+      return false;
+    }
+    const SettingProblem problem = ApplySettingAssignment(settings, *sjis);
+    if (!problem.ok()) {
+      std::fprintf(stderr, "zelvane: error: --set %s\n",
+                   DescribeSettingProblem(problem, assignment).c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The settings a conversion uses: --settings FILE, else "zelvane.ini" here when it exists, else
+// the defaults; then the --set overrides and the page-split rules.
+int LoadConversionSettings(const std::optional<std::string>& file,
+                           const std::vector<std::string>& assignments,
+                           const std::string& workingDirectory, TFormatSettings& settings) {
+  settings = DefaultFormatSettings();
+  if (file) {
+    if (!ReadSettingsFrom(*file, settings)) return kExitFailure;
+  } else {
+    const FixedText<256> fallback = DefaultSettingsPath(workingDirectory);
+    if (!fallback.empty() && FileExists(fallback.view())) {
+      if (!ReadSettingsFrom(SjisToUtf8Lossy(fallback.view()), settings)) return kExitFailure;
+    }
+  }
+  if (!ApplyAssignments(assignments, settings)) return kExitUsage;
+  NormalizePageOptions(settings);
+  return kExitSuccess;
+}
+
 int RunConvert(const ConvertOptions& options) {
   std::string error;
   const auto input = BoxText(options.input, kNameLimit, "INPUT", error);
@@ -160,26 +217,25 @@ int RunConvert(const ConvertOptions& options) {
   if (!output) return UsageError(error);
   const auto title = BoxText(options.title, kTitleLimit, "--title", error);
   if (!title) return UsageError(error);
-  if (options.settings_file || !options.assignments.empty()) {
-    return UsageError("--settings and --set are not available yet");
+  const auto working_directory = CurrentDirectory();
+  if (!working_directory) {
+    std::fputs("zelvane: the working directory's name cannot be written in Shift-JIS\n", stderr);
+    return kExitFailure;
+  }
+  TFormatSettings settings;
+  if (const int status = LoadConversionSettings(options.settings_file, options.assignments,
+                                                *working_directory, settings);
+      status != kExitSuccess) {
+    return status;
   }
   if (options.ie || options.nn) {
     std::fputs("zelvane: the Internet Explorer and Netscape files (--ie, --nn) are not available "
                "yet; nothing was written\n", stderr);
     return kExitFailure;
   }
-
-  TFormatSettings settings = DefaultFormatSettings();
-  NormalizePageOptions(settings);
   if (settings.PageBreak != 0) {
     std::fputs("zelvane: page-split output (PageBreak) is not available yet; nothing was "
                "written\n", stderr);
-    return kExitFailure;
-  }
-
-  const auto working_directory = CurrentDirectory();
-  if (!working_directory) {
-    std::fputs("zelvane: the working directory's name cannot be written in Shift-JIS\n", stderr);
     return kExitFailure;
   }
 
@@ -263,6 +319,60 @@ int ParseConvert(std::span<const std::string_view> arguments) {
   return RunConvert(options);
 }
 
+int ShowSettings(std::span<const std::string_view> arguments) {
+  if (arguments.size() > 1) return UsageError("settings show takes at most one FILE");
+  TFormatSettings settings = DefaultFormatSettings();
+  if (arguments.size() == 1 && !ReadSettingsFrom(std::string(arguments[0]), settings)) {
+    return kExitFailure;
+  }
+  for (const std::string& line : FormatSettingsAsLines(settings)) {
+    std::printf("%s\n", SjisToUtf8Lossy(line).c_str());
+  }
+  return kExitSuccess;
+}
+
+int WriteSettings(std::span<const std::string_view> arguments) {
+  std::optional<std::string> target, from;
+  std::vector<std::string> assignments;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    bool missing = false;
+    if (auto value = OptionValue(arguments, i, "--from", missing)) {
+      from = *value;
+    } else if (auto value = OptionValue(arguments, i, "--set", missing)) {
+      assignments.push_back(*value);
+    } else if (missing) {
+      return UsageError("option " + std::string(arguments[i]) + " needs a value");
+    } else if (arguments[i].size() > 1 && arguments[i][0] == '-') {
+      return UsageError("unknown option " + std::string(arguments[i]));
+    } else if (target) {
+      return UsageError("settings write takes one FILE");
+    } else {
+      target = std::string(arguments[i]);
+    }
+  }
+  if (!target) return UsageError("settings write needs FILE");
+  const auto sjis_target = Utf8ToSjis(*target);
+  if (!sjis_target) return UsageError("FILE cannot be written in Shift-JIS: " + *target);
+  TFormatSettings settings = DefaultFormatSettings();
+  if (from && !ReadSettingsFrom(*from, settings)) return kExitFailure;
+  if (!ApplyAssignments(assignments, settings)) return kExitUsage;
+  NormalizePageOptions(settings);
+  const SettingsWriteResult result = WriteSettingsFile(*sjis_target, settings);
+  if (!result.ok()) {
+    std::fprintf(stderr, "zelvane: %s: %s\n", target->c_str(),
+                 DescribeSettingsWriteResult(result).c_str());
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+int RunSettingsCommand(std::span<const std::string_view> arguments) {
+  if (arguments.empty()) return UsageError("settings needs show or write");
+  if (arguments[0] == "show") return ShowSettings(arguments.subspan(1));
+  if (arguments[0] == "write") return WriteSettings(arguments.subspan(1));
+  return UsageError("unknown settings command " + std::string(arguments[0]));
+}
+
 }  // namespace
 
 int RunCommandLine(std::span<const std::string_view> arguments) {
@@ -278,7 +388,7 @@ int RunCommandLine(std::span<const std::string_view> arguments) {
     return kExitSuccess;
   }
   if (command == "convert") return ParseConvert(arguments.subspan(1));
-  if (command == "settings") return UsageError("the settings commands are not available yet");
+  if (command == "settings") return RunSettingsCommand(arguments.subspan(1));
   return UsageError("unknown command " + std::string(command));
 }
 

@@ -167,3 +167,65 @@ TEST(CommandLine, ConvertsAHundredMegabyteInput) {
 
 }  // namespace
 }  // namespace zelvane
+
+namespace zelvane {
+namespace {
+
+TEST(CommandLineSettings, WriteShowAndConvertWithThem) {
+  testing::TempFolder cwd;
+  const CliRun write = RunZelvane(cwd, {"settings", "write", "mine.ini", "--set", "LinesPerPage=20",
+                                        "--set", "MainTitle.Text=題名"});
+  ASSERT_EQ(write.status, 0) << write.err;
+  EXPECT_EQ(std::filesystem::file_size(cwd / "mine.ini"), 4876u);
+  const CliRun show = RunZelvane(cwd, {"settings", "show", "mine.ini"});
+  EXPECT_EQ(show.status, 0);
+  EXPECT_NE(show.out.find("\nLinesPerPage=20\n"), std::string::npos) << show.out;
+  EXPECT_EQ(show.out.rfind("MainTitle.Text=題名\n", 0), 0u) << show.out;
+
+  testing::WriteFileBytes(cwd / "a.txt", Sjis("本文"));
+  ASSERT_EQ(RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--settings", "mine.ini"}).status, 0);
+  EXPECT_NE(testing::ReadFileBytes(cwd / "a.htm").find(Sjis("題名")), std::string::npos);
+
+  // Without --settings, zelvane.ini in the working directory is read; --set goes on top.
+  std::filesystem::rename(cwd / "mine.ini", cwd / "zelvane.ini");
+  ASSERT_EQ(RunZelvane(cwd, {"convert", "a.txt", "b.htm", "--set", "MainTitle.Text=別"}).status, 0);
+  const std::string page = testing::ReadFileBytes(cwd / "b.htm");
+  EXPECT_NE(page.find(Sjis("別")), std::string::npos);
+  EXPECT_EQ(page.find(Sjis("題名")), std::string::npos);
+}
+
+TEST(CommandLineSettings, BadSettingsAreErrorsNamingTheFileOrField) {
+  testing::TempFolder cwd;
+  testing::WriteFileBytes(cwd / "a.txt", "abc");
+  const CliRun range = RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--set", "LinesPerPage=31"});
+  EXPECT_EQ(range.status, 2);
+  EXPECT_NE(range.err.find("LinesPerPage"), std::string::npos);
+  EXPECT_NE(range.err.find("1..30"), std::string::npos) << range.err;
+  EXPECT_EQ(RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--set", "NoSuchField=1"}).status, 2);
+  EXPECT_FALSE(testing::PathExists(cwd / "a.htm"));
+
+  testing::WriteFileBytes(cwd / "zelvane.ini", "short");
+  const CliRun broken = RunZelvane(cwd, {"convert", "a.txt", "a.htm"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.err.find("zelvane.ini"), std::string::npos) << broken.err;
+  EXPECT_FALSE(testing::PathExists(cwd / "a.htm"));
+  EXPECT_EQ(RunZelvane(cwd, {"settings", "show", "missing.ini"}).status, 1);
+
+  // 13 would be stored as a CR, which reading drops: refused, nothing written.
+  const CliRun unstorable = RunZelvane(cwd, {"settings", "write", "x.ini", "--set", "CharsPerLine=13"});
+  EXPECT_EQ(unstorable.status, 1);
+  EXPECT_NE(unstorable.err.find("CharsPerLine"), std::string::npos) << unstorable.err;
+  EXPECT_FALSE(testing::PathExists(cwd / "x.ini"));
+}
+
+TEST(CommandLineSettings, PageSplitIsRefusedUntilItExists) {
+  testing::TempFolder cwd;
+  testing::WriteFileBytes(cwd / "a.txt", "abc");
+  const CliRun run = RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--set", "PageBreak=1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("not available yet"), std::string::npos);
+  EXPECT_FALSE(testing::PathExists(cwd / "a.htm"));
+}
+
+}  // namespace
+}  // namespace zelvane
