@@ -3,7 +3,7 @@
 # package is there already it returns at once without touching apt.
 set -eu
 
-PACKAGES="build-essential cmake ninja-build clang libclang-rt-14-dev libgtest-dev libbenchmark-dev hyperfine python3 time"
+PACKAGES="build-essential cmake ninja-build clang libclang-rt-14-dev libgtest-dev libbenchmark-dev hyperfine python3 time qt6-base-dev fonts-noto-cjk"
 
 missing=""
 for package in $PACKAGES; do
