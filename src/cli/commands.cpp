@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/input_check.h"
 #include "cli/terminal_messages.h"
 #include "core/conversion_job.h"
 #include "core/driver.h"
@@ -114,44 +115,6 @@ std::optional<std::string> BoxText(const std::string& utf8, std::size_t limit, c
     return std::nullopt;
   }
   return sjis;
-}
-
-bool IsValidSjisTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
-
-// Warnings about input that is not the Shift-JIS the conversion expects. Only warns: the
-// conversion handles every byte.
-void WarnAboutInput(const std::string& sjisInputPath, const std::string& utf8InputPath) {
-  InputStream input;
-  if (!input.Open(sjisInputPath, StreamMode::kRaw)) return;  // the composer reports it
-  std::string sample;
-  std::uint64_t offset = 0;
-  std::optional<std::uint64_t> first_invalid;
-  int previous_lead = -1;
-  for (int c = input.Read(); c != kEndOfInput; c = input.Read(), ++offset) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (sample.size() < (1u << 16)) sample.push_back(static_cast<char>(byte));
-    if (previous_lead >= 0) {
-      if (!IsValidSjisTrail(byte) && !first_invalid) first_invalid = offset - 1;
-      previous_lead = -1;
-    } else if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
-      previous_lead = byte;
-    } else if ((byte == 0x80 || byte == 0xA0 || byte >= 0xFD) && !first_invalid) {
-      first_invalid = offset;
-    }
-    if (first_invalid && sample.size() >= (1u << 16)) break;
-  }
-  if (previous_lead >= 0 && !first_invalid) first_invalid = offset - 1;
-  if (LooksLikeUtf8(sample)) {
-    std::fprintf(stderr,
-                 "warning: %s looks like UTF-8, not Shift-JIS; it is converted as the bytes it "
-                 "is, so its Japanese will not read correctly\n",
-                 utf8InputPath.c_str());
-  } else if (first_invalid) {
-    std::fprintf(stderr,
-                 "warning: %s is not valid Shift-JIS (first bad byte at offset %llu); such bytes "
-                 "are shown as blank cells or dropped\n",
-                 utf8InputPath.c_str(), static_cast<unsigned long long>(*first_invalid));
-  }
 }
 
 // Reads a settings file named on the command line; prints why it failed.

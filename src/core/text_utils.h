@@ -9,11 +9,11 @@
 namespace zelvane {
 
 // Lead bytes as the composers and the name operations take them.
-inline bool IsLeadByte(unsigned char c) {
+constexpr bool IsLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 // Single-byte characters: ASCII 0x20..0x7F and half-width katakana 0xA0..0xDF.
-inline bool IsSingleByteCharacter(unsigned char c) {
+constexpr bool IsSingleByteCharacter(unsigned char c) {
   return (c >= 0x20 && c <= 0x7F) || (c >= 0xA0 && c <= 0xDF);
 }
 

@@ -1,5 +1,7 @@
 #include "horizontal/escaped_text.h"
 
+#include <array>
+
 #include "core/text_utils.h"
 #include "vertical/ruby_skip.h"
 
@@ -14,6 +16,38 @@ constexpr int kLongestBase = 21;
 
 enum class RubyState { kNone, kBase, kReading };
 
+// Bytes that are copied unchanged outside a ruby group: printable single bytes other than the
+// escaped and the notation characters, and lead bytes (with their second byte).
+constexpr std::array<bool, 256> kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x100; ++c) {
+    plain[c] = (c < 0x80 || (c >= 0xA0 && c <= 0xDF) || IsLeadByte(static_cast<unsigned char>(c)));
+  }
+  for (const unsigned char special : {'<', '>', '&', '"', '(', ':', ')'}) plain[special] = false;
+  return plain;
+}();
+
+// Copies the longest run of plain bytes from the input's buffer; returns false when the next byte
+// needs the byte-by-byte rules.
+bool CopyPlainRun(InputStream& input, OutputStream& out) {
+  const std::string_view bytes = input.Buffered();
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (!kPlainByte[c]) break;
+    if (IsLeadByte(c)) {
+      // A control byte after a lead byte (a CR the text mode drops) takes the careful path.
+      if (i + 1 == bytes.size() || static_cast<unsigned char>(bytes[i + 1]) < 0x20) break;
+      ++i;
+    }
+    ++i;
+  }
+  if (i == 0) return false;
+  out.Write(bytes.substr(0, i));
+  input.Skip(i);
+  return true;
+}
+
 }  // namespace
 
 void WriteEscapedText(const TFormatSettings& settings, InputStream& input, OutputStream& out,
@@ -22,6 +56,7 @@ void WriteEscapedText(const TFormatSettings& settings, InputStream& input, Outpu
   int base = 0;     // bytes after "(" up to and including ":"
   int reading = 0;  // bytes after ":" up to and including ")"
   for (;;) {
+    if (state == RubyState::kNone && CopyPlainRun(input, out)) continue;
     const int read = input.Read();
     if (read == kEndOfInput) return;
     if (state == RubyState::kBase) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -64,6 +65,22 @@ bool InputStream::Fill() {
     length_ = static_cast<std::size_t>(got);
     return true;
   }
+}
+
+std::size_t InputStream::ReadBlock(char* destination, std::size_t size) {
+  std::size_t copied = 0;
+  if (pushed_ != kNothingPushed && size > 0) {
+    destination[copied++] = static_cast<char>(pushed_);
+    pushed_ = kNothingPushed;
+  }
+  while (copied < size) {
+    if (position_ == length_ && !Fill()) break;
+    const std::size_t take = std::min(size - copied, length_ - position_);
+    std::memcpy(destination + copied, buffer_ + position_, take);
+    position_ += take;
+    copied += take;
+  }
+  return copied;
 }
 
 void InputStream::Seek(std::uint64_t offset) {

@@ -55,6 +55,25 @@ class InputStream {
     if (c != kEndOfInput) pushed_ = c;
   }
 
+  // The raw bytes buffered after the read position (empty while a byte is pushed back), so that
+  // a copier can take a run of ordinary bytes at once instead of byte by byte. The text-mode
+  // filter has not looked at them: a caller takes only bytes from 0x20 up, which it never
+  // changes. Skip(n) consumes n of them.
+  std::string_view Buffered() {
+    if (pushed_ != kNothingPushed) return {};
+    if (position_ == length_ && !Fill()) return {};
+    return std::string_view(buffer_ + position_, length_ - position_);
+  }
+  void Skip(std::size_t count) {
+    if (count == 0) return;
+    position_ += count;
+    last_offset_ = buffer_offset_ + position_ - 1;
+  }
+
+  // Up to size bytes at once, as a raw stream delivers them (for scans over a whole file);
+  // 0 at end of input. Use on raw streams only.
+  std::size_t ReadBlock(char* destination, std::size_t size);
+
   // Offset of the byte the next Read returns; Seek(Tell()) later reads it again.
   std::uint64_t Tell() const {
     return pushed_ != kNothingPushed ? last_offset_ : buffer_offset_ + position_;

@@ -3,7 +3,7 @@
 namespace zelvane {
 
 // Key, replacement bytes, class. Beside each row: the character and what the cell shows.
-const std::array<VerticalGlyphRow, kVerticalGlyphRows + 1> kVerticalGlyphTable = {{
+constexpr std::array<VerticalGlyphRow, kVerticalGlyphRows + 1> kVerticalGlyphTable = {{
     // Centred glyphs: only the first two replacement bytes are used.
     {0x46, {0x81, 0x64, 0x20, 0x20}, 0},  // 0  ： -> ‥
     {0x5B, {0x81, 0x62, 0x20, 0x20}, 0},  // 1  ー -> ｜
@@ -50,15 +50,26 @@ const std::array<VerticalGlyphRow, kVerticalGlyphRows + 1> kVerticalGlyphTable =
     {0, {0, 0, 0, 0}, 0},                 // end marker
 }};
 
+namespace {
+
+// Row + 1 of each second byte's row, 0 for none: the scan of the table, done once at compile time.
+constexpr std::array<unsigned char, 256> kRowOfSecondByte = [] {
+  std::array<unsigned char, 256> rows{};
+  for (int row = 0; kVerticalGlyphTable[row].key != 0; ++row) {
+    if (rows[kVerticalGlyphTable[row].key] == 0) rows[kVerticalGlyphTable[row].key] = row + 1;
+  }
+  return rows;
+}();
+
+}  // namespace
+
 int LookupVerticalGlyph(int first, int second, int cell[4], int& lineBreakClass) {
-  if (first == 0x81) {
-    for (int row = 0; kVerticalGlyphTable[row].key != 0; ++row) {
-      const VerticalGlyphRow& entry = kVerticalGlyphTable[row];
-      if (entry.key != second) continue;
-      for (int i = 0; i < 4; ++i) cell[i] = entry.bytes[i];
-      lineBreakClass = entry.lineBreakClass;
-      return row >= kFirstWholeCellRow ? 1 : 0;
-    }
+  if (first == 0x81 && second >= 0 && second < 256 && kRowOfSecondByte[second] != 0) {
+    const int row = kRowOfSecondByte[second] - 1;
+    const VerticalGlyphRow& entry = kVerticalGlyphTable[row];
+    for (int i = 0; i < 4; ++i) cell[i] = entry.bytes[i];
+    lineBreakClass = entry.lineBreakClass;
+    return row >= kFirstWholeCellRow ? 1 : 0;
   }
   cell[0] = first;
   cell[1] = second;

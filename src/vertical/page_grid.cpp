@@ -26,6 +26,16 @@ void ResetPageGrid(TConversionJob& job, const TFormatSettings& settings) {
 }
 
 void WriteEscapedRowBytes(OutputStream& out, std::string_view bytes) {
+  // Mark-up characters are rare in a page: one branch-free (vectorised) pass tells whether a
+  // row has any.
+  unsigned char markup = 0;
+  for (const char c : bytes) {
+    markup |= static_cast<unsigned char>((c == '&') | (c == '<') | (c == '>'));
+  }
+  if (markup == 0) {
+    out.Write(bytes);
+    return;
+  }
   std::size_t runStart = 0;
   std::size_t i = 0;
   while (i < bytes.size()) {
