@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/streams.h"
+
 namespace zelvane::testing {
 
 // The Shift-JIS bytes of a UTF-8 text (for readable test tables; production code keeps bytes).
@@ -28,6 +30,16 @@ class TempFolder {
 void WriteFileBytes(const std::string& utf8Path, std::string_view bytes);
 std::string ReadFileBytes(const std::string& utf8Path);
 bool PathExists(const std::string& utf8Path);
+
+// What write(out) writes to a raw memory stream.
+template <typename Write>
+std::string CaptureOutput(Write write) {
+  OutputStream out;
+  out.OpenMemory(StreamMode::kRaw);
+  write(out);
+  out.Close();
+  return out.Captured();
+}
 
 // Source tree path of a test fixture: FixturePath("golden/a.txt").
 std::string FixturePath(std::string_view relative);

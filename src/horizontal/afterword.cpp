@@ -21,14 +21,7 @@ int WriteAfterword(const TFormatSettings& settings, OutputStream& out) {
               out);
   }
   out.Write(kLineBreak);
-  out.Write(kFontSizeStart);
-  out.WriteNumber(style.Size);
-  out.Write(kColorAttribute);
-  out.Write(style.Color.view());
-  if (!style.Font.empty()) {
-    out.Write(kFaceAfterColor);
-    out.Write(style.Font.view());
-  }
+  WriteStyledFontStart(style, out);
   out.Write("\">");
   WriteBoldItalicStart(style, out);
   out.Write("\n");

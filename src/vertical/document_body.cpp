@@ -53,14 +53,7 @@ void WriteBodyTag(const TFormatSettings& settings, const TConversionJob& job, Ou
 
 void WriteStyledText(const TTextStyle& style, OutputStream& out) {
   WriteAlignmentStart(style.Align, out);
-  out.Write(kFontSizeStart);
-  out.WriteNumber(style.Size);
-  out.Write(kColorAttribute);
-  out.Write(style.Color.view());
-  if (!style.Font.empty()) {
-    out.Write(kFaceAfterColor);
-    out.Write(style.Font.view());
-  }
+  WriteStyledFontStart(style, out);
   out.Write("\">\n");
   WriteBoldItalicStart(style, out);
   out.Write(style.Text.view());
@@ -158,8 +151,8 @@ void WriteDocumentEnd(const TFormatSettings& settings, const TConversionJob& job
     out.Write(settings.TopLinkText.view());
     out.Write("</a></font></div>\n");
   }
-  out.Write("</body>\n\n");
-  out.Write("</html>\n");
+  out.Write(kBodyEnd);
+  out.Write(kHtmlEnd);
 }
 
 }  // namespace zelvane

@@ -12,14 +12,6 @@ namespace {
 
 using testing::Sjis;
 
-template <typename Write>
-std::string Capture(Write write) {
-  OutputStream out;
-  out.OpenMemory(StreamMode::kRaw);
-  write(out);
-  out.Close();
-  return out.Captured();
-}
 
 TEST(WriteBodyTag, BackgroundOnlyWhenTheSettingIsSet) {
   auto job = std::make_unique<TConversionJob>();
@@ -28,10 +20,10 @@ TEST(WriteBodyTag, BackgroundOnlyWhenTheSettingIsSet) {
   settings.TextColor.Assign("#112233");
   const std::string fiveAttributes = "<body text=\"#112233\" bgcolor=\"#ffffff\" link=\"#0000FF\""
                                      " alink=\"#FF0000\" vlink=\"#800080\"";
-  EXPECT_EQ(Capture([&](OutputStream& out) { WriteBodyTag(settings, *job, out); }),
+  EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteBodyTag(settings, *job, out); }),
             fiveAttributes + ">\n");
   settings.BackgroundImage.Assign("/home/u/out/bg.gif");
-  EXPECT_EQ(Capture([&](OutputStream& out) { WriteBodyTag(settings, *job, out); }),
+  EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteBodyTag(settings, *job, out); }),
             fiveAttributes + " background=\"./bg.gif\">\n");
 }
 
@@ -60,7 +52,7 @@ TEST(WriteStyledText, AlignmentFontAndEmphasis) {
     style.Font.Assign(c.font);
     style.Bold = c.bold;
     style.Italic = c.italic;
-    EXPECT_EQ(Capture([&](OutputStream& out) { WriteStyledText(style, out); }), c.expected)
+    EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteStyledText(style, out); }), c.expected)
         << c.align << " " << c.font;
   }
 }
@@ -87,7 +79,7 @@ TEST(WriteTitleBlocks, RuleFollowsOnlyWrittenTitles) {
     settings.SubTitle2.Text.Assign(c.sub2Text);
     settings.RuleLength = c.ruleLength;
     settings.RuleAlign = c.ruleAlign;
-    EXPECT_EQ(Capture([&](OutputStream& out) { WriteTitleBlocks(settings, out); }), c.expected)
+    EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteTitleBlocks(settings, out); }), c.expected)
         << c.mainText << "|" << c.sub2Text << " " << c.ruleLength;
   }
 }
@@ -104,7 +96,7 @@ TEST(WriteLink, FontFaceEmphasisAndTarget) {
   style.Color.Assign("#123456");  // a link takes the body's link colours
   FixedText<256> target{};
   target.Assign("http://a.jp/");
-  EXPECT_EQ(Capture([&](OutputStream& out) { WriteLink(style, target, *job, out); }),
+  EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteLink(style, target, *job, out); }),
             "<font size=3 face=\"Arial\">\n<b><i><a href=\"http://a.jp/\">Home</a></i></b></font>");
 }
 
@@ -130,7 +122,7 @@ TEST(WriteLink, AbsoluteTargetsBecomeRelativeToTheOutputOnACopy) {
     target.Assign(c.target);
     const std::string expected =
         std::string("<font size=2>\n<a href=\"") + c.href + "\">x</a></font>";
-    EXPECT_EQ(Capture([&](OutputStream& out) { WriteLink(style, target, *job, out); }), expected)
+    EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteLink(style, target, *job, out); }), expected)
         << c.output << " " << c.target;
     EXPECT_EQ(target.view(), c.target);  // the setting keeps the path as entered
   }
@@ -167,7 +159,7 @@ TEST(WriteLinkBlocks, SharedAndSeparateBlocks) {
     settings.Link2Target.Assign("http://b.jp/");
     settings.Link2.Align = c.align2;
     settings.LinkBreak = c.linkBreak;
-    EXPECT_EQ(Capture([&](OutputStream& out) { WriteLinkBlocks(settings, *job, c.linkSet, out); }),
+    EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteLinkBlocks(settings, *job, c.linkSet, out); }),
               c.expected)
         << c.linkSet << " " << c.align1 << c.align2 << " " << c.linkBreak;
   }
@@ -236,7 +228,7 @@ TEST(WriteDocumentEnd, PiecesByKind) {
     settings.Link2.Text.Assign("B");
     settings.Link2Target.Assign("http://b.jp/");
     settings.Link2Place = c.link2Place;
-    EXPECT_EQ(Capture([&](OutputStream& out) { WriteDocumentEnd(settings, *job, c.kind, out); }),
+    EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteDocumentEnd(settings, *job, c.kind, out); }),
               c.expected)
         << c.kind;
   }
@@ -252,7 +244,7 @@ TEST(DocumentFrame, StartLinkBeforeTitlesAndEndLinkBeforeTopLink) {
   settings.Link2Target.Assign("http://b.jp/");
   settings.Link2Place = 1;
   auto job = std::make_unique<TConversionJob>();
-  const std::string document = Capture([&](OutputStream& out) {
+  const std::string document = testing::CaptureOutput([&](OutputStream& out) {
     WriteDocumentStart(settings, *job, dkStandard, out);
     out.Write("PAGES");
     WriteDocumentEnd(settings, *job, dkStandard, out);

@@ -14,18 +14,10 @@ using testing::Sjis;
 
 std::unique_ptr<TConversionJob> EmptyJob() { return std::make_unique<TConversionJob>(); }
 
-template <typename Write>
-std::string Capture(Write write) {
-  OutputStream out;
-  out.OpenMemory(StreamMode::kRaw);
-  write(out);
-  out.Close();
-  return out.Captured();
-}
 
 std::string DocumentStart(const TFormatSettings& settings, const TConversionJob& job,
                           TDocumentKind kind) {
-  return Capture([&](OutputStream& out) { WriteDocumentStart(settings, job, kind, out); });
+  return testing::CaptureOutput([&](OutputStream& out) { WriteDocumentStart(settings, job, kind, out); });
 }
 
 bool Contains(const std::string& text, const std::string& piece) {
@@ -169,7 +161,7 @@ TEST(WriteBaseFont, SizesByKindAndSizeMode) {
   };
   for (const auto& c : cases) {
     const std::string written =
-        Capture([&](OutputStream& out) { WriteBaseFont(c.kind, c.noCss, c.mode, 0, out); });
+        testing::CaptureOutput([&](OutputStream& out) { WriteBaseFont(c.kind, c.noCss, c.mode, 0, out); });
     EXPECT_EQ(written, c.expected) << c.kind << " " << c.noCss << " " << c.mode;
   }
 }
@@ -211,7 +203,7 @@ TEST(WriteDocumentHead, IEStyleSheetWithMincho) {
       ".rub8{font-size:8px ;line-height:8px;font-family:" + mincho + "}\n"
       "//-->\n</style>\n"
       "</head>\n\n";
-  EXPECT_EQ(Capture([&](OutputStream& out) { WriteDocumentHead(settings, *job, dkIE, out); }),
+  EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteDocumentHead(settings, *job, dkIE, out); }),
             expected);
 }
 
@@ -257,7 +249,7 @@ TEST(WriteDocumentHead, NNOperaRubyRuleFollowsThePageLinkTexts) {
     settings.NextLinkText.Assign(c.next);
     settings.PrevPageLinkText.Assign(c.previous);
     const std::string head =
-        Capture([&](OutputStream& out) { WriteDocumentHead(settings, *job, dkNN, out); });
+        testing::CaptureOutput([&](OutputStream& out) { WriteDocumentHead(settings, *job, dkNN, out); });
     EXPECT_TRUE(Contains(head, *c.rule)) << c.next << "|" << c.previous;
     EXPECT_EQ(Count(head, "document.write(\".rub6"), 4u);
   }
@@ -267,7 +259,7 @@ TEST(WriteDocumentHead, NNStyleScriptPieces) {
   const TFormatSettings settings = DefaultFormatSettings();
   auto job = EmptyJob();
   const std::string head =
-      Capture([&](OutputStream& out) { WriteDocumentHead(settings, *job, dkNN, out); });
+      testing::CaptureOutput([&](OutputStream& out) { WriteDocumentHead(settings, *job, dkNN, out); });
   const std::string meta =
       "<meta http-equiv=\"Content-Type\" content=\"text/html;charset=x-sjis\">\n";
   const std::string opening = meta +
@@ -320,7 +312,7 @@ TEST(WriteDocumentStart, WithoutDecorationsTheBodyTagLeadsStraightOn) {
   }
   for (const TDocumentKind kind : {dkStandard, dkHorizontal}) {
     const std::string start = DocumentStart(settings, *job, kind);
-    const std::string baseFont = Capture([&](OutputStream& out) {
+    const std::string baseFont = testing::CaptureOutput([&](OutputStream& out) {
       WriteBaseFont(kind, settings.FontSizeNoCss, settings.FontSizeMode, 0, out);
     });
     const std::string tail = bodyTag + baseFont + fontFace;
