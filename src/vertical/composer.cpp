@@ -4,9 +4,9 @@
 #include "core/text_utils.h"
 #include "core/writer_result.h"
 #include "horizontal/afterword.h"
+#include "vertical/composer_rules.h"
 #include "vertical/document_body.h"
 #include "vertical/document_head.h"
-#include "vertical/glyph_table.h"
 #include "vertical/page_emission.h"
 #include "vertical/page_grid.h"
 #include "vertical/ruby_skip.h"
@@ -27,21 +27,6 @@ void AssignName(PathText& field, std::string_view name) {
   field.Assign(name.substr(0, PathText::kCapacity));
 }
 
-bool IsNotationCharacter(int c) { return c == '(' || c == ':' || c == ')'; }
-
-// Reads past the control bytes the loop would ignore anyway and gives back the first other byte
-// (or end of input): only then does "more text follows" mean a visible page.
-int PeekPastIgnoredBytes(InputStream& input) {
-  for (;;) {
-    const int c = input.Read();
-    if (c == kEndOfInput) return c;
-    if (c >= 0x20 || c == '\n' || c == '\f' || c == '\t') {
-      input.PushBack(c);
-      return c;
-    }
-  }
-}
-
 class StandardComposer {
  public:
   StandardComposer(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
@@ -49,9 +34,7 @@ class StandardComposer {
       : settings_(settings),
         job_(job),
         input_(input),
-        out_(out),
-        linesPerPage_(settings.LinesPerPage),
-        charsPerLine_(settings.CharsPerLine) {}
+        out_(out) {}
 
   int Run() {
     ResetPageGrid(job_, settings_);
@@ -66,24 +49,18 @@ class StandardComposer {
     for (;;) {
       const int c = input_.Read();
       if (c == kEndOfInput) return;
+      PendingCell cell;
       bool textEnds = false;
       if (c < 0x20) {
         if (c == '\n') {
-          row_ = 0;
-          ++column_;
-          // A line feed that fills the last page makes no empty page after it.
-          if (column_ >= linesPerPage_ && PeekPastIgnoredBytes(input_) != kEndOfInput) {
+          if (LineFeedFillsPage(settings_, input_, column_, row_)) {
             if (!FinishPage()) return;
             column_ = 0;
           }
           continue;
         }
         if (c == '\f') {
-          if (PeekPastIgnoredBytes(input_) == kEndOfInput) {
-            // The end-of-text steps write this page, even when it is empty.
-            column_ = linesPerPage_;
-            row_ = charsPerLine_;
-          } else {
+          if (FormFeedStartsPage(settings_, input_, /*dropLineFeed=*/false, column_, row_)) {
             if (!FinishPage()) return;
             column_ = 0;
             row_ = 0;
@@ -91,91 +68,45 @@ class StandardComposer {
           continue;
         }
         if (c != '\t') continue;  // every other control byte is ignored
-        SetCentred(kFullWidthSpace[0], kFullWidthSpace[1]);
-      } else if (IsSingleByteCharacter(static_cast<unsigned char>(c))) {
-        if (c == '(') {
-          // Every "(" opens a notation afresh and is never shown.
-          rubyState_ = kInRubyBase;
-          baseCells_ = 0;
-          rubyCells_ = 0;
+        cell.SetBlank();
+      } else if (c == '(') {
+        // Every "(" opens a notation afresh and is never shown.
+        rubyState_ = kInRubyBase;
+        baseCells_ = 0;
+        rubyCells_ = 0;
+        continue;
+      } else if (c == ':' && rubyState_ == kInRubyBase) {
+        if (settings_.NoRubyPlain) {
+          const SkipRubyOutcome outcome = SkipRubyText(input_, baseCells_);
+          if (outcome == kRubySkipEndOfInput) return;
+          // Skipped, or given up with the input back at the ":" to be read as text again.
+          rubyState_ = kOutsideRuby;
           continue;
         }
-        if (c == ':' && rubyState_ == kInRubyBase) {
-          if (settings_.NoRubyPlain) {
-            const SkipRubyOutcome outcome = SkipRubyText(input_, baseCells_);
-            if (outcome == kRubySkipEndOfInput) return;
-            // Skipped, or given up with the input back at the ":" to be read as text again.
-            rubyState_ = kOutsideRuby;
-            continue;
-          }
-          SetCentred(kRubyMark[0], kRubyMark[1]);
-          rubyState_ = kInRubyText;
-        } else if (c == ')' && rubyState_ == kInRubyText) {
-          SetCentred(kRubyMark[0], kRubyMark[1]);
-          rubyState_ = kOutsideRuby;
-        } else {
-          // Two single-byte characters share a cell; a notation character starts its own.
-          int partner = input_.Read();
-          if (partner == kEndOfInput ||
-              !IsSingleByteCharacter(static_cast<unsigned char>(partner)) ||
-              IsNotationCharacter(partner)) {
-            input_.PushBack(partner);
-            partner = ' ';
-          }
-          SetCentred(c, partner);
-        }
-      } else if (IsLeadByte(static_cast<unsigned char>(c))) {
-        const int trail = input_.Read();
-        if (trail == kEndOfInput) {
-          // A lead byte without its trail byte leaves one blank cell, then the text ends.
-          SetCentred(kFullWidthSpace[0], kFullWidthSpace[1]);
-          textEnds = true;
-        } else {
-          wholeCell_ = LookupVerticalGlyph(c, trail, cell_, class_);
-        }
+        cell.SetCentred(kRubyMark[0], kRubyMark[1]);
+        rubyState_ = kInRubyText;
+      } else if (c == ')' && rubyState_ == kInRubyText) {
+        cell.SetCentred(kRubyMark[0], kRubyMark[1]);
+        rubyState_ = kOutsideRuby;
       } else {
-        // 0x80 and 0xFD..0xFF: one blank cell.
-        SetCentred(kFullWidthSpace[0], kFullWidthSpace[1]);
+        // A lead byte without its trail byte leaves one blank cell, then the text ends.
+        textEnds = !ReadCharacterCell(input_, c, cell);
       }
-      if (!PlaceCell()) return;
+      if (!PlaceCell(cell)) return;
       if (textEnds) return;
       CountRubyCell();
     }
   }
 
-  void SetCentred(int first, int second) {
-    cell_[0] = static_cast<unsigned char>(first);
-    cell_[1] = static_cast<unsigned char>(second);
-    wholeCell_ = 0;
-  }
-
   // The line-break rules, the page check, then the pending cell into the grid.
   // False when the composing must stop.
-  bool PlaceCell() {
-    if (row_ == charsPerLine_ - 1 && class_ == kOpeningMark) {
-      row_ = 0;
-      ++column_;
-    }
-    // Only one closing mark may hang below a full column.
-    if (row_ >= charsPerLine_ && !(row_ == charsPerLine_ && class_ == kClosingMark)) {
-      row_ = 0;
-      ++column_;
-    }
-    if (column_ >= linesPerPage_) {
+  bool PlaceCell(const PendingCell& cell) {
+    if (ApplyLineBreakRules(settings_, cell.lineBreakClass, column_, row_)) {
       if (!FinishPage()) return false;
       column_ = 0;
       row_ = 0;
     }
-    char* bytes = job_.PageGrid[row_] + (linesPerPage_ - 1 - column_) * kCellBytes;
-    if (wholeCell_) {
-      for (int i = 0; i < kCellBytes; ++i) bytes[i] = static_cast<char>(cell_[i]);
-    } else {
-      bytes[1] = static_cast<char>(cell_[0]);
-      bytes[2] = static_cast<char>(cell_[1]);
-    }
-    ++row_;
-    class_ = kNoBreakClass;
-    wholeCell_ = 0;
+    StoreCell(settings_, job_, cell, column_, row_);
     return true;
   }
 
@@ -213,8 +144,6 @@ class StandardComposer {
   TConversionJob& job_;
   InputStream& input_;
   OutputStream& out_;
-  const int linesPerPage_;
-  const int charsPerLine_;
 
   int column_ = 0;
   int row_ = 0;
@@ -223,9 +152,6 @@ class StandardComposer {
   int rubyState_ = kOutsideRuby;
   int baseCells_ = 0;
   int rubyCells_ = 0;
-  int cell_[4] = {0x20, 0x20, 0x20, 0x20};
-  int wholeCell_ = 0;
-  int class_ = kNoBreakClass;
 };
 
 }  // namespace

@@ -192,11 +192,11 @@ void WriteBaseFont(TDocumentKind kind, int fontSizeNoCss, int fontSizeMode, int 
 
 void WriteDocumentHead(const TFormatSettings& settings, const TConversionJob& job,
                        TDocumentKind kind, OutputStream& out) {
-  out.Write("<html>\n<head>\n<title>");
+  out.Write(kHeadStart);
   out.Write(job.EscapedTitle.view());
-  out.Write("</title>\n");
-  out.Write("<meta name=\"GENERATOR\" content=\"Zelvane(by Orlimo)\">\n");
-  out.Write("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=x-sjis\">\n");
+  out.Write(kTitleEnd);
+  out.Write(kGeneratorMeta);
+  out.Write(kContentTypeMeta);
   switch (kind) {
     case dkStandard:
       if (settings.FontSizeMode != 0) {
@@ -214,7 +214,7 @@ void WriteDocumentHead(const TFormatSettings& settings, const TConversionJob& jo
     case dkHorizontal:
       break;
   }
-  out.Write("</head>\n\n");
+  out.Write(kHeadEnd);
 }
 
 void WriteDocumentStart(const TFormatSettings& settings, const TConversionJob& job,
@@ -231,7 +231,7 @@ void WriteDocumentStart(const TFormatSettings& settings, const TConversionJob& j
     const bool ownLayer = kind == dkNN && HasNoTitle(settings);
     if (ownLayer) out.Write(job.NNTextLayerOpening.view());
     out.Write("<a name=\"Top\"></a>\n");
-    if (ownLayer) out.Write("</center></pre></div>\n");
+    if (ownLayer) out.Write(kNNPreClose);
   }
   const int startLinks = LinksAtPlace(settings, 0);
   if (startLinks != 0) WriteLinkBlocks(settings, job, startLinks, out);

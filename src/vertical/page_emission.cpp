@@ -8,12 +8,6 @@
 namespace zelvane {
 namespace {
 
-constexpr std::string_view kBreak = "<br>";
-constexpr std::string_view kLineFeed = "\n";
-constexpr std::string_view kPageBlockStart = "<center><pre><tt>";
-constexpr std::string_view kPageBlockEnd = "</tt></pre></center>\n";
-constexpr std::string_view kNNCentreOpen = "<center>\n";
-constexpr std::string_view kNNPreOpen = "<pre><center>\n";
 constexpr std::string_view kNNNoNextLink = "<br><br>\n";
 
 void WriteBreaks(OutputStream& out, int count) {

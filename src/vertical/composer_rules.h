@@ -1,0 +1,148 @@
+#pragma once
+// The reading and placement rules both vertical composers share (the standard file's and the
+// browser files'): how bytes become a cell, the line-break rules, storing a cell in the page grid,
+// and what a line feed or a form feed does to the position. Everything is inline: it runs once
+// per character.
+#include "core/conversion_job.h"
+#include "core/format_settings.h"
+#include "core/text_utils.h"
+#include "platform/streams.h"
+#include "vertical/glyph_table.h"
+#include "vertical/page_grid.h"
+
+namespace zelvane {
+
+// The cell about to be placed: with wholeCell all four bytes replace the grid cell, otherwise
+// bytes[0] and bytes[1] become its middle two bytes.
+struct PendingCell {
+  int bytes[4] = {0x20, 0x20, 0x20, 0x20};
+  int wholeCell = 0;
+  int lineBreakClass = kNoBreakClass;
+
+  void SetCentred(int first, int second) {
+    bytes[0] = first;
+    bytes[1] = second;
+    wholeCell = 0;
+  }
+  void SetBlank() {
+    SetCentred(static_cast<unsigned char>(kFullWidthSpace[0]),
+               static_cast<unsigned char>(kFullWidthSpace[1]));
+  }
+  // The four bytes as they read in a cell: a centred glyph between two half-width spaces.
+  void CopyTo(char* cell) const {
+    if (wholeCell) {
+      for (int i = 0; i < kCellBytes; ++i) cell[i] = static_cast<char>(bytes[i]);
+    } else {
+      cell[0] = ' ';
+      cell[1] = static_cast<char>(bytes[0]);
+      cell[2] = static_cast<char>(bytes[1]);
+      cell[3] = ' ';
+    }
+  }
+};
+
+inline bool IsNotationCharacter(int c) { return c == '(' || c == ':' || c == ')'; }
+
+// Reads the rest of the character whose first byte c (not a control byte) was just read, into
+// cell. A single-byte character takes the next byte as its partner when that is a single-byte
+// character other than "(", ":" and ")"; otherwise the byte is given back and the partner is a
+// space. A lead byte takes its trail byte, whatever it is, and the glyph table decides the cell.
+// 0x80 and 0xFD..0xFF are a blank cell. Returns false when the input ended inside the character
+// (a lead byte without trail byte): the cell is then blank.
+inline bool ReadCharacterCell(InputStream& input, int c, PendingCell& cell) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (IsSingleByteCharacter(byte)) {
+    int partner = input.Read();
+    if (partner == kEndOfInput || !IsSingleByteCharacter(static_cast<unsigned char>(partner)) ||
+        IsNotationCharacter(partner)) {
+      input.PushBack(partner);
+      partner = ' ';
+    }
+    cell.SetCentred(c, partner);
+    return true;
+  }
+  if (IsLeadByte(byte)) {
+    const int trail = input.Read();
+    if (trail == kEndOfInput) {
+      cell.SetBlank();
+      return false;
+    }
+    cell.wholeCell = LookupVerticalGlyph(c, trail, cell.bytes, cell.lineBreakClass);
+    return true;
+  }
+  cell.SetBlank();
+  return true;
+}
+
+// Reads past the control bytes the composers ignore anyway and gives back the first other byte
+// (or end of input): only then does "more text follows" mean a visible page.
+inline int PeekPastIgnoredBytes(InputStream& input) {
+  for (;;) {
+    const int c = input.Read();
+    if (c == kEndOfInput) return c;
+    if (c >= 0x20 || c == '\n' || c == '\f' || c == '\t') {
+      input.PushBack(c);
+      return c;
+    }
+  }
+}
+
+// The line-break rules for a cell of class lineBreakClass: an opening mark never takes the last
+// row, and only one closing mark may hang below a full column. Returns true when the position is
+// past the last column: the caller runs its page-full steps and goes on at column 0, row 0.
+inline bool ApplyLineBreakRules(const TFormatSettings& settings, int lineBreakClass, int& column,
+                                int& row) {
+  if (row == settings.CharsPerLine - 1 && lineBreakClass == kOpeningMark) {
+    row = 0;
+    ++column;
+  }
+  if (row >= settings.CharsPerLine &&
+      !(row == settings.CharsPerLine && lineBreakClass == kClosingMark)) {
+    row = 0;
+    ++column;
+  }
+  return column >= settings.LinesPerPage;
+}
+
+// Stores cell at (row, column) of the page grid and moves one row down. A centred cell only
+// changes the grid cell's middle bytes.
+inline void StoreCell(const TFormatSettings& settings, TConversionJob& job, const PendingCell& cell,
+                      int column, int& row) {
+  char* bytes = job.PageGrid[row] + (settings.LinesPerPage - 1 - column) * kCellBytes;
+  if (cell.wholeCell) {
+    for (int i = 0; i < kCellBytes; ++i) bytes[i] = static_cast<char>(cell.bytes[i]);
+  } else {
+    bytes[1] = static_cast<char>(cell.bytes[0]);
+    bytes[2] = static_cast<char>(cell.bytes[1]);
+  }
+  ++row;
+}
+
+// A line feed: the next column from its top. Returns true when that fills the page and more text
+// follows: the caller runs its page-full steps and goes on at column 0. At the end of the input
+// the full page is left to the end-of-text steps, so no empty page follows it.
+inline bool LineFeedFillsPage(const TFormatSettings& settings, InputStream& input, int& column,
+                              int& row) {
+  row = 0;
+  ++column;
+  return column >= settings.LinesPerPage && PeekPastIgnoredBytes(input) != kEndOfInput;
+}
+
+// A form feed. Returns true when text follows it: the caller runs its page-full steps and goes on
+// at column 0, row 0. Otherwise the position is set so that the end-of-text steps write the
+// current page even when it is empty. With dropLineFeed a line feed right after the form feed is
+// dropped, so the new page starts with text in its first column.
+inline bool FormFeedStartsPage(const TFormatSettings& settings, InputStream& input,
+                               bool dropLineFeed, int& column, int& row) {
+  int next = PeekPastIgnoredBytes(input);
+  if (dropLineFeed && next == '\n') {
+    input.Read();
+    next = PeekPastIgnoredBytes(input);
+  }
+  if (next != kEndOfInput) return true;
+  column = settings.LinesPerPage;
+  row = settings.CharsPerLine;
+  return false;
+}
+
+}  // namespace zelvane
