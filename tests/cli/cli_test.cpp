@@ -105,6 +105,14 @@ TEST(CommandLine, BadInputGetsAClearMessageAndStatusOne) {
     EXPECT_EQ(run.err, c.message);
   }
   EXPECT_FALSE(testing::PathExists(cwd / "o.htm"));
+
+  testing::WriteFileBytes(cwd / "secret.txt", "abc");
+  std::filesystem::permissions(cwd / "secret.txt", std::filesystem::perms::none);
+  if (::access((cwd / "secret.txt").c_str(), R_OK) != 0) {  // root reads anything
+    const CliRun run = RunZelvane(cwd, {"convert", "secret.txt", "o.htm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "入力ファイルが開けません\n入力ファイル名：secret.txt\n");
+  }
 }
 
 TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
