@@ -1,0 +1,29 @@
+#include "ui/ui_test_support.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <stdexcept>
+
+#include "test_support.h"
+
+namespace zelvane::testing {
+
+ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string& folder) {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) throw std::runtime_error("getcwd failed");
+  previous_ = buffer;
+  if (::chdir(folder.c_str()) != 0) throw std::runtime_error("cannot enter " + folder);
+}
+
+ScopedWorkingDirectory::~ScopedWorkingDirectory() {
+  if (::chdir(previous_.c_str()) != 0) std::abort();
+}
+
+std::vector<std::string> ShownTexts(const RecordingMessages& messages) {
+  std::vector<std::string> texts;
+  for (const auto& entry : messages.entries) texts.push_back(Utf8(entry.text));
+  return texts;
+}
+
+}  // namespace zelvane::testing

@@ -1,0 +1,73 @@
+#pragma once
+// Stand-ins for the dialogs and helpers shared by the window tests.
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/messages.h"
+#include "ui/form_dialogs.h"
+
+namespace zelvane::testing {
+
+// File and colour dialogs that answer from queues (an empty queue cancels) and record each call.
+class FakeDialogs final : public FileDialogs {
+ public:
+  struct Call {
+    bool save;
+    std::string filter;  // Shift-JIS, as the window passed it
+    int filterIndex;
+  };
+  std::optional<QString> OpenFile(QWidget*, std::string_view filter, int filterIndex) override {
+    calls.push_back({false, std::string(filter), filterIndex});
+    return Next(opened);
+  }
+  std::optional<QString> SaveFile(QWidget*, std::string_view filter, int filterIndex) override {
+    calls.push_back({true, std::string(filter), filterIndex});
+    return Next(saved);
+  }
+  std::optional<RgbColor> ChooseColor(QWidget*) override {
+    if (colors.empty()) return std::nullopt;
+    const auto color = colors.front();
+    colors.pop_front();
+    return color;
+  }
+
+  std::deque<std::optional<QString>> opened;
+  std::deque<std::optional<QString>> saved;
+  std::deque<std::optional<RgbColor>> colors;
+  std::vector<Call> calls;
+
+ private:
+  static std::optional<QString> Next(std::deque<std::optional<QString>>& queue) {
+    if (queue.empty()) return std::nullopt;
+    auto next = queue.front();
+    queue.pop_front();
+    return next;
+  }
+};
+
+// Makes a folder the working directory for the lifetime of the object.
+class ScopedWorkingDirectory {
+ public:
+  explicit ScopedWorkingDirectory(const std::string& folder);
+  ~ScopedWorkingDirectory();
+  ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
+  ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+// The recorded messages as UTF-8, for readable comparisons.
+std::vector<std::string> ShownTexts(const RecordingMessages& messages);
+
+// A UTF-8 literal as screen text.
+inline QString Screen(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace zelvane::testing
