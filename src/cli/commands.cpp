@@ -191,11 +191,6 @@ int RunConvert(const ConvertOptions& options) {
       status != kExitSuccess) {
     return status;
   }
-  if (options.ie || options.nn) {
-    std::fputs("zelvane: the Internet Explorer and Netscape files (--ie, --nn) are not available "
-               "yet; nothing was written\n", stderr);
-    return kExitFailure;
-  }
   if (settings.PageBreak != 0) {
     std::fputs("zelvane: page-split output (PageBreak) is not available yet; nothing was "
                "written\n", stderr);
@@ -233,10 +228,16 @@ int RunConvert(const ConvertOptions& options) {
   RunConversion(settings, *job, messages);
   if (messages.AnyFailure()) return kExitFailure;
   if (!options.quiet) {
-    std::printf("wrote %s\n", SjisToUtf8Lossy(job->OutputPath.view()).c_str());
-    if (job->WantHorizontalFile) {
-      std::printf("wrote %s\n", SjisToUtf8Lossy(job->HorizontalPath.view()).c_str());
-    }
+    const auto wrote = [](std::string_view sjisName) {
+      std::printf("wrote %s\n", SjisToUtf8Lossy(sjisName).c_str());
+    };
+    // With IE or NN files the output name holds the dispatch page and the standard file moves
+    // to base + "s".
+    wrote(job->OutputPath.view());
+    if (job->WantIEFile || job->WantNNFile) wrote(FormDerivedName(*job, 's').view());
+    if (job->WantIEFile) wrote(FormDerivedName(*job, 'i').view());
+    if (job->WantNNFile) wrote(FormDerivedName(*job, 'n').view());
+    if (job->WantHorizontalFile) wrote(job->HorizontalPath.view());
   }
   return kExitSuccess;
 }

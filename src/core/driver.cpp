@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "browser/browser_composer.h"
 #include "core/messages_text.h"
 #include "core/writer_result.h"
 #include "horizontal/horizontal_writer.h"
+#include "paged/dispatch_page.h"
 #include "vertical/composer.h"
 
 namespace zelvane {
@@ -25,10 +27,31 @@ void ReportWriterResult(int result, const TConversionJob& job, MessageSink& mess
 }
 
 int RunConversion(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages) {
-  // Only the standard file is vertical here, so it is written under the output name itself.
-  const PathText standard_target = job.OutputPath;
+  const PathText output = job.OutputPath;
+  const PathText standard = FormDerivedName(job, 's');
+  const PathText ie = FormDerivedName(job, 'i');
+  const PathText nn = FormDerivedName(job, 'n');
+  const bool wantBrowserFiles = job.WantIEFile != 0 || job.WantNNFile != 0;
+  PathText standardTarget = output;
 
-  int result = ComposeStandard(settings, job, messages, job.InputPath.view(), standard_target.view());
+  // (Page-split mode writes its folder, script library, title page, dispatch pages and images
+  // here instead, and the standard file goes to the standard name.)
+  if (wantBrowserFiles) {
+    // The output name belongs to the page that sends each browser to its own file.
+    if (WriteDispatchPage(settings, job, output.view(), BareName(standard.view()),
+                          BareName(nn.view()), BareName(ie.view())) != 0) {
+      std::string message(messages::kDispatchCannotOpen);
+      message.append(job.FailedName.view());
+      messages.ShowMessage(message, MessageKind::kFailure);
+      return 5;
+    }
+    standardTarget = standard;
+  }
+
+  int result = ComposeStandard(settings, job, messages, job.InputPath.view(), standardTarget.view());
+  if (result <= 0 && wantBrowserFiles) {
+    result = ComposeBrowserFiles(settings, job, messages, job.InputPath.view(), ie.view(), nn.view());
+  }
   if (result <= 0 && job.WantHorizontalFile != 0) {
     result = WriteHorizontal(settings, job, messages, job.InputPath.view(), job.HorizontalPath.view());
   }

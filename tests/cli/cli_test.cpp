@@ -153,10 +153,35 @@ TEST(CommandLine, WarnsAboutUtf8AndInvalidShiftJisButConverts) {
 TEST(CommandLine, RefusesOutputsThatAreNotAvailableYetWithoutWritingAnything) {
   testing::TempFolder cwd;
   testing::WriteFileBytes(cwd / "ok.txt", "abc");
-  const CliRun run = RunZelvane(cwd, {"convert", "ok.txt", "o.htm", "--ie"});
+  const CliRun run = RunZelvane(cwd, {"convert", "ok.txt", "o.htm", "--ie", "--nn", "--set",
+                                      "PageBreak=1"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("not available yet"), std::string::npos);
-  EXPECT_FALSE(testing::PathExists(cwd / "o.htm"));
+  for (const char* name : {"o.htm", "os.htm", "oi.htm", "on.htm", "o"}) {
+    EXPECT_FALSE(testing::PathExists(cwd / name)) << name;
+  }
+}
+
+TEST(CommandLine, BrowserFilesComeWithADispatchPageUnderTheOutputName) {
+  testing::TempFolder cwd;
+  testing::WriteFileBytes(cwd / "novel.txt", Sjis("(漢字:かんじ)の本\r\n"));
+  const CliRun run = RunZelvane(cwd, {"convert", "novel.txt", "novel.htm", "--ie", "--nn",
+                                      "--horizontal"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "標準ファイル出力終了\nブラウザ別ファイル出力終了\n横書きファイル出力終了\n"
+                     "wrote " + cwd.path() + "novel.htm\nwrote " + cwd.path() + "novels.htm\n"
+                     "wrote " + cwd.path() + "noveli.htm\nwrote " + cwd.path() + "noveln.htm\n"
+                     "wrote " + cwd.path() + "novely.htm\n");
+  EXPECT_NE(testing::ReadFileBytes(cwd / "novel.htm").find("location.href=\"noveli.htm\""),
+            std::string::npos);
+  EXPECT_NE(testing::ReadFileBytes(cwd / "novels.htm").find(Sjis("漢")), std::string::npos);
+
+  // Only the IE file: no NN file, and the dispatch page sends no browser to one.
+  const CliRun ie = RunZelvane(cwd, {"convert", "novel.txt", "only.htm", "--ie", "-q"});
+  EXPECT_EQ(ie.status, 0) << ie.err;
+  EXPECT_TRUE(testing::PathExists(cwd / "onlyi.htm"));
+  EXPECT_FALSE(testing::PathExists(cwd / "onlyn.htm"));
+  EXPECT_EQ(testing::ReadFileBytes(cwd / "only.htm").find("onlyn.htm"), std::string::npos);
 }
 
 TEST(CommandLine, ConvertsAHundredMegabyteInput) {

@@ -1,0 +1,227 @@
+#include "browser/browser_composer.h"
+
+#include <cstdint>
+
+#include "browser/browser_emission.h"
+#include "browser/browser_pieces.h"
+#include "browser/ruby_layout.h"
+#include "core/messages_text.h"
+#include "core/text_utils.h"
+#include "core/writer_result.h"
+#include "horizontal/afterword.h"
+#include "vertical/composer_rules.h"
+#include "vertical/document_body.h"
+#include "vertical/document_head.h"
+#include "vertical/document_pieces.h"
+#include "vertical/page_grid.h"
+
+namespace zelvane {
+namespace {
+
+void AssignName(PathText& field, std::string_view name) {
+  field.Assign(name.substr(0, PathText::kCapacity));
+}
+
+// The document start of one file, its background image made relative to that file.
+void StartBrowserDocument(const TFormatSettings& settings, TConversionJob& job, TDocumentKind kind,
+                          OutputStream& out, std::string_view name) {
+  job.RelativeBackgroundPath = settings.BackgroundImage;
+  MakeRelativeLink(name, job.RelativeBackgroundPath);
+  WriteDocumentStart(settings, job, kind, out);
+}
+
+class BrowserComposer {
+ public:
+  BrowserComposer(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
+                  OutputStream* ieOut, OutputStream* nnOut)
+      : settings_(settings), job_(job), input_(input), ieOut_(ieOut), nnOut_(nnOut) {}
+
+  int Run() {
+    ResetPageGrid(job_, settings_);
+    ResetRubyRows(settings_, job_);
+    ReadText();
+    FinishText();
+    return result_;
+  }
+
+ private:
+  // The reading loop; returns when the input ends or the composing must stop.
+  void ReadText() {
+    for (;;) {
+      const int c = input_.Read();
+      if (c == kEndOfInput) return;
+      PendingCell cell;
+      bool textEnds = false;
+      if (c < 0x20) {
+        if (c == '\n') {
+          if (LineFeedFillsPage(settings_, input_, column_, row_) && !FinishPage()) return;
+          continue;
+        }
+        if (c == '\f') {
+          // A line feed right after the form feed is absorbed: the new page starts with text.
+          if (FormFeedStartsPage(settings_, input_, /*dropLineFeed=*/true, column_, row_) &&
+              !FinishPage()) {
+            return;
+          }
+          continue;
+        }
+        if (c != '\t') continue;  // every other control byte is ignored
+        cell.SetBlank();
+      } else if (c == '(') {
+        // Every "(" starts a notation, read whole; ":" and ")" outside one are ordinary.
+        if (!ComposeNotation()) return;
+        continue;
+      } else {
+        // A lead byte without its trail byte leaves one blank cell, then the text ends.
+        textEnds = !ReadCharacterCell(input_, c, cell);
+      }
+      if (ApplyLineBreakRules(settings_, cell.lineBreakClass, column_, row_) && !FinishPage()) {
+        return;
+      }
+      StoreCell(settings_, job_, cell, column_, row_);
+      if (textEnds) return;
+    }
+  }
+
+  // Reads the notation after a "(" and places it; false when the composing must stop.
+  bool ComposeNotation() {
+    ClearRubyNotation(job_);
+    int baseCount = 0, rubyCount = 0, basePlaced = 0, rubyPlaced = 0;
+    const std::uint64_t afterParenthesis = input_.Tell();
+    const int outcome = ReadRubyNotation(input_, job_, baseCount, rubyCount);
+    if (outcome == kRubyNotationTooLong) {
+      // No text is lost: what the notation consumed is read again as ordinary text.
+      input_.Seek(afterParenthesis);
+      return true;
+    }
+    if (PlaceRubyNotation(settings_, job_, column_, row_, rubyPlaced, basePlaced, rubyCount,
+                          baseCount) != 0) {
+      // The page is full: the rest of the notation starts the next page.
+      if (ApplyLineBreakRules(settings_, kNoBreakClass, column_, row_) && !FinishPage()) {
+        return false;
+      }
+      PlaceRubyNotation(settings_, job_, column_, row_, rubyPlaced, basePlaced, rubyCount,
+                        baseCount);
+      ClearRubyNotation(job_);
+    }
+    return outcome != kRubyNotationEndOfInput;
+  }
+
+  // The page-full steps; the page writer sets column and row to 0. False when the composing must
+  // stop. (Page-split mode writes EmitBrowserPageFiles(column, row, page, 0) here instead, and a
+  // result other than 0 stops the reading.)
+  bool FinishPage() {
+    EmitBrowserPage(settings_, job_, column_, row_, page_, ieOut_, nnOut_);
+    ++page_;
+    return true;
+  }
+
+  void FinishText() {
+    // (Page-split mode: EmitBrowserPageFiles with the last-page flag, while the result is 0; the
+    // afterword page of the standard composer serves every browser.)
+    if (column_ != 0 || row_ != 0) {
+      EmitBrowserPage(settings_, job_, column_, row_, page_, ieOut_, nnOut_);
+    }
+    if (result_ != kWriterSuccess) return;
+    const bool hasAfterword = !settings_.Afterword.Text.empty();
+    if (job_.WantIEFile && ieOut_ != nullptr) {
+      if (hasAfterword) result_ = WriteAfterword(settings_, *ieOut_);
+      WriteDocumentEnd(settings_, job_, dkIE, *ieOut_);
+    }
+    if (job_.WantNNFile && nnOut_ != nullptr) {
+      if (hasAfterword) result_ = WriteAfterword(settings_, *nnOut_);
+      WriteDocumentEnd(settings_, job_, dkNN, *nnOut_);
+    }
+  }
+
+  const TFormatSettings& settings_;
+  TConversionJob& job_;
+  InputStream& input_;
+  OutputStream* const ieOut_;
+  OutputStream* const nnOut_;
+
+  int column_ = 0;
+  int row_ = 0;
+  int page_ = 1;
+  int result_ = kWriterSuccess;
+};
+
+}  // namespace
+
+void PrepareBrowserTexts(const TFormatSettings& settings, TConversionJob& job) {
+  job.SpacerBreaks.Clear();
+  for (int row = 0; row <= settings.CharsPerLine; ++row) job.SpacerBreaks.Append(kBreak);
+  job.SpacerBreaks.Append(kLineFeed);
+  if (!job.WantNNFile) return;
+  // (Page-split mode has texts of its own, with the body font tag of the script library.)
+  job.NNLayerHead.Clear();
+  job.NNTextLayerOpening.Clear();
+  job.NNRubyLayerOpening.Clear();
+  job.NNLayerHead.Append(kTextLayerStart);
+  job.NNLayerHead.Append(kLayerTableStart);
+  job.NNLayerHead.Append(kDivTx16);
+  job.NNTextLayerOpening.Append(job.NNLayerHead.view());
+  job.NNTextLayerOpening.Append(kNNPreOpen);
+  job.NNRubyLayerOpening.Append(kRubyLayerStart);
+  job.NNRubyLayerOpening.Append(kLayerTableStart);
+  job.NNRubyLayerOpening.Append(kDivRub6);
+  job.NNRubyLayerOpening.Append(kNNPreOpen);
+}
+
+int ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
+                          InputStream& input, OutputStream* ieOut, std::string_view ieName,
+                          OutputStream* nnOut, std::string_view nnName) {
+  PrepareBrowserTexts(settings, job);
+  if (job.WantIEFile && ieOut != nullptr) {
+    StartBrowserDocument(settings, job, dkIE, *ieOut, ieName);
+  }
+  if (job.WantNNFile && nnOut != nullptr) {
+    StartBrowserDocument(settings, job, dkNN, *nnOut, nnName);
+  }
+  return BrowserComposer(settings, job, input, ieOut, nnOut).Run();
+}
+
+int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
+                        MessageSink& messages, std::string_view inputName,
+                        std::string_view ieName, std::string_view nnName) {
+  InputStream input;
+  if (!input.Open(inputName, StreamMode::kText)) {
+    AssignName(job.FailedName, inputName);
+    return kInputCannotOpen;
+  }
+  const int first = input.Read();
+  if (first == kEndOfInput) {
+    AssignName(job.FailedName, inputName);
+    return kInputEmpty;
+  }
+  input.PushBack(first);
+
+  OutputStream ieOut, nnOut;
+  if (job.WantIEFile && !ieOut.Open(ieName, StreamMode::kText)) {
+    AssignName(job.FailedName, ieName);
+    return kOutputCannotOpen;
+  }
+  // The IE file, when it was opened, is closed with the document start it already holds.
+  if (job.WantNNFile && !nnOut.Open(nnName, StreamMode::kText)) {
+    AssignName(job.FailedName, nnName);
+    return kOutputCannotOpen;
+  }
+  int result = ComposeBrowserStreams(settings, job, input, job.WantIEFile ? &ieOut : nullptr,
+                                     ieName, job.WantNNFile ? &nnOut : nullptr, nnName);
+  input.Close();
+  // A write that failed (disk full) leaves a broken file: not a success.
+  if (job.WantIEFile && !ieOut.Close()) {
+    AssignName(job.FailedName, ieName);
+    result = kOutputCannotOpen;
+  }
+  if (job.WantNNFile && !nnOut.Close() && result != kOutputCannotOpen) {
+    AssignName(job.FailedName, nnName);
+    result = kOutputCannotOpen;
+  }
+  if (result == kWriterSuccess) {
+    messages.ShowMessage(messages::kBrowserFilesDone, MessageKind::kCompletion);
+  }
+  return result;
+}
+
+}  // namespace zelvane

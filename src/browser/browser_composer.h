@@ -1,0 +1,34 @@
+#pragma once
+// The IE file and the NN file: one pass over the input composes pages as the standard composer
+// does, but reads each ruby notation whole and sets its reading beside the base text; every page
+// goes into both files.
+#include <string_view>
+
+#include "core/conversion_job.h"
+#include "core/format_settings.h"
+#include "platform/messages.h"
+#include "platform/streams.h"
+
+namespace zelvane {
+
+// Composes inputName into ieName (when WantIEFile) and nnName (when WantNNFile), all opened as
+// text, and returns the writer result: 0 done ("ブラウザ別ファイル出力終了" shown), -1 afterword not
+// written, 1 input cannot be opened, 2 input empty (no output file made), 3 an output file cannot
+// be opened or its writing failed. On a failure job.FailedName holds the name.
+int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
+                        MessageSink& messages, std::string_view inputName,
+                        std::string_view ieName, std::string_view nnName);
+
+// The streaming core: the texts of the NN file, the document starts, every page, the afterwords
+// and the document ends, reading input from its current position to its end. The names only
+// serve to make the background image relative; a stream of a file that is not wanted may be
+// null. Returns 0 or the afterword's -1. Opens and closes nothing.
+int ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
+                          InputStream& input, OutputStream* ieOut, std::string_view ieName,
+                          OutputStream* nnOut, std::string_view nnName);
+
+// SpacerBreaks ("<br>" CharsPerLine + 1 times and "\n") and, when WantNNFile, the three NN texts.
+// Built before the NN document start, whose top anchor may need the text-layer opening.
+void PrepareBrowserTexts(const TFormatSettings& settings, TConversionJob& job);
+
+}  // namespace zelvane

@@ -1,0 +1,25 @@
+#pragma once
+// Writing one composed page, with its ruby rows, into the IE file and the NN file.
+// IE: one preformatted block; a row with ruby becomes four div lines (upper ruby, middle ruby,
+// characters, lower ruby) whose classes add up to the height of one plain line.
+// NN: stacked layers: the characters, the ruby rows (or line breaks alone), and a base layer.
+#include "core/conversion_job.h"
+#include "core/format_settings.h"
+#include "platform/streams.h"
+
+namespace zelvane {
+
+// Writes page n into the files that are wanted (WantIEFile, WantNNFile; the stream of a file that
+// is not wanted may be null), then clears the ruby rows (when the page held ruby) and the page
+// grid, and sets column and row to 0.
+void EmitBrowserPage(const TFormatSettings& settings, TConversionJob& job, int& column, int& row,
+                     int page, OutputStream* ieOut, OutputStream* nnOut);
+
+// The IE block of the page, from "<center><pre><tt>" to "</tt></pre></center>\n".
+void WriteIEPageBody(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out);
+
+// The NN layers of the page, from the rows of the text layer (opened by the caller) to the
+// "</center>\n" that closes the page.
+void WriteNNPageBody(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out);
+
+}  // namespace zelvane

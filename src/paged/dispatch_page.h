@@ -1,0 +1,20 @@
+#pragma once
+// The page under the output name when IE or NN files are wanted (page-split mode off): its script
+// sends each browser to the file made for it, with a timed refresh and a plain link to the
+// standard file for browsers without scripting.
+#include <string_view>
+
+#include "core/conversion_job.h"
+#include "core/format_settings.h"
+
+namespace zelvane {
+
+// Writes the dispatch page to path (as text). standard, nn and ie are the three documents' names
+// without folder, as the page links to them. Which browsers are tested follows WantIEFile,
+// WantNNFile and OperaNoRuby (Opera gets the standard file instead of the NN file). Fills
+// job.RelativeBackgroundPath for its body tag. Returns 0, or 3 with job.FailedName = path when
+// the file cannot be created or its writing failed.
+int WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job, std::string_view path,
+                      std::string_view standard, std::string_view nn, std::string_view ie);
+
+}  // namespace zelvane
