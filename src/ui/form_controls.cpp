@@ -16,10 +16,10 @@ namespace zelvane {
 SjisLimitValidator::SjisLimitValidator(const SjisEdit& edit) : QValidator(nullptr), edit_(edit) {}
 
 QValidator::State SjisLimitValidator::validate(QString& input, int& /*position*/) const {
-  const auto sjis = ToSjis(input);
-  if (!sjis) return Invalid;
+  const std::optional<std::size_t> bytes = edit_.BytesOf(input);
+  if (!bytes) return Invalid;
   const std::size_t limit = static_cast<std::size_t>(edit_.ByteLimit());
-  if (sjis->size() > limit && sjis->size() > edit_.AcceptedBytes()) return Invalid;
+  if (*bytes > limit && *bytes > edit_.AcceptedBytes()) return Invalid;
   return Acceptable;
 }
 
@@ -42,8 +42,16 @@ void SjisEdit::SetSjisText(std::string_view sjis) {
   has_raw_ = ToSjis(shown) != std::optional<std::string>(std::string(sjis));
   raw_bytes_.assign(sjis);
   raw_display_ = shown;
+  accepted_bytes_ = sjis.size();  // the validator sees the new text before textChanged
   setText(shown);
   TextChanged();  // setText is silent when the text is the same
+}
+
+std::optional<std::size_t> SjisEdit::BytesOf(const QString& shown) const {
+  if (has_raw_ && shown == raw_display_) return raw_bytes_.size();
+  const auto sjis = ToSjis(shown);
+  if (!sjis) return std::nullopt;
+  return sjis->size();
 }
 
 void SjisEdit::TextChanged() { accepted_bytes_ = SjisText().size(); }

@@ -56,6 +56,8 @@ class SjisEdit : public QLineEdit {
   void SetSjisText(std::string_view sjis);
   // Shift-JIS bytes of the text as it stood before the change being validated.
   std::size_t AcceptedBytes() const { return accepted_bytes_; }
+  // Shift-JIS bytes a text would give back; nullopt when Shift-JIS cannot hold it.
+  std::optional<std::size_t> BytesOf(const QString& shown) const;
 
  private:
   void TextChanged();

@@ -235,7 +235,7 @@ QWidget* TForm2::CreateTitleTab() {
     *group.bold = CheckBox(texts::kBold);
     *group.italic = CheckBox(texts::kItalic);
     *group.size = new TrackBar(1, 7);
-    *group.align = new RadioGroup(FromSjis(texts::kPlace), PlaceItems(), 3);
+    *group.align = new RadioGroup(FromSjis(texts::kPlace), PlaceItems(), 1);
     grid->addWidget(Label(texts::kDocumentTitleLabel), 0, 0);
     grid->addWidget(*group.text, 0, 1, 1, 3);
     grid->addWidget(Label(texts::kFontLabel), 1, 0);
@@ -243,7 +243,7 @@ QWidget* TForm2::CreateTitleTab() {
     grid->addWidget(Row({*group.bold, *group.italic}), 2, 0, 1, 2);
     grid->addWidget(Label(texts::kSizeLabel), 2, 2);
     grid->addWidget(WithScale(*group.size, texts::kSizeScale), 2, 3);
-    grid->addWidget(*group.align, 3, 0, 1, 4);
+    grid->addWidget(*group.align, 0, 4, 3, 1);
     grid->setColumnStretch(3, 1);
     layout->addWidget(box);
   }
@@ -277,11 +277,11 @@ QWidget* TForm2::CreateColorTab() {
   for (int i = 0; i < 9; ++i) {
     *list[i].edit = new ColorSwatch;
     (*list[i].edit)->setFixedWidth(48);
-    swatches->addWidget(Label(list[i].label), i % 5, (i / 5) * 2);
-    swatches->addWidget(*list[i].edit, i % 5, (i / 5) * 2 + 1);
+    swatches->addWidget(Label(list[i].label), i % 5, (i / 5) * 3);
+    swatches->addWidget(*list[i].edit, i % 5, (i / 5) * 3 + 1);
   }
-  swatches->setColumnStretch(1, 1);
-  swatches->setColumnStretch(3, 1);
+  swatches->setColumnMinimumWidth(2, 32);
+  swatches->setColumnStretch(5, 1);
   layout->addLayout(swatches);
 
   auto* background = new QHBoxLayout;
@@ -346,8 +346,8 @@ QWidget* TForm2::CreateLinkTab() {
     *group.italic = CheckBox(texts::kItalic);
     *group.size = new TrackBar(1, 7);
     *group.place = new RadioGroup(FromSjis(texts::kLinkPlace),
-                                  {texts::kDocumentStart, texts::kDocumentEnd}, 2);
-    *group.align = new RadioGroup(FromSjis(texts::kPlace), PlaceItems(), 3);
+                                  {texts::kDocumentStart, texts::kDocumentEnd}, 1);
+    *group.align = new RadioGroup(FromSjis(texts::kPlace), PlaceItems(), 1);
     *group.target = new SjisEdit(kTextLimit);
     *group.button = Button(group.browse);
     grid->addWidget(Label(texts::kLinkTextLabel), 0, 0);
@@ -357,12 +357,13 @@ QWidget* TForm2::CreateLinkTab() {
     grid->addWidget(Row({*group.bold, *group.italic}), 2, 0, 1, 2);
     grid->addWidget(Label(texts::kSizeLabel), 2, 2);
     grid->addWidget(WithScale(*group.size, texts::kSizeScale), 2, 3);
-    grid->addWidget(Row({*group.place, *group.align}), 3, 0, 1, 4);
-    grid->addWidget(Label(texts::kLinkTargetLabel), 4, 0);
+    grid->addWidget(Label(texts::kLinkTargetLabel), 3, 0);
     auto* target = new QHBoxLayout;
     target->addWidget(*group.target, 1);
     target->addWidget(*group.button);
-    grid->addLayout(target, 4, 1, 1, 3);
+    grid->addLayout(target, 3, 1, 1, 3);
+    grid->addWidget(*group.place, 0, 4, 4, 1);
+    grid->addWidget(*group.align, 0, 5, 4, 1);
     grid->setColumnStretch(3, 1);
     layout->addWidget(box);
   }

@@ -2,6 +2,8 @@
 // Stand-ins for the dialogs and helpers shared by the window tests.
 #include <QString>
 
+class QWidget;
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -64,6 +66,10 @@ class ScopedWorkingDirectory {
 
 // The recorded messages as UTF-8, for readable comparisons.
 std::vector<std::string> ShownTexts(const RecordingMessages& messages);
+
+// Types text into a widget as a user does: ASCII by key presses, everything else one character at
+// a time as an input method commits it.
+void TypeText(QWidget* widget, const QString& text);
 
 // A UTF-8 literal as screen text.
 inline QString Screen(std::string_view utf8) {
