@@ -196,18 +196,26 @@ int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
   }
   input.PushBack(first);
 
+  PrepareBrowserTexts(settings, job);
   OutputStream ieOut, nnOut;
-  if (job.WantIEFile && !ieOut.Open(ieName, StreamMode::kText)) {
-    AssignName(job.FailedName, ieName);
-    return kOutputCannotOpen;
+  if (job.WantIEFile) {
+    if (!ieOut.Open(ieName, StreamMode::kText)) {
+      AssignName(job.FailedName, ieName);
+      return kOutputCannotOpen;
+    }
+    StartBrowserDocument(settings, job, dkIE, ieOut, ieName);
   }
-  // The IE file, when it was opened, is closed with the document start it already holds.
-  if (job.WantNNFile && !nnOut.Open(nnName, StreamMode::kText)) {
-    AssignName(job.FailedName, nnName);
-    return kOutputCannotOpen;
+  if (job.WantNNFile) {
+    // The IE file, when it was opened, is closed with the document start it already holds.
+    if (!nnOut.Open(nnName, StreamMode::kText)) {
+      AssignName(job.FailedName, nnName);
+      return kOutputCannotOpen;
+    }
+    StartBrowserDocument(settings, job, dkNN, nnOut, nnName);
   }
-  int result = ComposeBrowserStreams(settings, job, input, job.WantIEFile ? &ieOut : nullptr,
-                                     ieName, job.WantNNFile ? &nnOut : nullptr, nnName);
+  int result = BrowserComposer(settings, job, input, job.WantIEFile ? &ieOut : nullptr,
+                               job.WantNNFile ? &nnOut : nullptr)
+                   .Run();
   input.Close();
   // A write that failed (disk full) leaves a broken file: not a success.
   if (job.WantIEFile && !ieOut.Close()) {
