@@ -97,7 +97,11 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
   buttons->addWidget(Button5);
   layout->addSpacing(8);
   layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog frame
+  // A fixed dialog frame: no resizing, no maximising.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
