@@ -227,7 +227,7 @@ TEST(ComposeBrowserFiles, TooLongNotationsAreShownAsOrdinaryText) {
        {{{Cells("あいうえおかきくけこさ") + Pair(":x") + Pair(")"), ""}}}},
       {"reading without base", 3, 20, Sjis("(:あ)"), {{{Pair(":") + Cells("あ") + Pair(")"), ""}}}},
       {"line feeds consumed by the notation are read again", 3, 20,
-       Sjis("(字:ふ\nりがな)"), {{{Cells("字") + Pair(":") + Cells("ふ"), ""},
+       Sjis("(字:ふ\r\nりがな)"), {{{Cells("字") + Pair(":") + Cells("ふ"), ""},
                                   {Cells("りがな") + Pair(")"), ""}}}},
       {"a notation inside the text read again is laid out", 3, 20,
        Sjis("(あいうえおかきくけこさ(字:じ)"),
@@ -341,6 +341,25 @@ TEST_F(ComposeBrowserFilesOnDisk, WritesBothFilesAndSaysSo) {
   const std::string ie = testing::ReadFileBytes(folder_ / "ai.htm");
   EXPECT_EQ(ie.substr(ie.size() - 9), "</html>\r\n");
   EXPECT_NE(testing::ReadFileBytes(folder_ / "an.htm").find("<div class=\"rub6\">"), std::string::npos);
+}
+
+// A too-long notation read again from the file, across the stream's 64 KiB buffer, gives what the
+// same bytes give from memory.
+TEST_F(ComposeBrowserFilesOnDisk, NotationReadAgainAcrossTheInputBuffer) {
+  std::string text;
+  for (int i = 0; text.size() < 65530; ++i) text += (i % 40 == 39) ? "\r\n" : Sjis("あ");
+  text += Sjis("(字:ふり\r\nがなです)(あいうえおかきくけこさ:x)");
+  for (int i = 0; text.size() < 140000; ++i) text += (i % 40 == 39) ? "\r\n" : Sjis("(字:じ)");
+  testing::WriteFileBytes(folder_ / "a.txt", text);
+  job_->WantNNFile = 0;
+  ASSERT_EQ(Run(folder_ / "a.txt", folder_ / "ai.htm", folder_ / "an.htm"), kWriterSuccess);
+  OutputStream expected;
+  expected.OpenMemory(StreamMode::kText);
+  InputStream in;
+  in.OpenMemory(text, StreamMode::kText);
+  ComposeBrowserStreams(settings_, *job_, in, &expected, folder_ / "ai.htm", nullptr, "");
+  expected.Close();
+  EXPECT_TRUE(testing::ReadFileBytes(folder_ / "ai.htm") == expected.Captured());
 }
 
 TEST_F(ComposeBrowserFilesOnDisk, Failures) {
