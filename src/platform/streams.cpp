@@ -28,6 +28,7 @@ bool InputStream::Open(std::string_view sjisName, StreamMode mode) {
   }
   fd_ = fd;
   mode_ = mode;
+  filter_below_ = mode == StreamMode::kText ? 0x1B : 0;
   owned_buffer_ = new char[kBufferSize];
   buffer_ = owned_buffer_;
   return true;
@@ -37,6 +38,7 @@ void InputStream::OpenMemory(std::string_view bytes, StreamMode mode) {
   Close();
   memory_ = true;
   mode_ = mode;
+  filter_below_ = mode == StreamMode::kText ? 0x1B : 0;
   memory_bytes_ = bytes;
   buffer_ = bytes.data();
   length_ = bytes.size();
@@ -50,8 +52,7 @@ void InputStream::Close() {
   owned_buffer_ = nullptr;
   buffer_ = nullptr;
   position_ = length_ = 0;
-  buffer_offset_ = last_offset_ = 0;
-  pushed_ = kNothingPushed;
+  buffer_offset_ = 0;
 }
 
 bool InputStream::Fill() {
@@ -69,10 +70,6 @@ bool InputStream::Fill() {
 
 std::size_t InputStream::ReadBlock(char* destination, std::size_t size) {
   std::size_t copied = 0;
-  if (pushed_ != kNothingPushed && size > 0) {
-    destination[copied++] = static_cast<char>(pushed_);
-    pushed_ = kNothingPushed;
-  }
   while (copied < size) {
     if (position_ == length_ && !Fill()) break;
     const std::size_t take = std::min(size - copied, length_ - position_);
@@ -84,7 +81,6 @@ std::size_t InputStream::ReadBlock(char* destination, std::size_t size) {
 }
 
 void InputStream::Seek(std::uint64_t offset) {
-  pushed_ = kNothingPushed;
   if (offset >= buffer_offset_ && offset <= buffer_offset_ + length_) {
     position_ = static_cast<std::size_t>(offset - buffer_offset_);
     return;
@@ -150,18 +146,10 @@ void OutputStream::WriteRaw(const char* data, std::size_t size) {
   }
 }
 
-void OutputStream::Write(std::string_view bytes) {
+void OutputStream::WriteLong(std::string_view bytes) {
   if (!IsOpen()) return;
   if (mode_ == StreamMode::kRaw) {
     WriteRaw(bytes.data(), bytes.size());
-    return;
-  }
-  if (bytes.size() <= 32 && kBufferSize - used_ >= 2 * bytes.size()) {
-    // Short pieces dominate (cells, tags): one pass beats memchr plus memcpy.
-    for (const char c : bytes) {
-      if (c == '\n') buffer_[used_++] = '\r';
-      buffer_[used_++] = c;
-    }
     return;
   }
   while (!bytes.empty()) {

@@ -29,61 +29,47 @@ class InputStream {
 
   // Next byte 0..255, or kEndOfInput.
   int Read() {
-    if (pushed_ != kNothingPushed) {
-      const int c = pushed_;
-      pushed_ = kNothingPushed;
-      return c;
-    }
     for (;;) {
       if (position_ == length_ && !Fill()) return kEndOfInput;
       const unsigned char c = static_cast<unsigned char>(buffer_[position_]);
-      if (mode_ == StreamMode::kText) {
+      if (c < filter_below_) {  // text mode: CR and 0x1A, one compare for every other byte
         if (c == 0x0D) {
           ++position_;
           continue;
         }
         if (c == 0x1A) return kEndOfInput;  // stays put: every later read ends too
       }
-      last_offset_ = buffer_offset_ + position_;
       ++position_;
       return c;
     }
   }
 
-  // Gives back the byte just read (kEndOfInput is ignored).
+  // Gives back the byte just read (kEndOfInput is ignored): it is still in the buffer, right
+  // before the read position.
   void PushBack(int c) {
-    if (c != kEndOfInput) pushed_ = c;
+    if (c != kEndOfInput) --position_;
   }
 
-  // The raw bytes buffered after the read position (empty while a byte is pushed back), so that
-  // a copier can take a run of ordinary bytes at once instead of byte by byte. The text-mode
-  // filter has not looked at them: a caller takes only bytes from 0x20 up, which it never
-  // changes. Skip(n) consumes n of them.
+  // The raw bytes buffered after the read position, so that a copier can take a run of ordinary
+  // bytes at once instead of byte by byte. The text-mode filter has not looked at them: a caller
+  // takes only bytes from 0x20 up, which it never changes. Skip(n) consumes n of them.
   std::string_view Buffered() {
-    if (pushed_ != kNothingPushed) return {};
     if (position_ == length_ && !Fill()) return {};
     return std::string_view(buffer_ + position_, length_ - position_);
   }
-  void Skip(std::size_t count) {
-    if (count == 0) return;
-    position_ += count;
-    last_offset_ = buffer_offset_ + position_ - 1;
-  }
+  void Skip(std::size_t count) { position_ += count; }
 
   // Up to size bytes at once, as a raw stream delivers them (for scans over a whole file);
   // 0 at end of input. Use on raw streams only.
   std::size_t ReadBlock(char* destination, std::size_t size);
 
   // Offset of the byte the next Read returns; Seek(Tell()) later reads it again.
-  std::uint64_t Tell() const {
-    return pushed_ != kNothingPushed ? last_offset_ : buffer_offset_ + position_;
-  }
+  std::uint64_t Tell() const { return buffer_offset_ + position_; }
   void Seek(std::uint64_t offset);
-  // Offset of the byte Read returned last (also when it was given back by PushBack).
-  std::uint64_t OffsetOfLastRead() const { return last_offset_; }
+  // Offset of the byte Read returned last; valid right after that Read.
+  std::uint64_t OffsetOfLastRead() const { return buffer_offset_ + position_ - 1; }
 
  private:
-  static constexpr int kNothingPushed = -2;
   static constexpr std::size_t kBufferSize = 1 << 16;
   bool Fill();
 
@@ -95,8 +81,7 @@ class InputStream {
   std::size_t position_ = 0;
   std::size_t length_ = 0;
   std::uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
-  std::uint64_t last_offset_ = 0;    // file offset of the byte Read returned last
-  int pushed_ = kNothingPushed;
+  unsigned char filter_below_ = 0;   // text mode: 0x1B, so CR and 0x1A take the careful path
   std::string_view memory_bytes_;
 };
 
@@ -116,7 +101,18 @@ class OutputStream {
   bool IsOpen() const { return fd_ >= 0 || memory_; }
   bool Failed() const { return failed_; }
 
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) {
+    // Short pieces dominate (cells, tags, margins): copied here, inline, in one pass.
+    if (bytes.size() <= kShortPiece && buffer_ != nullptr &&
+        used_ + 2 * kShortPiece <= kBufferSize) {
+      for (const char c : bytes) {
+        if (c == '\n' && mode_ == StreamMode::kText) buffer_[used_++] = '\r';
+        buffer_[used_++] = c;
+      }
+      return;
+    }
+    WriteLong(bytes);
+  }
   void WriteByte(char c) {
     if (c == '\n' && mode_ == StreamMode::kText) {
       Write(std::string_view("\n", 1));
@@ -134,6 +130,8 @@ class OutputStream {
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;
+  static constexpr std::size_t kShortPiece = 16;
+  void WriteLong(std::string_view bytes);
   void WriteRaw(const char* data, std::size_t size);
 
   int fd_ = -1;
