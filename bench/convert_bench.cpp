@@ -1,6 +1,7 @@
 // Whole conversions of a generated 20 MB text: input and output throughput, and the ratio of the
 // conversion's time to the time cat takes to write the same output bytes, measured side by side.
-// After the benchmarks, the peak memory of command-line conversions of 1 MB and 100 MB texts.
+// The same with --ie --nn --horizontal. After the benchmarks, the peak memory of command-line
+// conversions of 1 MB and 100 MB texts, without and with the IE and NN files.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -67,7 +68,10 @@ long RunAndMeasure(std::vector<std::string> arguments, const char* stdoutPath = 
   return usage.ru_maxrss;
 }
 
-void BM_ConvertStandardAndHorizontal(benchmark::State& state) {
+// Converts the 20 MB text with the given outputs wanted; outputs are the files the conversion
+// writes (beside novel.txt), which cat then writes into one copy for the comparison.
+void RunConversionBenchmark(benchmark::State& state, int wantIE, int wantNN,
+                            const std::vector<std::string>& outputs) {
   Workspace workspace;
   workspace.WriteInput(20u << 20);
   const zelvane::TFormatSettings settings = zelvane::DefaultFormatSettings();
@@ -79,13 +83,15 @@ void BM_ConvertStandardAndHorizontal(benchmark::State& state) {
   const std::string output = (workspace.folder / "novel.htm").string();
   request.InputText = input;
   request.OutputText = output;
+  request.WantIE = wantIE;
+  request.WantNN = wantNN;
   request.WantHorizontal = 1;
   if (!zelvane::PrepareJob(*job, messages, request, "/")) {
     state.SkipWithError("request refused");
     return;
   }
-  const std::string standard = output;
-  const std::string horizontal = (workspace.folder / "novely.htm").string();
+  std::vector<std::string> cat_command = {"cat"};
+  for (const std::string& name : outputs) cat_command.push_back((workspace.folder / name).string());
   const std::string copy = (workspace.folder / "copy.htm").string();
   double conversion_seconds = 0, cat_seconds = 0;
   std::uintmax_t output_bytes = 0;
@@ -93,13 +99,14 @@ void BM_ConvertStandardAndHorizontal(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     zelvane::RunConversion(settings, *job, messages);
     const auto converted = std::chrono::steady_clock::now();
-    RunAndMeasure({"cat", standard, horizontal}, copy.c_str());
+    RunAndMeasure(cat_command, copy.c_str());
     const auto copied = std::chrono::steady_clock::now();
     const double conversion = std::chrono::duration<double>(converted - start).count();
     state.SetIterationTime(conversion);
     conversion_seconds += conversion;
     cat_seconds += std::chrono::duration<double>(copied - converted).count();
-    output_bytes = fs::file_size(standard) + fs::file_size(horizontal);
+    output_bytes = 0;
+    for (std::size_t i = 1; i < cat_command.size(); ++i) output_bytes += fs::file_size(cat_command[i]);
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["input_MBps"] = workspace.input_bytes / 1e6 / (conversion_seconds / iterations);
@@ -107,23 +114,42 @@ void BM_ConvertStandardAndHorizontal(benchmark::State& state) {
   state.counters["output_MB"] = output_bytes / 1e6;
   state.counters["ratio_to_cat"] = conversion_seconds / cat_seconds;
 }
+
+void BM_ConvertStandardAndHorizontal(benchmark::State& state) {
+  RunConversionBenchmark(state, 0, 0, {"novel.htm", "novely.htm"});
+}
 BENCHMARK(BM_ConvertStandardAndHorizontal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// --ie --nn --horizontal: the dispatch page, the standard, IE, NN and horizontal files.
+void BM_ConvertWithBrowserFiles(benchmark::State& state) {
+  RunConversionBenchmark(state, 1, 1,
+                         {"novel.htm", "novels.htm", "noveli.htm", "noveln.htm", "novely.htm"});
+}
+BENCHMARK(BM_ConvertWithBrowserFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // /usr/bin/time measures its own child, which it forks from a small process: the figure is the
 // conversion's alone, not inherited from this benchmark's address space.
 void ReportPeakMemory() {
-  std::printf("\nPeak memory of whole conversions (zelvane convert --horizontal):\n");
-  for (const std::size_t megabytes : {1u, 100u}) {
-    Workspace workspace;
-    workspace.WriteInput(megabytes << 20);
-    const std::string report = (workspace.folder / "time.txt").string();
-    RunAndMeasure({"/usr/bin/time", "-f", "%M", "-o", report, ZELVANE_CLI_PATH, "convert",
-                   workspace.input.string(), (workspace.folder / "novel.htm").string(),
-                   "--horizontal", "-q"});
-    std::ifstream file(report);
-    long kib = -1;
-    file >> kib;
-    std::printf("  %4zu MB input: %ld KiB\n", megabytes, kib);
+  const std::vector<std::vector<std::string>> option_sets = {{"--horizontal"},
+                                                             {"--ie", "--nn", "--horizontal"}};
+  for (const auto& options : option_sets) {
+    std::string label;
+    for (const std::string& option : options) label += " " + option;
+    std::printf("\nPeak memory of whole conversions (zelvane convert%s):\n", label.c_str());
+    for (const std::size_t megabytes : {1u, 100u}) {
+      Workspace workspace;
+      workspace.WriteInput(megabytes << 20);
+      const std::string report = (workspace.folder / "time.txt").string();
+      std::vector<std::string> command = {"/usr/bin/time", "-f", "%M", "-o", report,
+                                          ZELVANE_CLI_PATH, "convert", workspace.input.string(),
+                                          (workspace.folder / "novel.htm").string(), "-q"};
+      command.insert(command.end(), options.begin(), options.end());
+      RunAndMeasure(command);
+      std::ifstream file(report);
+      long kib = -1;
+      file >> kib;
+      std::printf("  %4zu MB input: %ld KiB\n", megabytes, kib);
+    }
   }
 }
 
