@@ -41,6 +41,8 @@ constexpr std::string_view kHelp =
     "  --title TEXT         browser title (at most 40 Shift-JIS bytes)\n"
     "  --ie                 also write the Internet Explorer file (OUTPUT base + \"i\")\n"
     "  --nn                 also write the Netscape file (OUTPUT base + \"n\")\n"
+    "                       with --ie or --nn, OUTPUT is a page that sends each browser to\n"
+    "                       its file, and the standard file is OUTPUT base + \"s\"\n"
     "  --opera-no-ruby      send Opera to the standard file, without furigana\n"
     "  --horizontal         also write the horizontal file (OUTPUT base + \"y\")\n"
     "  --settings FILE      read the format settings from FILE (default: zelvane.ini in the\n"
