@@ -74,6 +74,50 @@ inline bool ReadCharacterCell(InputStream& input, int c, PendingCell& cell) {
   return true;
 }
 
+// Places a run of double-byte characters straight from the input's buffer, for as long as
+// placing one is nothing but storing it: a lead byte whose trail byte is buffered and no control
+// byte, a column with room, and no line-break rule that applies. Leaves the rest (the column's
+// end, single bytes, control bytes, the buffer's end) to ReadCharacterCell and the placement
+// rules, with the same result. Outside a ruby notation only: there every cell is counted.
+inline void PlaceDoubleByteRun(const TFormatSettings& settings, TConversionJob& job,
+                               InputStream& input, int column, int& row) {
+  const int lastRow = settings.CharsPerLine;
+  if (row >= lastRow || column >= settings.LinesPerPage) return;
+  const std::string_view bytes = input.Buffered();
+  // The middle bytes of this column's cell in row 0; rows follow kGridRowBytes apart.
+  char* const middle = &job.PageGrid[0][0] + (settings.LinesPerPage - 1 - column) * kCellBytes + 1;
+  std::size_t i = 0;
+  int r = row;
+  while (r < lastRow && i + 1 < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+    if (!IsLeadByte(lead) || trail < 0x20) break;  // control bytes follow the text-mode rules
+    char* const cell = middle + r * kGridRowBytes;
+    if (lead == 0x81) {
+      int glyph[4];
+      int lineBreakClass;
+      const int wholeCell = LookupVerticalGlyph(lead, trail, glyph, lineBreakClass);
+      if (lineBreakClass == kOpeningMark && r == lastRow - 1) break;
+      if (wholeCell) {
+        cell[-1] = static_cast<char>(glyph[0]);
+        cell[0] = static_cast<char>(glyph[1]);
+        cell[1] = static_cast<char>(glyph[2]);
+        cell[2] = static_cast<char>(glyph[3]);
+      } else {
+        cell[0] = static_cast<char>(glyph[0]);
+        cell[1] = static_cast<char>(glyph[1]);
+      }
+    } else {
+      cell[0] = static_cast<char>(lead);
+      cell[1] = static_cast<char>(trail);
+    }
+    ++r;
+    i += 2;
+  }
+  input.Skip(i);
+  row = r;
+}
+
 // Reads past the control bytes the composers ignore anyway and gives back the first other byte
 // (or end of input): only then does "more text follows" mean a visible page.
 inline int PeekPastIgnoredBytes(InputStream& input) {
