@@ -1,5 +1,6 @@
 #include "cli/input_check.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -13,9 +14,25 @@ namespace {
 
 constexpr std::size_t kSampleBytes = 1 << 16;  // enough to tell UTF-8 from Shift-JIS
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool IsValidTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
-bool IsValidSingle(unsigned char c) { return c < 0x80 || (c >= 0xA1 && c <= 0xDF); }
+// What a byte is where a character starts: a whole character, the lead byte of a pair, or no
+// character of code page 932.
+enum ByteKind : unsigned char { kCharacter, kLead, kInvalid };
+
+constexpr std::array<unsigned char, 256> kByteKind = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (int c = 0x80; c < 0x100; ++c) {
+    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    const bool katakana = c >= 0xA1 && c <= 0xDF;
+    kinds[c] = lead ? kLead : katakana ? kCharacter : kInvalid;
+  }
+  return kinds;
+}();
+
+constexpr std::array<bool, 256> kValidTrail = [] {
+  std::array<bool, 256> valid{};
+  for (int c = 0x40; c <= 0xFC; ++c) valid[c] = c != 0x7F;
+  return valid;
+}();
 
 }  // namespace
 
@@ -33,20 +50,24 @@ void WarnAboutInput(const std::string& sjisInputPath, const std::string& utf8Inp
     if (sample.empty()) sample.assign(block.get(), got);
     std::size_t i = 0;
     if (in_pair) {
-      if (!IsValidTrail(static_cast<unsigned char>(block[0]))) first_invalid = offset - 1;
+      if (!kValidTrail[static_cast<unsigned char>(block[0])]) first_invalid = offset - 1;
       i = 1;
       in_pair = false;
     }
-    for (; i < got && !first_invalid; ++i) {
-      const auto c = static_cast<unsigned char>(block[i]);
-      if (c < 0x80) continue;  // the common case for the ASCII half of a text
-      if (IsLead(c)) {
+    while (i < got && !first_invalid) {
+      const unsigned char kind = kByteKind[static_cast<unsigned char>(block[i])];
+      if (kind == kCharacter) {
+        ++i;
+      } else if (kind == kLead) {
         if (i + 1 == got) {
           in_pair = true;
-        } else if (!IsValidTrail(static_cast<unsigned char>(block[++i]))) {
-          first_invalid = offset + i - 1;
+          ++i;
+        } else if (kValidTrail[static_cast<unsigned char>(block[i + 1])]) {
+          i += 2;
+        } else {
+          first_invalid = offset + i;
         }
-      } else if (!IsValidSingle(c)) {
+      } else {
         first_invalid = offset + i;
       }
     }

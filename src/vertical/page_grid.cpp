@@ -1,5 +1,6 @@
 #include "vertical/page_grid.h"
 
+#include <array>
 #include <cstring>
 
 #include "core/text_utils.h"
@@ -25,6 +26,26 @@ void ResetPageGrid(TConversionJob& job, const TFormatSettings& settings) {
   }
 }
 
+namespace {
+
+// What a byte of a row is to the escaping walk.
+enum RowByte : unsigned char { kPlain, kLead, kAmpersand, kLessThan, kGreaterThan };
+
+constexpr std::array<unsigned char, 256> kRowByteKind = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    if (IsLeadByte(static_cast<unsigned char>(c))) kinds[c] = kLead;
+  }
+  kinds['&'] = kAmpersand;
+  kinds['<'] = kLessThan;
+  kinds['>'] = kGreaterThan;
+  return kinds;
+}();
+
+constexpr std::string_view kEntities[] = {{}, {}, "&amp;", "&lt;", "&gt;"};
+
+}  // namespace
+
 void WriteEscapedRowBytes(OutputStream& out, std::string_view bytes) {
   // Mark-up characters are rare in a page: one branch-free (vectorised) pass tells whether a
   // row has any.
@@ -36,29 +57,22 @@ void WriteEscapedRowBytes(OutputStream& out, std::string_view bytes) {
     out.Write(bytes);
     return;
   }
+  std::size_t end = bytes.size();  // just after the last mark-up character
+  while (kRowByteKind[static_cast<unsigned char>(bytes[end - 1])] < kAmpersand) --end;
+  // Walk up to the last mark-up character: only a walk from the start tells a second byte.
   std::size_t runStart = 0;
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (IsLeadByte(c)) {
-      i += 2;  // its second byte goes with it, whatever it is
-      continue;
-    }
-    std::string_view entity;
-    if (c == '&') {
-      entity = "&amp;";
-    } else if (c == '<') {
-      entity = "&lt;";
-    } else if (c == '>') {
-      entity = "&gt;";
-    } else {
+  while (i < end) {
+    const unsigned char kind = kRowByteKind[static_cast<unsigned char>(bytes[i])];
+    if (kind == kPlain) {
       ++i;
-      continue;
+    } else if (kind == kLead) {
+      i += 2;  // its second byte goes with it, whatever it is
+    } else {
+      out.Write(bytes.substr(runStart, i - runStart));
+      out.Write(kEntities[kind]);
+      runStart = ++i;
     }
-    out.Write(bytes.substr(runStart, i - runStart));
-    out.Write(entity);
-    ++i;
-    runStart = i;
   }
   if (runStart < bytes.size()) out.Write(bytes.substr(runStart));
 }
