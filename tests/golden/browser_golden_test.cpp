@@ -75,6 +75,8 @@ struct BrowserCase {
   std::function<void(TFormatSettings&, const std::string&)> configure;
 };
 
+void PrintTo(const BrowserCase& c, std::ostream* os) { *os << c.name; }
+
 const BrowserCase kBrowserCases[] = {
     // Notations at the top of a column, from the last row into the next column, cut by the end
     // of the page, too long (read again), without reading, with line feeds and "(" inside;
@@ -132,6 +134,8 @@ struct DispatchCase {
   const char* name;
   int ie, nn, operaNoRuby;
 };
+
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 
 const DispatchCase kDispatchCases[] = {
     {"ie", 1, 0, 0},     {"ie_opera", 1, 0, 1},     {"nn", 0, 1, 0},

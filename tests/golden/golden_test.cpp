@@ -39,6 +39,9 @@ struct GoldenCase {
   std::function<void(TFormatSettings&, const std::string&)> configure;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
 const GoldenCase kCases[] = {
     {"plain", "灯台<守>", [](TFormatSettings&, const std::string&) {}},
     {"decorated", "装飾",
