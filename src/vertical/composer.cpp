@@ -47,7 +47,7 @@ class StandardComposer {
   // The reading loop; returns when the input ends or the composing must stop.
   void ReadText() {
     for (;;) {
-      if (rubyState_ == kOutsideRuby) PlaceDoubleByteRun(settings_, job_, input_, column_, row_);
+      if (rubyState_ == kOutsideRuby) PlaceSimpleRun(settings_, job_, input_, column_, row_);
       const int c = input_.Read();
       if (c == kEndOfInput) return;
       PendingCell cell;

@@ -74,48 +74,71 @@ inline bool ReadCharacterCell(InputStream& input, int c, PendingCell& cell) {
   return true;
 }
 
-// Places a run of double-byte characters straight from the input's buffer, for as long as
-// placing one is nothing but storing it: a lead byte whose trail byte is buffered and no control
-// byte, a column with room, and no line-break rule that applies. Leaves the rest (the column's
-// end, single bytes, control bytes, the buffer's end) to ReadCharacterCell and the placement
-// rules, with the same result. Outside a ruby notation only: there every cell is counted.
-inline void PlaceDoubleByteRun(const TFormatSettings& settings, TConversionJob& job,
-                               InputStream& input, int column, int& row) {
+// Places a run of characters straight from the input's buffer, for as long as nothing but
+// the common steps is to be done: double-byte characters, pairs of single-byte characters,
+// line feeds that do not fill the page, and the line-break rules within the page. Stops before
+// anything else (a control byte other than a line feed, "(", a byte that is no character, the
+// end of the page, the last buffered byte) and leaves it to the byte-by-byte rules, with the same
+// result. Outside a ruby notation only: there every cell is counted.
+inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job,
+                           InputStream& input, int& column, int& row) {
   const int lastRow = settings.CharsPerLine;
-  if (row >= lastRow || column >= settings.LinesPerPage) return;
+  const int linesPerPage = settings.LinesPerPage;
   const std::string_view bytes = input.Buffered();
-  // The middle bytes of this column's cell in row 0; rows follow kGridRowBytes apart.
-  char* const middle = &job.PageGrid[0][0] + (settings.LinesPerPage - 1 - column) * kCellBytes + 1;
+  char* const grid = &job.PageGrid[0][0];
   std::size_t i = 0;
   int r = row;
-  while (r < lastRow && i + 1 < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-    if (!IsLeadByte(lead) || trail < 0x20) break;  // control bytes follow the text-mode rules
-    char* const cell = middle + r * kGridRowBytes;
-    if (lead == 0x81) {
-      int glyph[4];
-      int lineBreakClass;
-      const int wholeCell = LookupVerticalGlyph(lead, trail, glyph, lineBreakClass);
-      if (lineBreakClass == kOpeningMark && r == lastRow - 1) break;
-      if (wholeCell) {
-        cell[-1] = static_cast<char>(glyph[0]);
-        cell[0] = static_cast<char>(glyph[1]);
-        cell[1] = static_cast<char>(glyph[2]);
-        cell[2] = static_cast<char>(glyph[3]);
-      } else {
-        cell[0] = static_cast<char>(glyph[0]);
-        cell[1] = static_cast<char>(glyph[1]);
+  int col = column;
+  while (i + 1 < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const auto next = static_cast<unsigned char>(bytes[i + 1]);
+    int cell[4] = {c, next, 0x20, 0x20};
+    int wholeCell = 0;
+    int lineBreakClass = kNoBreakClass;
+    std::size_t used = 2;
+    if (IsLeadByte(c)) {
+      if (next < 0x20) break;  // CR and 0x1A belong to the text mode's careful path
+      if (c == 0x81) wholeCell = LookupVerticalGlyph(c, next, cell, lineBreakClass);
+    } else if (IsSingleByteCharacter(c) && c != '(') {
+      if (next == 0x0D || next == 0x1A) break;
+      if (!IsSingleByteCharacter(next) || IsNotationCharacter(next)) {
+        cell[1] = ' ';
+        used = 1;
       }
+    } else if (c == '\n' && col + 1 < linesPerPage) {
+      ++col;
+      r = 0;
+      ++i;
+      continue;
     } else {
-      cell[0] = static_cast<char>(lead);
-      cell[1] = static_cast<char>(trail);
+      break;
     }
-    ++r;
-    i += 2;
+    int placeRow = r;
+    int placeColumn = col;
+    if (placeRow == lastRow - 1 && lineBreakClass == kOpeningMark) {
+      placeRow = 0;
+      ++placeColumn;
+    }
+    if (placeRow >= lastRow && !(placeRow == lastRow && lineBreakClass == kClosingMark)) {
+      placeRow = 0;
+      ++placeColumn;
+    }
+    if (placeColumn >= linesPerPage) break;  // the page-full steps are the careful path's
+    char* const target = grid + placeRow * kGridRowBytes +
+                         (linesPerPage - 1 - placeColumn) * kCellBytes;
+    if (wholeCell) {
+      for (int k = 0; k < kCellBytes; ++k) target[k] = static_cast<char>(cell[k]);
+    } else {
+      target[1] = static_cast<char>(cell[0]);
+      target[2] = static_cast<char>(cell[1]);
+    }
+    r = placeRow + 1;
+    col = placeColumn;
+    i += used;
   }
   input.Skip(i);
   row = r;
+  column = col;
 }
 
 // Reads past the control bytes the composers ignore anyway and gives back the first other byte
