@@ -16,34 +16,51 @@ constexpr int kLongestBase = 21;
 
 enum class RubyState { kNone, kBase, kReading };
 
-// Bytes that are copied unchanged outside a ruby group: printable single bytes other than the
-// escaped and the notation characters, and lead bytes (with their second byte).
-constexpr std::array<bool, 256> kPlainByte = [] {
-  std::array<bool, 256> plain{};
+constexpr std::string_view kLineEnd = "<BR>\n";  // what a line feed of the text becomes
+
+// What a byte is to a run copied outside a ruby group: copied unchanged (printable single bytes
+// other than the escaped and the notation characters), the lead byte of a pair, a line feed, or
+// the end of the run.
+enum RunByte : unsigned char { kRunEnds, kRunSingle, kRunLead, kRunLineFeed };
+
+constexpr std::array<unsigned char, 256> kRunByte = [] {
+  std::array<unsigned char, 256> kinds{};
   for (int c = 0x20; c < 0x100; ++c) {
-    plain[c] = (c < 0x80 || (c >= 0xA0 && c <= 0xDF) || IsLeadByte(static_cast<unsigned char>(c)));
+    const auto byte = static_cast<unsigned char>(c);
+    if (IsLeadByte(byte)) {
+      kinds[c] = kRunLead;
+    } else if (IsSingleByteCharacter(byte)) {
+      kinds[c] = kRunSingle;
+    }
   }
-  for (const unsigned char special : {'<', '>', '&', '"', '(', ':', ')'}) plain[special] = false;
-  return plain;
+  for (const unsigned char special : {'<', '>', '&', '"', '(', ':', ')'}) kinds[special] = kRunEnds;
+  kinds['\n'] = kRunLineFeed;
+  return kinds;
 }();
 
-// Copies the longest run of plain bytes from the input's buffer; returns false when the next byte
-// needs the byte-by-byte rules.
+// Copies the longest run of ordinary bytes and line feeds from the input's buffer; returns false
+// when the next byte needs the byte-by-byte rules.
 bool CopyPlainRun(InputStream& input, OutputStream& out) {
   const std::string_view bytes = input.Buffered();
+  std::size_t start = 0;  // of the bytes not yet written
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (!kPlainByte[c]) break;
-    if (IsLeadByte(c)) {
-      // A control byte after a lead byte (a CR the text mode drops) takes the careful path.
-      if (i + 1 == bytes.size() || static_cast<unsigned char>(bytes[i + 1]) < 0x20) break;
+    const unsigned char kind = kRunByte[static_cast<unsigned char>(bytes[i])];
+    if (kind == kRunSingle) {
       ++i;
+    } else if (kind == kRunLead && i + 1 < bytes.size() &&
+               static_cast<unsigned char>(bytes[i + 1]) >= 0x20) {
+      i += 2;  // a control byte after a lead byte (a CR the text mode drops) ends the run
+    } else if (kind == kRunLineFeed) {
+      out.Write(bytes.substr(start, i - start));
+      out.Write(kLineEnd);
+      start = ++i;
+    } else {
+      break;
     }
-    ++i;
   }
   if (i == 0) return false;
-  out.Write(bytes.substr(0, i));
+  out.Write(bytes.substr(start, i - start));
   input.Skip(i);
   return true;
 }
@@ -74,7 +91,7 @@ void WriteEscapedText(const TFormatSettings& settings, InputStream& input, Outpu
     const auto c = static_cast<unsigned char>(read);
     if (c < 0x20) {
       if (c == 0x0A) {
-        out.Write("<BR>\n");
+        out.Write(kLineEnd);
       } else if (c == 0x0C) {
         out.Write("<br><br><br><br><br><br><br><br>\n");
       } else if (c == 0x09) {
