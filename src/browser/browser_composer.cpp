@@ -9,6 +9,8 @@
 #include "core/text_utils.h"
 #include "core/writer_result.h"
 #include "horizontal/afterword.h"
+#include "paged/page_files.h"
+#include "paged/paged_pieces.h"
 #include "vertical/composer_rules.h"
 #include "vertical/document_body.h"
 #include "vertical/document_head.h"
@@ -33,8 +35,13 @@ void StartBrowserDocument(const TFormatSettings& settings, TConversionJob& job, 
 class BrowserComposer {
  public:
   BrowserComposer(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
-                  OutputStream* ieOut, OutputStream* nnOut)
-      : settings_(settings), job_(job), input_(input), ieOut_(ieOut), nnOut_(nnOut) {}
+                  OutputStream* ieOut, OutputStream* nnOut, MessageSink* messages)
+      : settings_(settings),
+        job_(job),
+        input_(input),
+        ieOut_(ieOut),
+        nnOut_(nnOut),
+        messages_(messages) {}
 
   int Run() {
     ResetPageGrid(job_, settings_);
@@ -108,22 +115,33 @@ class BrowserComposer {
   }
 
   // The page-full steps; the page writer sets column and row to 0. False when the composing must
-  // stop. (Page-split mode writes EmitBrowserPageFiles(column, row, page, 0) here instead, and a
-  // result other than 0 stops the reading.)
+  // stop: in page-split mode a page file that cannot be made.
   bool FinishPage() {
-    EmitBrowserPage(settings_, job_, column_, row_, page_, ieOut_, nnOut_);
+    if (settings_.PageBreak) {
+      result_ = EmitBrowserPageFiles(settings_, job_, messages_, column_, row_, page_, 0);
+      if (result_ != kWriterSuccess) return false;
+    } else {
+      EmitBrowserPage(settings_, job_, column_, row_, page_, ieOut_, nnOut_);
+    }
     ++page_;
     return true;
   }
 
   void FinishText() {
-    // (Page-split mode: EmitBrowserPageFiles with the last-page flag, while the result is 0; the
-    // afterword page of the standard composer serves every browser.)
+    const bool hasAfterword = !settings_.Afterword.Text.empty();
+    if (settings_.PageBreak) {
+      // The afterword page of the standard composer serves every browser: with an afterword the
+      // last text page links on to it.
+      if ((column_ != 0 || row_ != 0) && result_ == kWriterSuccess) {
+        result_ = EmitBrowserPageFiles(settings_, job_, messages_, column_, row_, page_,
+                                       hasAfterword ? 0 : 1);
+      }
+      return;
+    }
     if (column_ != 0 || row_ != 0) {
       EmitBrowserPage(settings_, job_, column_, row_, page_, ieOut_, nnOut_);
     }
     if (result_ != kWriterSuccess) return;
-    const bool hasAfterword = !settings_.Afterword.Text.empty();
     if (job_.WantIEFile && ieOut_ != nullptr) {
       if (hasAfterword) result_ = WriteAfterword(settings_, *ieOut_);
       WriteDocumentEnd(settings_, job_, dkIE, *ieOut_);
@@ -139,6 +157,7 @@ class BrowserComposer {
   InputStream& input_;
   OutputStream* const ieOut_;
   OutputStream* const nnOut_;
+  MessageSink* const messages_;
 
   int column_ = 0;
   int row_ = 0;
@@ -153,10 +172,25 @@ void PrepareBrowserTexts(const TFormatSettings& settings, TConversionJob& job) {
   for (int row = 0; row <= settings.CharsPerLine; ++row) job.SpacerBreaks.Append(kBreak);
   job.SpacerBreaks.Append(kLineFeed);
   if (!job.WantNNFile) return;
-  // (Page-split mode has texts of its own, with the body font tag of the script library.)
   job.NNLayerHead.Clear();
   job.NNTextLayerOpening.Clear();
   job.NNRubyLayerOpening.Clear();
+  if (settings.PageBreak) {
+    // The layers of an NN page file: full-height tables whose text blocks carry the body font.
+    job.NNTextLayerOpening.Append(
+        "<layer Z-INDEX=\"1\"><table width=\"100%\" height=\"100%\" class=\"tl0\">"
+        "<tr><td valign=\"middle\">\n");
+    job.NNTextLayerOpening.Append(kDivTx16);
+    AppendBodyFontTag(settings.BodyFont, job.NNTextLayerOpening);
+    job.NNTextLayerOpening.Append(kPagedNNPreOpen);
+    job.NNRubyLayerOpening.Append(
+        "<ilayer LEFT=\"0\" TOP=\"7\" Z-INDEX=\"2\"><table width=\"100%\" height=\"100%\" "
+        "class=\"tl1\"><tr><td valign=\"middle\">\n");
+    job.NNRubyLayerOpening.Append(kDivRub6);
+    AppendBodyFontTag(settings.BodyFont, job.NNRubyLayerOpening);
+    job.NNRubyLayerOpening.Append(kPagedNNPreOpen);
+    return;
+  }
   job.NNLayerHead.Append(kTextLayerStart);
   job.NNLayerHead.Append(kLayerTableStart);
   job.NNLayerHead.Append(kDivTx16);
@@ -170,15 +204,19 @@ void PrepareBrowserTexts(const TFormatSettings& settings, TConversionJob& job) {
 
 int ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
                           InputStream& input, OutputStream* ieOut, std::string_view ieName,
-                          OutputStream* nnOut, std::string_view nnName) {
+                          OutputStream* nnOut, std::string_view nnName, MessageSink* messages) {
   PrepareBrowserTexts(settings, job);
+  if (settings.PageBreak) {
+    // Page-split mode writes page files of its own and no whole document.
+    return BrowserComposer(settings, job, input, nullptr, nullptr, messages).Run();
+  }
   if (job.WantIEFile && ieOut != nullptr) {
     StartBrowserDocument(settings, job, dkIE, *ieOut, ieName);
   }
   if (job.WantNNFile && nnOut != nullptr) {
     StartBrowserDocument(settings, job, dkNN, *nnOut, nnName);
   }
-  return BrowserComposer(settings, job, input, ieOut, nnOut).Run();
+  return BrowserComposer(settings, job, input, ieOut, nnOut, messages).Run();
 }
 
 int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
@@ -197,6 +235,15 @@ int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
   input.PushBack(first);
 
   PrepareBrowserTexts(settings, job);
+  if (settings.PageBreak) {
+    // No whole IE or NN file: every page with ruby gets versions of its own in the page folder.
+    const int result = BrowserComposer(settings, job, input, nullptr, nullptr, &messages).Run();
+    input.Close();
+    if (result == kWriterSuccess) {
+      messages.ShowMessage(messages::kBrowserFilesDone, MessageKind::kCompletion);
+    }
+    return result;
+  }
   OutputStream ieOut, nnOut;
   if (job.WantIEFile) {
     if (!ieOut.Open(ieName, StreamMode::kText)) {
@@ -214,7 +261,7 @@ int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
     StartBrowserDocument(settings, job, dkNN, nnOut, nnName);
   }
   int result = BrowserComposer(settings, job, input, job.WantIEFile ? &ieOut : nullptr,
-                               job.WantNNFile ? &nnOut : nullptr)
+                               job.WantNNFile ? &nnOut : nullptr, &messages)
                    .Run();
   input.Close();
   // A write that failed (disk full) leaves a broken file: not a success.

@@ -67,6 +67,15 @@ void WriteRubyLayer(const TFormatSettings& settings, const TConversionJob& job, 
   out.Write(job.NNRubyLayerOpening.view());
   out.Write(kLineFeed);
   out.Write(kLineFeed);
+  WriteNNRubyRows(settings, job, out, skip);
+  out.Write(kNNPreClose);
+  out.Write(kInlineLayerEnd);
+}
+
+}  // namespace
+
+void WriteNNRubyRows(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+                     int skip) {
   const bool narrow = settings.LinesPerPage - skip < kNarrowPageColumns;
   const int lastSlot = 3 * settings.CharsPerLine + 2;
   for (int slot = 0; slot <= lastSlot; ++slot) {
@@ -84,11 +93,7 @@ void WriteRubyLayer(const TFormatSettings& settings, const TConversionJob& job, 
     out.Write(kFullWidthSpace);
     out.Write(kLineFeed);
   }
-  out.Write(kNNPreClose);
-  out.Write(kInlineLayerEnd);
 }
-
-}  // namespace
 
 void WriteIEPageBody(const TFormatSettings& settings, const TConversionJob& job,
                      OutputStream& out) {

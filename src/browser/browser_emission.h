@@ -22,4 +22,10 @@ void WriteIEPageBody(const TFormatSettings& settings, const TConversionJob& job,
 // "</center>\n" that closes the page.
 void WriteNNPageBody(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out);
 
+// The ruby rows of the NN ruby layer, slots 0 .. 3 x CharsPerLine + 2: "\n" for a row not in
+// use, else "　", " " on a page narrower than 24 columns, bytes 8 x skip .. 8 x LinesPerPage - 1,
+// "　\n". Shared by the NN file and the NN page files.
+void WriteNNRubyRows(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+                     int skip);
+
 }  // namespace zelvane

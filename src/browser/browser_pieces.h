@@ -16,6 +16,8 @@ inline constexpr std::string_view kLayerTableStart =
     "<table width=\"100%\"><tr><td valign=\"middle\" align=\"center\">\n";
 inline constexpr std::string_view kTextLayerEnd = "</td></tr></table></layer>\n";
 inline constexpr std::string_view kInlineLayerEnd = "</td></tr></table></ilayer>\n";
+// The start of the text block inside an NN page file's layer, after the body font tag.
+inline constexpr std::string_view kPagedNNPreOpen = "<pre><tt><center>\n";
 // Closes the "<center>\n" written before a page's text layer.
 inline constexpr std::string_view kNNCentreClose = "</center>\n";
 

@@ -13,6 +13,7 @@
 #include "core/driver.h"
 #include "core/format_settings.h"
 #include "core/messages_text.h"
+#include "paged/paged_pieces.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/streams.h"
@@ -43,6 +44,8 @@ constexpr std::string_view kHelp =
     "  --nn                 also write the Netscape file (OUTPUT base + \"n\")\n"
     "                       with --ie or --nn, OUTPUT is a page that sends each browser to\n"
     "                       its file, and the standard file is OUTPUT base + \"s\"\n"
+    "                       (page-split mode, --set PageBreak=1: one file per page in the\n"
+    "                       folder OUTPUT base, OUTPUT opens the reading window)\n"
     "  --opera-no-ruby      send Opera to the standard file, without furigana\n"
     "  --horizontal         also write the horizontal file (OUTPUT base + \"y\")\n"
     "  --settings FILE      read the format settings from FILE (default: zelvane.ini in the\n"
@@ -193,12 +196,6 @@ int RunConvert(const ConvertOptions& options) {
       status != kExitSuccess) {
     return status;
   }
-  if (settings.PageBreak != 0) {
-    std::fputs("zelvane: page-split output (PageBreak) is not available yet; nothing was "
-               "written\n", stderr);
-    return kExitFailure;
-  }
-
   auto job = std::make_unique<TConversionJob>();
   std::memset(job.get(), 0, sizeof *job);
   // The tool folder: an explicit one, "toolm/" here, or the installed images.
@@ -233,12 +230,21 @@ int RunConvert(const ConvertOptions& options) {
     const auto wrote = [](std::string_view sjisName) {
       std::printf("wrote %s\n", SjisToUtf8Lossy(sjisName).c_str());
     };
-    // With IE or NN files the output name holds the dispatch page and the standard file moves
-    // to base + "s".
+    // With IE or NN files, or in page-split mode, the output name holds a dispatch page and the
+    // standard file moves to base + "s".
     wrote(job->OutputPath.view());
-    if (job->WantIEFile || job->WantNNFile) wrote(FormDerivedName(*job, 's').view());
-    if (job->WantIEFile) wrote(FormDerivedName(*job, 'i').view());
-    if (job->WantNNFile) wrote(FormDerivedName(*job, 'n').view());
+    if (settings.PageBreak) {
+      // The pages, their IE and NN versions and the script files are in the page folder.
+      wrote(FormDerivedName(*job, 'f').view());
+      wrote(PageFolderName(*job));
+      wrote(FormDerivedName(*job, 's').view());
+      if (settings.PageWindow) wrote(FormDerivedName(*job, 'p').view());
+      if (settings.PageWindowImages) wrote(ImageFolderName(*job));
+    } else {
+      if (job->WantIEFile || job->WantNNFile) wrote(FormDerivedName(*job, 's').view());
+      if (job->WantIEFile) wrote(FormDerivedName(*job, 'i').view());
+      if (job->WantNNFile) wrote(FormDerivedName(*job, 'n').view());
+    }
     if (job->WantHorizontalFile) wrote(job->HorizontalPath.view());
   }
   return kExitSuccess;

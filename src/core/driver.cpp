@@ -7,9 +7,37 @@
 #include "core/writer_result.h"
 #include "horizontal/horizontal_writer.h"
 #include "paged/dispatch_page.h"
+#include "paged/page_control.h"
+#include "paged/paged_dispatch.h"
+#include "paged/paged_pieces.h"
+#include "paged/script_library.h"
+#include "paged/tool_images.h"
+#include "platform/files.h"
 #include "vertical/composer.h"
 
 namespace zelvane {
+
+namespace {
+
+// The driver's own results, when a step before the composers stops the conversion.
+constexpr int kTitlePageFailed = 3;
+constexpr int kImageCopyFailed = 4;
+constexpr int kDispatchFailed = 5;
+
+// A message about a file: its text, then FailedName.
+void ShowFailure(std::string_view text, const TConversionJob& job, MessageSink& messages) {
+  std::string message(text);
+  message.append(job.FailedName.view());
+  messages.ShowMessage(message, MessageKind::kFailure);
+}
+
+}  // namespace
+
+std::string ImageFolderName(const TConversionJob& job) {
+  std::string name(job.OutputFolder.view());
+  name.append("tool/");
+  return name;
+}
 
 void ReportWriterResult(int result, const TConversionJob& job, MessageSink& messages) {
   std::string message;
@@ -34,16 +62,39 @@ int RunConversion(const TFormatSettings& settings, TConversionJob& job, MessageS
   const bool wantBrowserFiles = job.WantIEFile != 0 || job.WantNNFile != 0;
   PathText standardTarget = output;
 
-  // (Page-split mode writes its folder, script library, title page, dispatch pages and images
-  // here instead, and the standard file goes to the standard name.)
-  if (wantBrowserFiles) {
+  if (settings.PageBreak) {
+    // Everything around the pages exists before the first page file is written; a failure here
+    // stops the conversion before any text is read.
+    const std::string pageFolder = PageFolderName(job);
+    MakeDirectory(pageFolder);  // it may be there already; a failure shows at its first file
+    WriteScriptLibrary(settings, job, pageFolder, job.WantIEFile, job.WantNNFile);
+    const int title = WriteTitlePage(settings, job, pageFolder, job.BaseName.view(),
+                                     job.Extension.view());
+    if (title > 0) {
+      ShowFailure(messages::kTitlePageCannotOpen, job, messages);
+      return kTitlePageFailed;
+    }
+    job.NoTitlePage = title < 0 ? 1 : 0;
+    if (WritePagedDispatch(settings, job, job.OutputFolder.view(), job.BaseName.view(),
+                           job.Extension.view()) != 0) {
+      ShowFailure(messages::kDispatchCannotOpen, job, messages);
+      return kDispatchFailed;
+    }
+    standardTarget = standard;
+    if (settings.PageWindowImages) {
+      const std::string imageFolder = ImageFolderName(job);
+      MakeDirectory(imageFolder);
+      if (CopyToolImages(job, job.ToolFolder.view(), imageFolder) != 0) {
+        ShowFailure(messages::kImageCopyFailed, job, messages);
+        return kImageCopyFailed;
+      }
+    }
+  } else if (wantBrowserFiles) {
     // The output name belongs to the page that sends each browser to its own file.
     if (WriteDispatchPage(settings, job, output.view(), BareName(standard.view()),
                           BareName(nn.view()), BareName(ie.view())) != 0) {
-      std::string message(messages::kDispatchCannotOpen);
-      message.append(job.FailedName.view());
-      messages.ShowMessage(message, MessageKind::kFailure);
-      return 5;
+      ShowFailure(messages::kDispatchCannotOpen, job, messages);
+      return kDispatchFailed;
     }
     standardTarget = standard;
   }
@@ -51,6 +102,9 @@ int RunConversion(const TFormatSettings& settings, TConversionJob& job, MessageS
   int result = ComposeStandard(settings, job, messages, job.InputPath.view(), standardTarget.view());
   if (result <= 0 && wantBrowserFiles) {
     result = ComposeBrowserFiles(settings, job, messages, job.InputPath.view(), ie.view(), nn.view());
+  }
+  if (result <= 0 && settings.PageWindow) {
+    result = WritePageControlWindow(settings, job, job.OutputPath.view());
   }
   if (result <= 0 && job.WantHorizontalFile != 0) {
     result = WriteHorizontal(settings, job, messages, job.InputPath.view(), job.HorizontalPath.view());

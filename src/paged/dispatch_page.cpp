@@ -1,6 +1,7 @@
 #include "paged/dispatch_page.h"
 
 #include "core/text_utils.h"
+#include "paged/paged_pieces.h"
 #include "core/writer_result.h"
 #include "platform/streams.h"
 #include "vertical/document_body.h"
@@ -9,24 +10,15 @@
 namespace zelvane {
 namespace {
 
-// 振り分け</title>\n
-constexpr std::string_view kDispatchTitleEnd = "\x90U\x82\xE8\x95\xAA\x82\xAF</title>\n";
 constexpr std::string_view kRefreshStart = "<META HTTP-EQUIV=\"refresh\" CONTENT=\"5;URL=";
-constexpr std::string_view kRefreshEnd = "\">\n";
 constexpr std::string_view kFunctionStart = "function gopage(){\n";
-constexpr std::string_view kIfWindowsBrowser = "\tif(navigator.appVersion.indexOf(\"Win\") != -1 ){\n";
-constexpr std::string_view kIfOpera = "\t\tif(navigator.userAgent.indexOf(\"Ope\") != -1){\n";
 constexpr std::string_view kIfInternetExplorer =
-    "\t\tif((navigator.appName.charAt(0)==\"M\")\n"
-    "\t\t &&(navigator.appVersion.charAt(0)>=4)){\n";
-constexpr std::string_view kIfNetscape =
-    "\t\tif((navigator.appName.charAt(0)==\"N\")\n"
-    "\t\t &&(navigator.appVersion.charAt(0)>=4)){\n";
-constexpr std::string_view kBranchElse = "\t\t}else\n";
-constexpr std::string_view kOtherWindowsBrowsers = "\t\t{\n";
-constexpr std::string_view kOtherWindowsBrowsersEnd = "\t\t}\n";
-constexpr std::string_view kOtherSystems = "\t}else{\n";
-constexpr std::string_view kOtherSystemsEnd = "\t}\n";
+    "if((navigator.appName.charAt(0)==\"M\")\n";
+constexpr std::string_view kIfNetscape = "if((navigator.appName.charAt(0)==\"N\")\n";
+constexpr std::string_view kVersion4OrLater = " &&(navigator.appVersion.charAt(0)>=4)){\n";
+constexpr std::string_view kBranchElse = "}else\n";
+constexpr std::string_view kOtherWindowsBrowsers = "{\n";
+constexpr std::string_view kOtherSystems = "}else{\n";
 constexpr std::string_view kLocationStart = "location.href=\"";
 constexpr std::string_view kLocationEnd = "\"\n";
 constexpr std::string_view kCallGoPage = "gopage()\n";
@@ -43,27 +35,50 @@ constexpr std::string_view kRefreshNotice =
 constexpr std::string_view kManualLinkStart =
     "\x8E\xA9\x93\xAE\x82\xC5\x95\x5C\x8E\xA6\x82\xAA\x90\xD8\x82\xE8\x91\xD6\x82\xED\x82\xE7\x82\xC8"
     "\x82\xA2\x8F\xEA\x8D\x87\x82\xCD<a href=\"";
-// ">ここ</a>をクリックして下さい<br>\n
-constexpr std::string_view kManualLinkEnd =
-    "\">\x82\xB1\x82\xB1</a>\x82\xF0\x83N\x83\x8A\x83" "b\x83N\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2"
-    "<br>\n";
 
-// tabs, "location.href="", target, ""\n".
-void WriteLocation(OutputStream& out, std::string_view tabs, std::string_view target) {
-  out.Write(tabs);
+void WriteTabs(OutputStream& out, int count) {
+  for (int i = 0; i < count; ++i) out.Write("\t");
+}
+
+// A line of the chain, indented by tabs.
+void WriteLine(OutputStream& out, int indent, std::string_view line) {
+  WriteTabs(out, indent);
+  out.Write(line);
+}
+
+// "location.href="target"\n", indented.
+void WriteLocation(OutputStream& out, int indent, std::string_view target) {
+  WriteTabs(out, indent);
   out.Write(kLocationStart);
   out.Write(target);
   out.Write(kLocationEnd);
 }
 
 // One branch of the chain for Windows browsers: its test, the jump, and the "else" that leads on.
-void WriteBranch(OutputStream& out, std::string_view test, std::string_view target) {
-  out.Write(test);
-  WriteLocation(out, "\t\t\t", target);
-  out.Write(kBranchElse);
+void WriteBranch(OutputStream& out, int indent, std::string_view test, std::string_view version,
+                 std::string_view target) {
+  WriteLine(out, indent, test);
+  if (!version.empty()) WriteLine(out, indent, version);
+  WriteLocation(out, indent + 1, target);
+  WriteLine(out, indent, kBranchElse);
 }
 
 }  // namespace
+
+void WriteBrowserChain(const TConversionJob& job, int indent, std::string_view plain,
+                       std::string_view ie, std::string_view nn, OutputStream& out) {
+  WriteLine(out, indent, kIfWindowsSpaced);
+  // One if/else chain: the tests of files that are not wanted are left out.
+  if (job.WantNNFile) WriteBranch(out, indent + 1, kIfOperaTest, {}, job.OperaNoRuby ? plain : nn);
+  if (job.WantIEFile) WriteBranch(out, indent + 1, kIfInternetExplorer, kVersion4OrLater, ie);
+  if (job.WantNNFile) WriteBranch(out, indent + 1, kIfNetscape, kVersion4OrLater, nn);
+  WriteLine(out, indent + 1, kOtherWindowsBrowsers);
+  WriteLocation(out, indent + 2, plain);
+  WriteLine(out, indent + 1, kBlockEnd);
+  WriteLine(out, indent, kOtherSystems);
+  WriteLocation(out, indent + 1, plain);
+  WriteLine(out, indent, kBlockEnd);
+}
 
 int WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job, std::string_view path,
                       std::string_view standard, std::string_view nn, std::string_view ie) {
@@ -83,17 +98,7 @@ int WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job, std:
 
   out.Write(kScriptStart);
   out.Write(kFunctionStart);
-  out.Write(kIfWindowsBrowser);
-  // One if/else chain: the tests of files that are not wanted are left out.
-  if (job.WantNNFile) WriteBranch(out, kIfOpera, job.OperaNoRuby ? standard : nn);
-  if (job.WantIEFile) WriteBranch(out, kIfInternetExplorer, ie);
-  if (job.WantNNFile) WriteBranch(out, kIfNetscape, nn);
-  out.Write(kOtherWindowsBrowsers);
-  WriteLocation(out, "\t\t\t", standard);
-  out.Write(kOtherWindowsBrowsersEnd);
-  out.Write(kOtherSystems);
-  WriteLocation(out, "\t\t", standard);
-  out.Write(kOtherSystemsEnd);
+  WriteBrowserChain(job, 1, standard, ie, nn, out);
   out.Write(kBlockEnd);
   out.Write(kScriptEnd);
   out.Write(kHeadEnd);

@@ -6,6 +6,7 @@
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
+#include "platform/streams.h"
 
 namespace zelvane {
 
@@ -16,5 +17,11 @@ namespace zelvane {
 // the file cannot be created or its writing failed.
 int WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job, std::string_view path,
                       std::string_view standard, std::string_view nn, std::string_view ie);
+
+// The script's if/else chain, first line indented by indent tabs: Windows browsers go to the NN
+// file (Opera: plain instead with OperaNoRuby), the IE file, the NN file as WantIEFile and
+// WantNNFile ask, every other one to plain; every other system to plain.
+void WriteBrowserChain(const TConversionJob& job, int indent, std::string_view plain,
+                       std::string_view ie, std::string_view nn, OutputStream& out);
 
 }  // namespace zelvane

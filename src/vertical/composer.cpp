@@ -4,6 +4,8 @@
 #include "core/text_utils.h"
 #include "core/writer_result.h"
 #include "horizontal/afterword.h"
+#include "paged/page_files.h"
+#include "paged/paged_pieces.h"
 #include "vertical/composer_rules.h"
 #include "vertical/document_body.h"
 #include "vertical/document_head.h"
@@ -121,21 +123,33 @@ class StandardComposer {
 
   // The page-full steps. False when the composing must stop.
   bool FinishPage() {
-    // Page-split mode writes the page file first (WritePageFile, page, last 0); a failure stores
-    // its result and returns false, leaving this page to the end-of-text steps.
+    // Page-split mode writes the page file first; when it fails, this page is left to the
+    // end-of-text steps, which still put it into the standard file.
+    if (settings_.PageBreak) {
+      result_ = WritePageFile(settings_, job_, PageFileName(job_, {}, page_), page_, 0);
+      if (result_ != kWriterSuccess) return false;
+    }
     EmitStandardPage(settings_, job_, out_, page_);
     ++page_;
     return true;
   }
 
   void FinishText() {
+    const bool hasAfterword = !settings_.Afterword.Text.empty();
     if (column_ != 0 || row_ != 0) {
-      // Page-split mode writes the last page file here (while result_ is 0).
+      if (settings_.PageBreak && result_ == kWriterSuccess) {
+        // Without an afterword this is the last page, whose next link leads to the first.
+        result_ = WritePageFile(settings_, job_, PageFileName(job_, {}, page_), page_,
+                                hasAfterword ? 0 : 1);
+      }
       EmitStandardPage(settings_, job_, out_, page_);
     }
-    if (result_ == kWriterSuccess && !settings_.Afterword.Text.empty()) {
+    if (result_ == kWriterSuccess && hasAfterword) {
       result_ = WriteAfterword(settings_, out_);
-      // Page-split mode adds the afterword page (page + 1) here when that succeeded.
+      if (result_ == kWriterSuccess && settings_.PageBreak) {
+        ++page_;
+        result_ = WriteAfterwordPage(settings_, job_, PageFileName(job_, {}, page_), page_);
+      }
     }
     WriteDocumentEnd(settings_, job_, dkStandard, out_);
     job_.PageCount = page_;

@@ -23,6 +23,8 @@ void WriteAlignmentEnd(int align, OutputStream& out) {
   }
 }
 
+}  // namespace
+
 void WriteWindowsFontEndScript(OutputStream& out) {
   out.Write(kScriptStart);
   out.Write(kIfWindows);
@@ -30,8 +32,6 @@ void WriteWindowsFontEndScript(OutputStream& out) {
   out.Write(kBlockEnd);
   out.Write(kScriptEnd);
 }
-
-}  // namespace
 
 void WriteBodyTag(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out) {
   out.Write("<body text=\"");
@@ -147,9 +147,9 @@ void WriteDocumentEnd(const TFormatSettings& settings, const TConversionJob& job
   const int endLinks = LinksAtPlace(settings, 1);
   if (endLinks != 0) WriteLinkBlocks(settings, job, endLinks, out);
   if (!settings.TopLinkText.empty()) {
-    out.Write("<div align=\"right\"><font size=2><a href=\"#Top\">");
-    out.Write(settings.TopLinkText.view());
-    out.Write("</a></font></div>\n");
+    out.Write(kSmallRightLinkStart);
+    out.Write("#Top");
+    WriteSmallRightLinkEnd(settings.TopLinkText.view(), out);
   }
   out.Write(kBodyEnd);
   out.Write(kHtmlEnd);

@@ -26,6 +26,8 @@ void WriteLink(const TTextStyle& style, const FixedText<256>& target, const TCon
                OutputStream& out);
 // The links whose text and target are set and whose place is place (0 start, 1 end).
 int LinksAtPlace(const TFormatSettings& settings, int place);
+// The script that closes the Windows font face of the document start (also ends afterword pages).
+void WriteWindowsFontEndScript(OutputStream& out);
 // The closing font script (standard, horizontal), end links, top link, "</body>" and "</html>".
 void WriteDocumentEnd(const TFormatSettings& settings, const TConversionJob& job,
                       TDocumentKind kind, OutputStream& out);

@@ -12,6 +12,8 @@ constexpr std::string_view kMinchoFamily = "\"\x82l\x82r \x96\xBE\x92\xA9\"";
 
 constexpr std::string_view kFontFamilyAttribute = ";font-family:";
 
+}  // namespace
+
 void WriteIEStyleSheet(int bodyFont, OutputStream& out) {
   const std::string_view family = BodyFontFamily(bodyFont);
   out.Write("<style type=\"text/css\">\n<!--\n");
@@ -30,6 +32,8 @@ void WriteIEStyleSheet(int bodyFont, OutputStream& out) {
   }
   out.Write("//-->\n</style>\n");
 }
+
+namespace {
 
 // The Opera ruby class sits lower when the pages carry in-document page links.
 void WriteNNStyleScript(const TFormatSettings& settings, OutputStream& out) {
@@ -98,12 +102,12 @@ void WriteFontFaceScript(int bodyFont, OutputStream& out) {
   out.Write(kScriptEnd);
 }
 
+}  // namespace
+
 bool HasNoTitle(const TFormatSettings& settings) {
   return settings.MainTitle.Text.empty() && settings.SubTitle.Text.empty() &&
          settings.SubTitle2.Text.empty();
 }
-
-}  // namespace
 
 std::string_view BodyFontFamily(int bodyFont) {
   return bodyFont == 1 ? kMinchoFamily : kGothicFamily;
@@ -145,36 +149,48 @@ void WriteFontSizeScript(int windowsSize, int macintoshSize, int bodyFont, Outpu
   out.Write(kScriptEnd);
 }
 
-void WriteBaseFont(TDocumentKind kind, int fontSizeNoCss, int fontSizeMode, int /*bodyFont*/,
-                   OutputStream& out) {
-  const bool standard = kind == dkStandard;
-  constexpr std::string_view kBaseFontStart = "<basefont size=";
+namespace {
+
+constexpr std::string_view kScriptedBaseFontStart = "document.write(\"<basefont size=";
+constexpr std::string_view kScriptedBaseFontEnd = ">\")\n";
+
+}  // namespace
+
+void WriteBaseFontElement(TDocumentKind kind, int fontSizeNoCss, int fontSizeMode,
+                          OutputStream& out) {
   if (fontSizeMode != 0) {
-    out.Write(kBaseFontStart);
+    out.Write("<basefont size=");
     out.WriteNumber(fontSizeNoCss);
     out.Write(">\n");
   } else {
-    out.Write(standard ? "<basefont size=4>\n" : "<basefont size=3>\n");
+    out.Write(kind == dkStandard ? "<basefont size=4>\n" : "<basefont size=3>\n");
   }
+}
+
+void WriteStandardBaseFontStatements(int fontSizeNoCss, int fontSizeMode, OutputStream& out) {
+  out.Write("if(navigator.appName.charAt(0)==\"M\"){\n");
+  out.Write("\tif(navigator.appVersion.indexOf(\"Mac\") == -1 ||\n");
+  out.Write("\t   navigator.appVersion.charAt(0) != 4){\n");
+  out.Write("\t\t");
+  out.Write(kScriptedBaseFontStart);
+  if (fontSizeMode != 0) {
+    out.WriteNumber(static_cast<long long>(fontSizeNoCss) + 1);
+  } else {
+    out.Write("5");
+  }
+  out.Write(kScriptedBaseFontEnd);
+  out.Write("\t}\n");
+  out.Write(kBlockEnd);
+}
+
+void WriteBaseFont(TDocumentKind kind, int fontSizeNoCss, int fontSizeMode, int /*bodyFont*/,
+                   OutputStream& out) {
+  WriteBaseFontElement(kind, fontSizeNoCss, fontSizeMode, out);
   out.Write(kScriptStart);
   // The scripted basefont is one step larger: Internet Explorer (except 4 on Macintosh) for
   // the standard file, every Macintosh browser for the horizontal file.
-  constexpr std::string_view kScriptedBaseFontStart = "document.write(\"<basefont size=";
-  constexpr std::string_view kScriptedBaseFontEnd = ">\")\n";
-  if (standard) {
-    out.Write("if(navigator.appName.charAt(0)==\"M\"){\n");
-    out.Write("\tif(navigator.appVersion.indexOf(\"Mac\") == -1 ||\n");
-    out.Write("\t   navigator.appVersion.charAt(0) != 4){\n");
-    out.Write("\t\t");
-    out.Write(kScriptedBaseFontStart);
-    if (fontSizeMode != 0) {
-      out.WriteNumber(static_cast<long long>(fontSizeNoCss) + 1);
-    } else {
-      out.Write("5");
-    }
-    out.Write(kScriptedBaseFontEnd);
-    out.Write("\t}\n");
-    out.Write(kBlockEnd);
+  if (kind == dkStandard) {
+    WriteStandardBaseFontStatements(fontSizeNoCss, fontSizeMode, out);
   } else {
     out.Write(kIfMacintosh);
     out.Write("\t");

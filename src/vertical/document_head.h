@@ -20,6 +20,18 @@ void WriteBaseFont(TDocumentKind kind, int fontSizeNoCss, int fontSizeMode, int 
                    OutputStream& out);
 void WriteFontSizeScript(int windowsSize, int macintoshSize, int bodyFont, OutputStream& out);
 
+// The basefont element for browsers without style sheets: the no-CSS size when fontSizeMode is
+// set, else 4 (dkStandard) or 3 (dkHorizontal).
+void WriteBaseFontElement(TDocumentKind kind, int fontSizeNoCss, int fontSizeMode,
+                          OutputStream& out);
+// The script statements that give Internet Explorer (except 4 on Macintosh) a basefont one step
+// larger; the standard file wraps them in a script element, page-split mode writes them to a file.
+void WriteStandardBaseFontStatements(int fontSizeNoCss, int fontSizeMode, OutputStream& out);
+// The IE file's fixed style sheet, each class ending with the body font family.
+void WriteIEStyleSheet(int bodyFont, OutputStream& out);
+// True when the main title, subtitle and second subtitle texts are all empty.
+bool HasNoTitle(const TFormatSettings& settings);
+
 // The body font family with its double quotes: "ＭＳ ゴシック" (0) or "ＭＳ 明朝" (1).
 std::string_view BodyFontFamily(int bodyFont);
 

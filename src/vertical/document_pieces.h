@@ -46,6 +46,16 @@ inline constexpr std::string_view kNNCentreOpen = "<center>\n";
 inline constexpr std::string_view kNNPreOpen = "<pre><center>\n";
 inline constexpr std::string_view kNNPreClose = "</center></pre></div>\n";
 
+// The small right-aligned link of the page links and the top link: this start, the target, then
+// WriteSmallRightLinkEnd with the link text.
+inline constexpr std::string_view kSmallRightLinkStart =
+    "<div align=\"right\"><font size=2><a href=\"";
+inline void WriteSmallRightLinkEnd(std::string_view text, OutputStream& out) {
+  out.Write("\">");
+  out.Write(text);
+  out.Write("</a></font></div>\n");
+}
+
 // "<hr width=", length, "%", the alignment attribute (may be empty), ">\n".
 inline void WriteRule(int length, std::string_view alignAttribute, OutputStream& out) {
   out.Write("<hr width=");

@@ -23,16 +23,14 @@ void WriteAnchor(OutputStream& out, int page) {
 
 // The right-aligned small link to the anchor of page, shared by header and footer.
 void WritePageLink(OutputStream& out, int page, std::string_view text) {
-  out.Write("<div align=\"right\"><font size=2>");
-  out.Write("<a href=\"");
+  out.Write(kSmallRightLinkStart);
   out.Write("#P");
   out.WriteNumber(page);
-  out.Write("\">");
-  out.Write(text);
-  out.Write("</a></font></div>\n");
+  WriteSmallRightLinkEnd(text, out);
 }
 
-// Cells skip..LinesPerPage-1 of a row, framed by full-width spaces.
+}  // namespace
+
 void WriteGridLine(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
                    int row, int skip) {
   const char* text = job.PageGrid[row];
@@ -41,8 +39,6 @@ void WriteGridLine(const TFormatSettings& settings, const TConversionJob& job, O
                                              (settings.LinesPerPage - skip) * kCellBytes));
   out.Write(kFullWidthSpace);
 }
-
-}  // namespace
 
 void EmitStandardPage(const TFormatSettings& settings, TConversionJob& job, OutputStream& out,
                       int page) {

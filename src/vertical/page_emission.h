@@ -26,6 +26,10 @@ void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job,
 // The link back to page m (PrevPageLinkText); nothing when m <= 0 or the text is empty.
 void WritePageFooter(const TFormatSettings& settings, OutputStream& out, int page);
 
+// Grid row r from cell skip to cell LinesPerPage - 1 (no line feed), framed by "　" on each side.
+void WriteGridLine(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+                   int row, int skip);
+
 // Blank columns at the left edge of the grid (the end of the page), at most LinesPerPage - 1.
 // A cell is blank when its middle bytes are "　", also in the hang row.
 int CountBlankColumns(const TFormatSettings& settings, const TConversionJob& job);

@@ -150,16 +150,26 @@ TEST(CommandLine, WarnsAboutUtf8AndInvalidShiftJisButConverts) {
   EXPECT_TRUE(testing::PathExists(cwd / "b.htm"));
 }
 
-TEST(CommandLine, RefusesOutputsThatAreNotAvailableYetWithoutWritingAnything) {
+TEST(CommandLine, PageSplitWritesTheEditionAndSaysWhatItWrote) {
   testing::TempFolder cwd;
-  testing::WriteFileBytes(cwd / "ok.txt", "abc");
-  const CliRun run = RunZelvane(cwd, {"convert", "ok.txt", "o.htm", "--ie", "--nn", "--set",
-                                      "PageBreak=1"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("not available yet"), std::string::npos);
-  for (const char* name : {"o.htm", "os.htm", "oi.htm", "on.htm", "o"}) {
-    EXPECT_FALSE(testing::PathExists(cwd / name)) << name;
+  testing::WriteFileBytes(cwd / "ok.txt", Sjis("(漢字:かんじ)の本\r\n"));
+  testing::TempFolder tools;
+  for (const char* image : {"back.gif", "next.gif", "end.gif", "top.gif", "reload.gif", "close.gif"}) {
+    testing::WriteFileBytes(tools / image, std::string("GIF89a") + image);
   }
+  const CliRun run = RunZelvane(cwd, {"convert", "ok.txt", "o.htm", "--ie", "--nn", "--set",
+                                      "PageBreak=1", "--set", "PageWindow=1", "--set",
+                                      "PageWindowImages=1", "--tool-folder", tools.path()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string& at = cwd.path();
+  EXPECT_EQ(run.out, "標準ファイル出力終了\nブラウザ別ファイル出力終了\n"
+                     "wrote " + at + "o.htm\nwrote " + at + "of.htm\nwrote " + at + "o/\n"
+                     "wrote " + at + "os.htm\nwrote " + at + "op.htm\nwrote " + at + "tool/\n");
+  for (const char* name : {"o/o1.htm", "o/os1.htm", "o/oi1.htm", "o/on1.htm", "o/shead.js",
+                           "o/nncssh.js", "tool/close.gif"}) {
+    EXPECT_TRUE(testing::PathExists(cwd / name)) << name;
+  }
+  EXPECT_EQ(testing::ReadFileBytes(cwd / "tool/end.gif"), "GIF89aend.gif");
 }
 
 TEST(CommandLine, BrowserFilesComeWithADispatchPageUnderTheOutputName) {
@@ -251,13 +261,21 @@ TEST(CommandLineSettings, BadSettingsAreErrorsNamingTheFileOrField) {
   EXPECT_FALSE(testing::PathExists(cwd / "x.ini"));
 }
 
-TEST(CommandLineSettings, PageSplitIsRefusedUntilItExists) {
+TEST(CommandLineSettings, PageSplitFindsTheImagesInToolmHereAndNamesAMissingOne) {
   testing::TempFolder cwd;
   testing::WriteFileBytes(cwd / "a.txt", "abc");
-  const CliRun run = RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--set", "PageBreak=1"});
+  std::filesystem::create_directory(cwd / "toolm");
+  for (const char* image : {"back.gif", "next.gif"}) testing::WriteFileBytes(cwd / (std::string("toolm/") + image), "GIF");
+  const CliRun run = RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--set", "PageBreak=1", "--set",
+                                      "PageWindow=1", "--set", "PageWindowImages=1"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("not available yet"), std::string::npos);
-  EXPECT_FALSE(testing::PathExists(cwd / "a.htm"));
+  EXPECT_EQ(run.err, "Gifファイルコピーエラー\nファイル名：" + cwd.path() + "toolm/end.gif\n");
+  EXPECT_TRUE(testing::PathExists(cwd / "tool/next.gif"));
+  EXPECT_FALSE(testing::PathExists(cwd / "tool/end.gif"));
+  // The pages around the text were written; the text itself was not read.
+  EXPECT_TRUE(testing::PathExists(cwd / "af.htm"));
+  EXPECT_FALSE(testing::PathExists(cwd / "a/a1.htm"));
+  EXPECT_FALSE(testing::PathExists(cwd / "as.htm"));
 }
 
 }  // namespace

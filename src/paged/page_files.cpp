@@ -1,0 +1,252 @@
+#include "paged/page_files.h"
+
+#include <string>
+
+#include "browser/browser_emission.h"
+#include "browser/ruby_layout.h"
+#include "core/messages_text.h"
+#include "core/text_utils.h"
+#include "core/writer_result.h"
+#include "horizontal/afterword.h"
+#include "paged/paged_dispatch.h"
+#include "paged/paged_pieces.h"
+#include "paged/script_library.h"
+#include "platform/files.h"
+#include "vertical/document_body.h"
+#include "vertical/document_head.h"
+#include "vertical/document_pieces.h"
+#include "vertical/page_emission.h"
+#include "vertical/page_grid.h"
+
+namespace zelvane {
+namespace {
+
+// Closes the text block of an NN page's layers (the body font tag and "<pre><tt><center>").
+constexpr std::string_view kNNPageBlockEnd = "</center></tt></pre></font></div>\n";
+
+bool CreatePageFile(OutputStream& out, TConversionJob& job, std::string_view name) {
+  if (out.Open(name, StreamMode::kText)) return true;
+  AssignFailedName(job, name);
+  return false;
+}
+
+// A write that failed (disk full) leaves a broken page: reported like one that cannot be made.
+int ClosePageFile(OutputStream& out, TConversionJob& job, std::string_view name) {
+  if (out.Close()) return kWriterSuccess;
+  AssignFailedName(job, name);
+  return kOutputCannotOpen;
+}
+
+void FillRelativeBackground(const TFormatSettings& settings, TConversionJob& job,
+                            std::string_view name) {
+  job.RelativeBackgroundPath = settings.BackgroundImage;
+  MakeRelativeLink(name, job.RelativeBackgroundPath);
+}
+
+// Rows 0 .. CharsPerLine, the hang row included: "　", the kept cells, "　\n".
+void WritePageRows(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+                   int skip) {
+  for (int row = 0; row <= settings.CharsPerLine; ++row) {
+    WriteGridLine(settings, job, out, row, skip);
+    out.Write(kLineFeed);
+  }
+}
+
+int SkippedColumns(const TFormatSettings& settings, const TConversionJob& job) {
+  return settings.SkipBlankLines ? CountBlankColumns(settings, job) : 0;
+}
+
+// "- n -": the page number as every page kind frames it.
+void WritePageNumber(OutputStream& out, int page) {
+  out.Write("- ");
+  out.WriteNumber(page);
+  out.Write(" -");
+}
+
+// BaseName, page, Extension: a page file as pages link to it.
+void WritePageTarget(const TConversionJob& job, OutputStream& out, int page) {
+  out.Write(job.BaseName.view());
+  out.WriteNumber(page);
+  out.Write(job.Extension.view());
+}
+
+bool WritesNextPageLink(const TFormatSettings& settings, int last) {
+  return last == 1 ? !settings.TopLinkText.empty() : !settings.NextLinkText.empty();
+}
+
+// Page 1 has no title page before it when no title is set.
+bool WritesPrevPageLink(const TFormatSettings& settings, int page) {
+  return !settings.PrevPageLinkText.empty() && (page != 0 || !HasNoTitle(settings));
+}
+
+}  // namespace
+
+void WritePageFileHead(const TFormatSettings& settings, const TConversionJob& job, int kind,
+                       OutputStream& out) {
+  out.Write(kHeadStart);
+  out.Write(job.EscapedTitle.view());
+  out.Write(kTitleEnd);
+  out.Write(kContentTypeMeta);
+  if (kind == kStandardPage) {
+    WriteScriptInclude(kHeadScriptFile, out);
+  } else if (kind == kNNPage) {
+    WriteScriptInclude(kNNStyleScriptFile, out);
+  } else if (kind == kIEPage) {
+    WriteIEStyleSheet(settings.BodyFont, out);
+  }
+  out.Write(kHeadEnd);
+  WriteBodyTag(settings, job, out);
+}
+
+void WriteNextPageLink(const TFormatSettings& settings, const TConversionJob& job,
+                       OutputStream& out, int page, int last) {
+  if (!WritesNextPageLink(settings, last)) return;
+  out.Write(kSmallRightLinkStart);
+  if (last == 1) {
+    WritePageTarget(job, out, job.NoTitlePage);
+    WriteSmallRightLinkEnd(settings.TopLinkText.view(), out);
+  } else {
+    WritePageTarget(job, out, page + 1);
+    WriteSmallRightLinkEnd(settings.NextLinkText.view(), out);
+  }
+}
+
+void WritePrevPageLink(const TFormatSettings& settings, const TConversionJob& job,
+                       OutputStream& out, int page) {
+  if (!WritesPrevPageLink(settings, page)) return;
+  out.Write(kSmallRightLinkStart);
+  WritePageTarget(job, out, page);
+  WriteSmallRightLinkEnd(settings.PrevPageLinkText.view(), out);
+}
+
+void WritePageFileEnd(OutputStream& out, int kind) {
+  if (kind == kAfterwordPage) WriteWindowsFontEndScript(out);
+  out.Write(kBodyEnd);
+  out.Write(kHtmlEnd);
+}
+
+int WritePageFile(const TFormatSettings& settings, TConversionJob& job, std::string_view name,
+                  int page, int last) {
+  OutputStream out;
+  if (!CreatePageFile(out, job, name)) return kOutputCannotOpen;
+  FillRelativeBackground(settings, job, name);
+  WritePageFileHead(settings, job, kStandardPage, out);
+  out.Write(kFullPageTableStart);
+  WriteBaseFontElement(dkStandard, settings.FontSizeNoCss, settings.FontSizeMode, out);
+  WriteScriptInclude(kFontScriptFile, out);
+  WriteScriptInclude(kBodyStartScriptFile, out);
+  out.Write("<noscript><center><pre><tt></noscript>\n");
+  WritePageRows(settings, job, out, SkippedColumns(settings, job));
+  if (settings.PageNumbers) {
+    out.Write(kLineFeed);
+    WritePageNumber(out, page);
+  }
+  WriteScriptInclude(kBodyEndScriptFile, out);
+  out.Write("<noscript></tt></pre></center></noscript>\n");
+  WritePrevPageLink(settings, job, out, page - 1);
+  WriteNextPageLink(settings, job, out, page, last);
+  out.Write(kFullPageTableEnd);
+  WritePageFileEnd(out, kStandardPage);
+  return ClosePageFile(out, job, name);
+}
+
+int WriteAfterwordPage(const TFormatSettings& settings, TConversionJob& job, std::string_view name,
+                       int page) {
+  OutputStream out;
+  if (!CreatePageFile(out, job, name)) return kOutputCannotOpen;
+  FillRelativeBackground(settings, job, name);
+  WritePageFileHead(settings, job, kAfterwordPage, out);
+  // The standard file has just received the same block: its result was looked at there.
+  WriteAfterword(settings, out);
+  WritePrevPageLink(settings, job, out, page - 1);
+  WriteNextPageLink(settings, job, out, page, 1);
+  WritePageFileEnd(out, kAfterwordPage);
+  return ClosePageFile(out, job, name);
+}
+
+void WriteNNPageFileBody(const TFormatSettings& settings, const TConversionJob& job,
+                         OutputStream& out, int page, int last) {
+  const int skip = SkippedColumns(settings, job);
+  out.Write(job.NNTextLayerOpening.view());
+  WritePageRows(settings, job, out, skip);
+  out.Write(kNNPageBlockEnd);
+  if (settings.PageNumbers) {
+    out.Write("<center>");
+    WritePageNumber(out, page);
+    out.Write("</center>\n");
+  }
+  WritePrevPageLink(settings, job, out, page - 1);
+  WriteNextPageLink(settings, job, out, page, last);
+  out.Write(kFullPageTableEnd);
+  out.Write("</layer>\n");
+
+  out.Write(job.NNRubyLayerOpening.view());
+  out.Write(kLineFeed);
+  WriteNNRubyRows(settings, job, out, skip);
+  out.Write(kNNPageBlockEnd);
+  // One spacer line for each line written below the text block, so both layers centre alike.
+  const bool spacers[] = {settings.PageNumbers != 0, WritesPrevPageLink(settings, page - 1),
+                          WritesNextPageLink(settings, last)};
+  for (const bool spacer : spacers) {
+    if (spacer) out.Write("\x81@<br>\n");  // 　<br>
+  }
+  out.Write(kFullPageTableEnd);
+  out.Write("</ilayer>\n");
+}
+
+int WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
+                         std::string_view name, int page, int last, int kind) {
+  OutputStream out;
+  if (!CreatePageFile(out, job, name)) return kOutputCannotOpen;
+  FillRelativeBackground(settings, job, name);
+  WritePageFileHead(settings, job, kind, out);
+  if (kind == kIEPage) {
+    out.Write(kFullPageTableStart);
+    WriteIEPageBody(settings, job, out);
+    if (settings.PageNumbers) {
+      WritePageNumber(out, page);
+      out.Write(kLineBreak);
+    }
+    WritePrevPageLink(settings, job, out, page - 1);
+    WriteNextPageLink(settings, job, out, page, last);
+    out.Write(kFullPageTableEnd);
+  } else {
+    WriteNNPageFileBody(settings, job, out, page, last);
+  }
+  WritePageFileEnd(out, kind);
+  return ClosePageFile(out, job, name);
+}
+
+int EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
+                         MessageSink* messages, int& column, int& row, int page, int last) {
+  if (job.PageHasRuby) {
+    // The standard page moves aside to its plain version; the page file becomes the page that
+    // sends each browser to its version.
+    const std::string pageFile = PageFileName(job, "", page);
+    const std::string plainFile = PageFileName(job, "s", page);
+    DeleteFile(plainFile);
+    if (!RenameFile(pageFile, plainFile) && messages != nullptr) {
+      messages->ShowMessage(messages::kFileDeleteError, MessageKind::kFailure);
+    }
+    // Not looked at: the versions themselves are still wanted.
+    WritePageDispatch(settings, job, pageFile, PageBareName(job, "s", page),
+                      PageBareName(job, "i", page), PageBareName(job, "n", page));
+    if (job.WantIEFile) {
+      const int result =
+          WriteBrowserPageFile(settings, job, PageFileName(job, "i", page), page, last, kIEPage);
+      if (result != kWriterSuccess) return result;
+    }
+    if (job.WantNNFile) {
+      const int result =
+          WriteBrowserPageFile(settings, job, PageFileName(job, "n", page), page, last, kNNPage);
+      if (result != kWriterSuccess) return result;
+    }
+    ResetRubyRows(settings, job);
+  }
+  ResetPageGrid(job, settings);
+  column = 0;
+  row = 0;
+  return kWriterSuccess;
+}
+
+}  // namespace zelvane

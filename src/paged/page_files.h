@@ -1,0 +1,68 @@
+#pragma once
+// Page-split mode: every page of the text in a file of its own in the page folder, the afterword
+// on a page after the last one, and for a page that holds ruby an IE and an NN version beside a
+// per-page dispatch page. Links between pages always name page files ("novel3.htm"), so a page
+// with ruby is reached through its dispatch page.
+#include <string_view>
+
+#include "core/conversion_job.h"
+#include "core/format_settings.h"
+#include "platform/messages.h"
+#include "platform/streams.h"
+
+namespace zelvane {
+
+// The argument of WritePageFileHead and WritePageFileEnd.
+enum PageKind : int {
+  kStandardPage = 0,
+  kIEPage = 1,
+  kNNPage = 2,
+  kAfterwordPage = 3,
+};
+
+// Writes page n of the page grid (left unchanged) into name, a standard page whose text block
+// the script library opens and closes by browser. last is 1 on the last page when no afterword
+// follows: its next link is then the top link. Returns 0, or 3 with FailedName = name.
+int WritePageFile(const TFormatSettings& settings, TConversionJob& job, std::string_view name,
+                  int page, int last);
+
+// The afterword page n, the last page: the afterword block, the back link and the top link.
+// Returns 0, or 3 with FailedName = name.
+int WriteAfterwordPage(const TFormatSettings& settings, TConversionJob& job, std::string_view name,
+                       int page);
+
+// The page writer of the browser composer in page-split mode. For a page with ruby: moves page
+// file n aside to its plain version ("novels3.htm"; "ファイル削除エラー" when that fails), puts a
+// per-page dispatch page in its place and writes the IE and NN versions that are wanted. Then
+// resets the page (ruby rows, grid, column and row). Returns 0, or the 3 of a version that cannot
+// be created (the page is then left as it is). messages may be null (no message shown).
+int EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
+                         MessageSink* messages, int& column, int& row, int page, int last);
+
+// The IE (kind 1) or NN (kind 2) version of page n. Returns 0, or 3 with FailedName = name.
+int WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
+                         std::string_view name, int page, int last, int kind);
+
+// The NN page's text layer and ruby layer, each a full-height table centred vertically; the ruby
+// layer gets one spacer line for each line the text layer writes below its block.
+void WriteNNPageFileBody(const TFormatSettings& settings, const TConversionJob& job,
+                         OutputStream& out, int page, int last);
+
+// From "<html>" to the body tag; the style by kind (shead.js, the IE style sheet, nncssh.js,
+// nothing for the afterword page). The caller has filled RelativeBackgroundPath.
+void WritePageFileHead(const TFormatSettings& settings, const TConversionJob& job, int kind,
+                       OutputStream& out);
+
+// last 0: the link to page n + 1 (NextLinkText); last 1: the link to the first page, 0 or 1 by
+// NoTitlePage (TopLinkText). Nothing when that text is empty.
+void WriteNextPageLink(const TFormatSettings& settings, const TConversionJob& job,
+                       OutputStream& out, int page, int last);
+
+// The link back to page m (PrevPageLinkText); nothing for page 0 when there is no title page.
+void WritePrevPageLink(const TFormatSettings& settings, const TConversionJob& job,
+                       OutputStream& out, int page);
+
+// The afterword page closes the Windows font face; every page ends "</body>" and "</html>".
+void WritePageFileEnd(OutputStream& out, int kind);
+
+}  // namespace zelvane

@@ -1,0 +1,32 @@
+#pragma once
+// The six navigation images of the page-control window, copied byte for byte from the tool folder
+// into the image folder "tool" beside the output.
+#include <string_view>
+
+#include "core/conversion_job.h"
+
+namespace zelvane {
+
+inline constexpr std::string_view kBackImage = "back.gif";
+inline constexpr std::string_view kNextImage = "next.gif";
+inline constexpr std::string_view kEndImage = "end.gif";
+inline constexpr std::string_view kTopImage = "top.gif";
+inline constexpr std::string_view kReloadImage = "reload.gif";
+inline constexpr std::string_view kCloseImage = "close.gif";
+
+// The copying order.
+inline constexpr std::string_view kToolImages[] = {kBackImage,  kNextImage,   kEndImage,
+                                                   kTopImage,   kReloadImage, kCloseImage};
+
+// The result of a copy that fails: the driver turns it into its own result 4.
+constexpr int kToolImageCopyFailed = 5;
+
+// Copies the six images in table order from toolFolder to imageFolder (both ending in "/");
+// stops at the first failure. Returns 0, or 5 with FailedName = the file that cannot be opened.
+int CopyToolImages(TConversionJob& job, std::string_view toolFolder, std::string_view imageFolder);
+
+// Copies source to target byte for byte (target created or replaced). Returns 0, or 5 with
+// FailedName = source when it cannot be opened, or = target when that cannot be created.
+int CopyFileBytes(TConversionJob& job, std::string_view source, std::string_view target);
+
+}  // namespace zelvane
