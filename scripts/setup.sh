@@ -3,7 +3,7 @@
 # package is there already it returns at once without touching apt.
 set -eu
 
-PACKAGES="build-essential cmake ninja-build clang libclang-rt-14-dev libgtest-dev libbenchmark-dev hyperfine python3 time qt6-base-dev fonts-noto-cjk"
+PACKAGES="build-essential cmake ninja-build clang libclang-rt-14-dev libgtest-dev libbenchmark-dev hyperfine python3 time qt6-base-dev fonts-noto-cjk chromium nodejs"
 
 missing=""
 for package in $PACKAGES; do
@@ -11,6 +11,8 @@ for package in $PACKAGES; do
     missing="$missing $package"
   fi
 done
+# The browser test needs npm; the machine's Node.js may bring its own, else Debian's package.
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then

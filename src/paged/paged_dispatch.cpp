@@ -188,12 +188,15 @@ int WritePagedDispatch(const TFormatSettings& settings, TConversionJob& job,
   out.WriteNumber(job.NoTitlePage);
   out.Write(extension);
   out.Write("\";\n");
-  out.Write("location.href = tergetw;\n");
+  // The control window is asked for before this window goes on to the first page: a browser
+  // of today drops (and its renderer may crash on) a positioned window.open from a page that is
+  // already navigating away.
   if (settings.PageWindow) {
     out.Write("window.open(\"");
     out.Write(controlWindow);
     out.Write("\",\"PWindow\",opt);\n");
   }
+  out.Write("location.href = tergetw;\n");
   out.Write(kScriptEnd);
   out.Write(kBodyEnd);
   out.Write(kHtmlEnd);

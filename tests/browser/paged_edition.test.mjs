@@ -1,0 +1,150 @@
+// A page-split edition in a real browser: headless Chromium (Debian's) driven by playwright-core.
+// The edition is served from 127.0.0.1; its dispatch page must open the reading window on page 0
+// (the title page) beside the page-control window, and the control window's buttons must reach
+// the right page files, also when the reading window shows the plain, IE or NN version of a page.
+//
+// Needs the command line built (ZELVANE_CLI, default build/test/zelvane) and /usr/bin/chromium
+// (CHROMIUM to name another).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join, dirname, extname, normalize, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const source = join(here, '..', '..');
+const cli = process.env.ZELVANE_CLI || join(source, 'build', 'test', 'zelvane');
+const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const STEP = 15000;  // the longest wait for one navigation
+
+// Shift-JIS bytes of the text, written as hex so this file needs no encoder.
+const sjis = (hex) => Buffer.from(hex.replace(/\s+/g, ''), 'hex');
+const A = '82a0', I = '82a2', U = '82a4', E = '82a6', O = '82a8';
+const LF = '0a';
+// One line a page (LinesPerPage 1): page 2 holds (漢字:かんじ) and gets IE, NN and plain versions.
+const TEXT = sjis([A + I, LF, '28 8abf 8e9a 3a 82a9 82f1 82b6 29', LF, U, LF, E, LF, O].join(''));
+
+const TYPES = { '.htm': 'text/html', '.js': 'text/javascript', '.gif': 'image/gif' };
+
+function serve(root) {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(root, path);
+    if (!file.startsWith(root + sep) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function makeEdition(folder) {
+  writeFileSync(join(folder, 'novel.txt'), TEXT);
+  execFileSync(cli, ['convert', 'novel.txt', 'novel.htm', '--ie', '--nn', '--title', 'Walk', '-q',
+    '--set', 'PageBreak=1', '--set', 'PageWindow=1', '--set', 'PageWindowImages=1',
+    '--set', 'LinesPerPage=1', '--set', 'CharsPerLine=10', '--set', 'MainTitle.Text=Walk',
+    '--set', 'NextLinkText=next', '--tool-folder', join(source, 'toolm')], { cwd: folder });
+}
+
+test('the control window walks a page-split edition', { timeout: 110000 }, async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'zelvane-browser-'));
+  const profile = mkdtempSync(join(tmpdir(), 'zelvane-chromium-'));
+  let server, context;
+  try {
+    makeEdition(folder);
+    server = await serve(folder);
+    const base = `http://127.0.0.1:${server.address().port}/`;
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: browserPath,
+      headless: true,
+      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        '--disable-popup-blocking', '--disable-dev-shm-usage'],
+    });
+    context.setDefaultTimeout(STEP);
+
+    // The dispatch page opens the reading window on the launcher, which sends it to page 0 and
+    // opens the control window beside it.
+    const opened = [];
+    context.on('page', (page) => opened.push(page));
+    const dispatch = context.pages()[0] || await context.newPage();
+    await dispatch.goto(base + 'novel.htm');
+    const windowWith = async (pattern) => {
+      for (const deadline = Date.now() + STEP; Date.now() < deadline;) {
+        const page = opened.find((candidate) => pattern.test(candidate.url()));
+        if (page) return page;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      throw new Error(`no window shows ${pattern}: ${opened.map((page) => page.url()).join(', ')}`);
+    };
+    const reading = await windowWith(/\/novel\/novel0\.htm$/);
+    const control = await windowWith(/\/novelp\.htm$/);
+    await reading.waitForLoadState();
+    await control.waitForLoadState();
+    assert.match(await reading.content(), /Walk/);
+
+    const shows = async (file) => {
+      await reading.waitForURL(new RegExp(`/novel/${file.replace('.', '\\.')}$`));
+      await reading.waitForLoadState();
+    };
+    const press = async (name) => control.click(`a[href="javascript:${name}()"]`);
+
+    await press('PageNext');
+    await shows('novel1.htm');
+    // Page 2 has ruby: its page file sends this browser (not Windows) to the plain version.
+    await press('PageNext');
+    await shows('novels2.htm');
+    // From the plain version the page number is read without its letter.
+    await press('PageNext');
+    await shows('novel3.htm');
+    await press('PageEnd');
+    await shows('novel5.htm');
+    await press('PageTop');
+    await shows('novel0.htm');
+    await press('PageBack');  // stays on the first page
+    await shows('novel0.htm');
+
+    // Jump: a typed number in range goes there; one out of range does nothing, so the next
+    // Back starts from where the reading window still is.
+    await control.fill('input[name="jp"]', '4');
+    await control.click('input[value="JUMP"]');
+    await shows('novel4.htm');
+    await control.fill('input[name="jp"]', '9');
+    await control.click('input[value="JUMP"]');
+    await press('PageBack');
+    await shows('novel3.htm');
+
+    // From the IE and the NN version of page 2.
+    await reading.goto(base + 'novel/noveli2.htm');
+    await press('PageNext');
+    await shows('novel3.htm');
+    await reading.goto(base + 'novel/noveln2.htm');
+    await press('PageBack');
+    await shows('novel1.htm');
+    await reading.goto(base + 'novel/noveln2.htm');
+    await press('PageReload');
+    await shows('novels2.htm');
+
+    // A crafted address in the reading window is read as a number, never run as script.
+    await reading.goto(base + 'novel/novel3.htm#novel2;crafted=1;.x');
+    await press('PageNext');
+    await shows('novel3.htm');
+    assert.equal(await control.evaluate(() => window.crafted), undefined);
+
+    // Close shuts both windows.
+    const closed = Promise.all([reading.waitForEvent('close'), control.waitForEvent('close')]);
+    await press('Close');
+    await closed;
+  } finally {
+    if (context) await context.close();
+    if (server) server.close();
+    rmSync(folder, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
