@@ -1,7 +1,9 @@
 // Whole conversions of a generated 20 MB text: input and output throughput, and the ratio of the
 // conversion's time to the time cat takes to write the same output bytes, measured side by side.
-// The same with --ie --nn --horizontal. After the benchmarks, the peak memory of command-line
-// conversions of 1 MB and 100 MB texts, without and with the IE and NN files.
+// The same with --ie --nn --horizontal, and as a page-split edition (one file per page, the
+// versions of the pages with ruby, the control window). After the benchmarks, the peak memory of
+// command-line conversions of 1 MB and 100 MB texts, without and with the IE and NN files and as a
+// page-split edition, with the number of files written.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,13 +71,25 @@ long RunAndMeasure(std::vector<std::string> arguments, const char* stdoutPath = 
   return usage.ru_maxrss;
 }
 
-// Converts the 20 MB text with the given outputs wanted; outputs are the files the conversion
-// writes (beside novel.txt), which cat then writes into one copy for the comparison.
-void RunConversionBenchmark(benchmark::State& state, int wantIE, int wantNN,
-                            const std::vector<std::string>& outputs) {
+// The files a conversion wrote beside novel.txt (the input and earlier copies left out).
+std::vector<fs::path> WrittenFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name != "novel.txt" && name != "copy.htm" && name != "list") {
+      files.push_back(entry.path());
+    }
+  }
+  return files;
+}
+
+// Converts the 20 MB text with the given settings and outputs wanted; the files it wrote are then
+// written by cat (through xargs: a page-split edition has too many for one command line) into
+// one copy for the comparison.
+void RunConversionBenchmark(benchmark::State& state, const zelvane::TFormatSettings& settings,
+                            int wantIE, int wantNN) {
   Workspace workspace;
   workspace.WriteInput(20u << 20);
-  const zelvane::TFormatSettings settings = zelvane::DefaultFormatSettings();
   auto job = std::make_unique<zelvane::TConversionJob>();
   std::memset(job.get(), 0, sizeof *job);
   zelvane::RecordingMessages messages;
@@ -90,48 +105,68 @@ void RunConversionBenchmark(benchmark::State& state, int wantIE, int wantNN,
     state.SkipWithError("request refused");
     return;
   }
-  std::vector<std::string> cat_command = {"cat"};
-  for (const std::string& name : outputs) cat_command.push_back((workspace.folder / name).string());
   const std::string copy = (workspace.folder / "copy.htm").string();
+  const std::string list = (workspace.folder / "list").string();
   double conversion_seconds = 0, cat_seconds = 0;
   std::uintmax_t output_bytes = 0;
+  std::size_t files = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     zelvane::RunConversion(settings, *job, messages);
     const auto converted = std::chrono::steady_clock::now();
-    RunAndMeasure(cat_command, copy.c_str());
+    const std::vector<fs::path> written = WrittenFiles(workspace.folder);
+    {
+      std::ofstream names(list, std::ios::binary);
+      for (const fs::path& file : written) names << file.string() << '\0';
+    }
+    const auto listed = std::chrono::steady_clock::now();
+    RunAndMeasure({"xargs", "-0", "-a", list, "cat"}, copy.c_str());
     const auto copied = std::chrono::steady_clock::now();
     const double conversion = std::chrono::duration<double>(converted - start).count();
     state.SetIterationTime(conversion);
     conversion_seconds += conversion;
-    cat_seconds += std::chrono::duration<double>(copied - converted).count();
+    cat_seconds += std::chrono::duration<double>(copied - listed).count();
     output_bytes = 0;
-    for (std::size_t i = 1; i < cat_command.size(); ++i) output_bytes += fs::file_size(cat_command[i]);
+    for (const fs::path& file : written) output_bytes += fs::file_size(file);
+    files = written.size();
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["input_MBps"] = workspace.input_bytes / 1e6 / (conversion_seconds / iterations);
   state.counters["output_MBps"] = output_bytes / 1e6 / (conversion_seconds / iterations);
   state.counters["output_MB"] = output_bytes / 1e6;
+  state.counters["files"] = static_cast<double>(files);
   state.counters["ratio_to_cat"] = conversion_seconds / cat_seconds;
 }
 
 void BM_ConvertStandardAndHorizontal(benchmark::State& state) {
-  RunConversionBenchmark(state, 0, 0, {"novel.htm", "novely.htm"});
+  RunConversionBenchmark(state, zelvane::DefaultFormatSettings(), 0, 0);
 }
 BENCHMARK(BM_ConvertStandardAndHorizontal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // --ie --nn --horizontal: the dispatch page, the standard, IE, NN and horizontal files.
 void BM_ConvertWithBrowserFiles(benchmark::State& state) {
-  RunConversionBenchmark(state, 1, 1,
-                         {"novel.htm", "novels.htm", "noveli.htm", "noveln.htm", "novely.htm"});
+  RunConversionBenchmark(state, zelvane::DefaultFormatSettings(), 1, 1);
 }
 BENCHMARK(BM_ConvertWithBrowserFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same as a page-split edition with its control window: besides the standard and horizontal
+// files, a file for every page and three more for every page with ruby.
+void BM_ConvertPageSplitEdition(benchmark::State& state) {
+  zelvane::TFormatSettings settings = zelvane::DefaultFormatSettings();
+  settings.PageBreak = 1;
+  settings.PageWindow = 1;
+  zelvane::NormalizePageOptions(settings);
+  RunConversionBenchmark(state, settings, 1, 1);
+}
+BENCHMARK(BM_ConvertPageSplitEdition)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // /usr/bin/time measures its own child, which it forks from a small process: the figure is the
 // conversion's alone, not inherited from this benchmark's address space.
 void ReportPeakMemory() {
-  const std::vector<std::vector<std::string>> option_sets = {{"--horizontal"},
-                                                             {"--ie", "--nn", "--horizontal"}};
+  const std::vector<std::vector<std::string>> option_sets = {
+      {"--horizontal"},
+      {"--ie", "--nn", "--horizontal"},
+      {"--ie", "--nn", "--horizontal", "--set", "PageBreak=1", "--set", "PageWindow=1"}};
   for (const auto& options : option_sets) {
     std::string label;
     for (const std::string& option : options) label += " " + option;
@@ -148,7 +183,9 @@ void ReportPeakMemory() {
       std::ifstream file(report);
       long kib = -1;
       file >> kib;
-      std::printf("  %4zu MB input: %ld KiB\n", megabytes, kib);
+      // time.txt itself is not the conversion's.
+      const std::size_t files = WrittenFiles(workspace.folder).size() - 1;
+      std::printf("  %4zu MB input: %ld KiB, %zu files written\n", megabytes, kib, files);
     }
   }
 }

@@ -1,15 +1,21 @@
 // Composes arbitrary bytes into the IE and NN files with settings taken from the first four bytes:
-// LinesPerPage, CharsPerLine, flags, ColumnGap and more flags. The rest is the text.
+// LinesPerPage, CharsPerLine, flags, ColumnGap and more flags. The rest is the text. In page-split
+// mode (chosen by the fourth byte) the standard composer first writes the page files into a folder
+// of this process under the temporary folder, then the browser composer adds the versions of the
+// pages with ruby.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "browser/browser_composer.h"
 #include "core/format_settings.h"
+#include "platform/messages.h"
+#include "vertical/composer.h"
 
 namespace {
 
@@ -30,6 +36,63 @@ bool EndsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+const std::string& PagedOutputFolder() {
+  static const std::string folder = [] {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/zelvane-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    std::filesystem::create_directory(pattern + "/novel");
+    return pattern + "/";
+  }();
+  return folder;
+}
+
+// The page is left clean for the next call.
+bool RubyRowsClean(const zelvane::TConversionJob& job, int charsPerLine) {
+  if (job.PageHasRuby != 0) return false;
+  for (int slot = 0; slot < 3 * charsPerLine + 3; ++slot) {
+    if (job.RubyRowUsed[slot] != 0 || job.RubyRows[slot][0] != '\n') return false;
+  }
+  return true;
+}
+
+// Page-split mode: the page files, then the browser versions beside them. Pages may be numbered
+// differently by the two composers (a line feed inside a notation), which only costs a message.
+void ComposePaged(zelvane::TFormatSettings& settings, std::string_view text, std::uint8_t flags) {
+  using namespace zelvane;
+  settings.PageBreak = 1;
+  NormalizePageOptions(settings);
+  const std::string& folder = PagedOutputFolder();
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "novel", ignored)) {
+    std::filesystem::remove(entry.path(), ignored);
+  }
+  auto job = std::make_unique<TConversionJob>();
+  std::memset(job.get(), 0xA5, sizeof(TConversionJob));  // the record is reused: no clean start
+  job->OutputFolder.Assign(folder);
+  job->BaseName.Assign("novel");
+  job->Extension.Assign(".htm");
+  job->EscapedTitle.Clear();
+  job->RelativeBackgroundPath.Clear();
+  job->NoTitlePage = 1;
+  job->WantIEFile = (flags & kNoIE) ? 0 : 1;
+  job->WantNNFile = (flags & kNoNN) && !(flags & kNoIE) ? 0 : 1;
+  const StreamMode inputMode = (flags & kRawInput) ? StreamMode::kRaw : StreamMode::kText;
+  InputStream standardInput;
+  standardInput.OpenMemory(text, inputMode);
+  OutputStream standard;
+  standard.OpenMemory(StreamMode::kRaw);
+  if (ComposeStandardStream(settings, *job, standardInput, standard, folder + "novels.htm") != 0) {
+    std::abort();
+  }
+  InputStream input;
+  input.OpenMemory(text, inputMode);
+  RecordingMessages messages;
+  if (ComposeBrowserStreams(settings, *job, input, nullptr, "", nullptr, "", &messages) != 0) {
+    std::abort();
+  }
+  if (!RubyRowsClean(*job, settings.CharsPerLine)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,6 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string_view text(reinterpret_cast<const char*>(data) + kSettingBytes,
                               size - kSettingBytes);
+  if ((data[3] / 20) % 2 == 1) {
+    ComposePaged(settings, text, flags);
+    return 0;
+  }
   const auto compose = [&](int noRubyPlain, std::string& ieText, std::string& nnText,
                            TConversionJob& job) {
     settings.NoRubyPlain = noRubyPlain;
@@ -82,9 +149,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (result != 0) std::abort();
   if (job->WantIEFile ? !EndsWith(ieText, end) : !ieText.empty()) std::abort();
   if (job->WantNNFile ? !EndsWith(nnText, end) : !nnText.empty()) std::abort();
-  if (job->PageHasRuby != 0) std::abort();
-  for (int slot = 0; slot < 3 * settings.CharsPerLine + 3; ++slot) {
-    if (job->RubyRowUsed[slot] != 0 || job->RubyRows[slot][0] != '\n') std::abort();
-  }
+  if (!RubyRowsClean(*job, settings.CharsPerLine)) std::abort();
   return 0;
 }

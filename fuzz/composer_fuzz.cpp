@@ -1,12 +1,17 @@
 // Composes arbitrary bytes into a standard file with settings taken from the first four bytes:
-// LinesPerPage, CharsPerLine, flags, ColumnGap. The rest is the text.
+// LinesPerPage, CharsPerLine, flags, ColumnGap. The rest is the text. With the page-split flag
+// every page also goes into its page file in a folder of this process under the temporary folder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/format_settings.h"
+#include "platform/streams.h"
 #include "vertical/composer.h"
 
 namespace {
@@ -20,7 +25,38 @@ enum SettingFlag : std::uint8_t {
   kPrevLink = 8,
   kRawInput = 16,  // CR and 0x1A reach the composer too
   kTextOutput = 32,
+  kPageSplit = 64,
+  kAfterword = 128,  // page-split runs only: an afterword page after the last one
 };
+
+// The output folder of page-split runs, made once; its page folder is emptied before each run.
+const std::string& PagedOutputFolder() {
+  static const std::string folder = [] {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/zelvane-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    std::filesystem::create_directory(pattern + "/novel");
+    const std::string afterword = pattern + "/afterword.txt";
+    zelvane::OutputStream out;
+    if (!out.Open(afterword, zelvane::StreamMode::kText)) std::abort();
+    out.Write("after\n");
+    out.Close();
+    return pattern + "/";
+  }();
+  return folder;
+}
+
+bool EndsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string ReadAll(const std::string& name) {
+  zelvane::InputStream in;
+  if (!in.Open(name, zelvane::StreamMode::kRaw)) return {};
+  std::string bytes;
+  char block[4096];
+  for (std::size_t size; (size = in.ReadBlock(block, sizeof block)) != 0;) bytes.append(block, size);
+  return bytes;
+}
 
 }  // namespace
 
@@ -40,6 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data) + kSettingBytes,
                               size - kSettingBytes);
   auto job = std::make_unique<TConversionJob>();
+  const bool paged = (flags & kPageSplit) != 0;
+  if (paged) {
+    settings.PageBreak = 1;
+    NormalizePageOptions(settings);
+    const std::string& folder = PagedOutputFolder();
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "novel", ignored)) {
+      std::filesystem::remove(entry.path(), ignored);
+    }
+    job->OutputFolder.Assign(folder);
+    job->BaseName.Assign("novel");
+    job->Extension.Assign(".htm");
+    job->NoTitlePage = 1;
+    if (flags & kAfterword) settings.Afterword.Text.Assign(folder + "afterword.txt");
+  }
   InputStream input;
   input.OpenMemory(text, (flags & kRawInput) ? StreamMode::kRaw : StreamMode::kText);
   OutputStream out;
@@ -47,12 +98,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int result = ComposeStandardStream(settings, *job, input, out, "/out/novel.htm");
   out.Flush();
 
-  // Without an afterword the document always ends whole.
+  // The document always ends whole (the afterword file exists and is not empty).
   const std::string_view end = (flags & kTextOutput) ? "</html>\r\n" : "</html>\n";
-  const std::string& written = out.Captured();
-  if (result != 0 || written.size() < end.size() ||
-      written.compare(written.size() - end.size(), end.size(), end) != 0 || job->PageCount < 1) {
-    std::abort();
+  if (result != 0 || !EndsWith(out.Captured(), end) || job->PageCount < 1) std::abort();
+  if (paged) {
+    // Every page has its page file, ending whole, and none lies beyond the last. Only the last
+    // text page may be missing: when nothing was placed after the page before it (a text of
+    // ignored bytes has no page at all, and its afterword page is page 2).
+    const auto pageFile = [&](int page) {
+      return PagedOutputFolder() + "novel/novel" + std::to_string(page) + ".htm";
+    };
+    const int lastTextPage = job->PageCount - ((flags & kAfterword) ? 1 : 0);
+    for (int page = 1; page <= job->PageCount; ++page) {
+      const std::string bytes = ReadAll(pageFile(page));
+      if (bytes.empty() && page == lastTextPage) continue;
+      if (!EndsWith(bytes, "</html>\r\n")) std::abort();
+    }
+    if (std::filesystem::exists(pageFile(job->PageCount + 1))) std::abort();
   }
   return 0;
 }

@@ -336,6 +336,19 @@ TEST(PagedEdition, PageFileThatCannotBeWrittenStopsTheReadingButNotTheStandardFi
   EXPECT_TRUE(Contains(standard, "</html>\n"));
 }
 
+// Found by the composer fuzz target: a text of bytes that are all ignored places nothing, so it
+// has no page 1, and its afterword page is page 2 (the page count goes on from page 1).
+TEST(PagedEdition, TextOfIgnoredBytesHasNoPageAndItsAfterwordPageIsPageTwo) {
+  Edition e;
+  testing::WriteFileBytes(e.folder / "aw.txt", Sjis("あとがき"));
+  SetText(e.settings.Afterword.Text, e.folder / "aw.txt");
+  SetText(e.settings.TopLinkText, "T");
+  ASSERT_EQ(e.Convert("\x01\x02", 0, 0), 0);
+  EXPECT_EQ(e.job->PageCount, 2);
+  EXPECT_FALSE(e.Exists("o/o1.htm"));
+  EXPECT_TRUE(Contains(e.Read("o/o2.htm"), Link("o1.htm", "T")));
+}
+
 TEST(EmitBrowserPageFiles, MissingStandardPageIsReportedAndTheVersionsAreStillWritten) {
   testing::TempFolder folder;
   fs::create_directory(folder / "o");
