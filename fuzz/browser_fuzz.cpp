@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <string_view>
 
 #include "browser/browser_composer.h"
@@ -36,14 +37,23 @@ bool EndsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Removed with everything in it when the fuzzer exits.
+struct ScratchFolder {
+  std::string path;
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 const std::string& PagedOutputFolder() {
-  static const std::string folder = [] {
+  static const ScratchFolder folder{[] {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/zelvane-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::create_directory(pattern + "/novel");
     return pattern + "/";
-  }();
-  return folder;
+  }()};
+  return folder.path;
 }
 
 // The page is left clean for the next call.

@@ -30,8 +30,17 @@ enum SettingFlag : std::uint8_t {
 };
 
 // The output folder of page-split runs, made once; its page folder is emptied before each run.
+// Removed with everything in it when the fuzzer exits.
+struct ScratchFolder {
+  std::string path;
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 const std::string& PagedOutputFolder() {
-  static const std::string folder = [] {
+  static const ScratchFolder folder{[] {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/zelvane-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::create_directory(pattern + "/novel");
@@ -41,8 +50,8 @@ const std::string& PagedOutputFolder() {
     out.Write("after\n");
     out.Close();
     return pattern + "/";
-  }();
-  return folder;
+  }()};
+  return folder.path;
 }
 
 bool EndsWith(const std::string& text, std::string_view end) {
