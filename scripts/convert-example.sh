@@ -8,4 +8,4 @@ cmake --preset release >/dev/null
 cmake --build --preset release --target zelvane
 mkdir -p out
 build/release/zelvane convert examples/lighthouse.txt out/lighthouse.htm \
-  --title "灯台守の手紙" --horizontal
+  --title "灯台守の手紙" --ie --nn --horizontal

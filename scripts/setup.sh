@@ -1,9 +1,16 @@
 #!/bin/sh
-# Installs the Debian packages Zelvane needs to build, test and benchmark. Idempotent: when every
-# package is there already it returns at once without touching apt.
+# Installs the Debian packages Zelvane needs. Idempotent: when every package is there already it
+# returns at once without touching apt.
+#   scripts/setup.sh        what the release build and the benchmark need
+#   scripts/setup.sh test   that and what the tests need: clang with its sanitizers and libFuzzer,
+#                           GoogleTest, Qt 6 and a Japanese font for the desktop program, and
+#                           Chromium with Node.js for the browser test
 set -eu
 
-PACKAGES="build-essential cmake ninja-build clang libclang-rt-14-dev libgtest-dev libbenchmark-dev hyperfine python3 time qt6-base-dev fonts-noto-cjk chromium nodejs"
+PACKAGES="build-essential cmake ninja-build libbenchmark-dev time"
+if [ "${1:-}" = "test" ]; then
+  PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev python3 hyperfine qt6-base-dev fonts-noto-cjk chromium nodejs"
+fi
 
 missing=""
 for package in $PACKAGES; do
@@ -12,7 +19,7 @@ for package in $PACKAGES; do
   fi
 done
 # The browser test needs npm; the machine's Node.js may bring its own, else Debian's package.
-command -v npm >/dev/null 2>&1 || missing="$missing npm"
+if [ "${1:-}" = "test" ] && ! command -v npm >/dev/null 2>&1; then missing="$missing npm"; fi
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -3,7 +3,7 @@
 # test, then each fuzz target for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 cmake --preset test >/dev/null
 cmake --build --preset test
 ctest --preset test
