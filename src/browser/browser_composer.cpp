@@ -20,10 +20,6 @@
 namespace zelvane {
 namespace {
 
-void AssignName(PathText& field, std::string_view name) {
-  field.Assign(name.substr(0, PathText::kCapacity));
-}
-
 // The document start of one file, its background image made relative to that file.
 void StartBrowserDocument(const TFormatSettings& settings, TConversionJob& job, TDocumentKind kind,
                           OutputStream& out, std::string_view name) {
@@ -223,16 +219,9 @@ int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
                         MessageSink& messages, std::string_view inputName,
                         std::string_view ieName, std::string_view nnName) {
   InputStream input;
-  if (!input.Open(inputName, StreamMode::kText)) {
-    AssignName(job.FailedName, inputName);
-    return kInputCannotOpen;
+  if (const int opened = OpenWriterInput(input, inputName, job); opened != kWriterSuccess) {
+    return opened;
   }
-  const int first = input.Read();
-  if (first == kEndOfInput) {
-    AssignName(job.FailedName, inputName);
-    return kInputEmpty;
-  }
-  input.PushBack(first);
 
   PrepareBrowserTexts(settings, job);
   if (settings.PageBreak) {
@@ -247,7 +236,7 @@ int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
   OutputStream ieOut, nnOut;
   if (job.WantIEFile) {
     if (!ieOut.Open(ieName, StreamMode::kText)) {
-      AssignName(job.FailedName, ieName);
+      AssignFailedName(job, ieName);
       return kOutputCannotOpen;
     }
     StartBrowserDocument(settings, job, dkIE, ieOut, ieName);
@@ -255,7 +244,7 @@ int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
   if (job.WantNNFile) {
     // The IE file, when it was opened, is closed with the document start it already holds.
     if (!nnOut.Open(nnName, StreamMode::kText)) {
-      AssignName(job.FailedName, nnName);
+      AssignFailedName(job, nnName);
       return kOutputCannotOpen;
     }
     StartBrowserDocument(settings, job, dkNN, nnOut, nnName);
@@ -266,11 +255,11 @@ int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
   input.Close();
   // A write that failed (disk full) leaves a broken file: not a success.
   if (job.WantIEFile && !ieOut.Close()) {
-    AssignName(job.FailedName, ieName);
+    AssignFailedName(job, ieName);
     result = kOutputCannotOpen;
   }
   if (job.WantNNFile && !nnOut.Close() && result != kOutputCannotOpen) {
-    AssignName(job.FailedName, nnName);
+    AssignFailedName(job, nnName);
     result = kOutputCannotOpen;
   }
   if (result == kWriterSuccess) {

@@ -87,6 +87,11 @@ void LowerAndCutAtSpace(char* text);
 // In place: every single-byte character equal to from becomes to.
 void ReplaceChar(char* text, char from, char to);
 
+// Stores the name of the file a writer failed on, cut to the field if need be.
+inline void AssignFailedName(TConversionJob& job, std::string_view name) {
+  job.FailedName.Assign(name.substr(0, PathText::kCapacity));
+}
+
 // The standard, IE and NN file names: folder + base + suffix + extension.
 // FormDerivedName(job, 's') == "/out/novels.htm"
 PathText FormDerivedName(const TConversionJob& job, char suffix);

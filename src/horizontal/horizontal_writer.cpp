@@ -31,25 +31,18 @@ int WriteHorizontalDocument(const TFormatSettings& settings, TConversionJob& job
 int WriteHorizontal(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages,
                     std::string_view inputPath, std::string_view horizontalPath) {
   InputStream input;
-  if (!input.Open(inputPath, StreamMode::kText)) {
-    job.FailedName.Assign(inputPath);
-    return kInputCannotOpen;
+  if (const int opened = OpenWriterInput(input, inputPath, job); opened != kWriterSuccess) {
+    return opened;
   }
-  const int first = input.Read();
-  if (first == kEndOfInput) {
-    job.FailedName.Assign(inputPath);
-    return kInputEmpty;
-  }
-  input.PushBack(first);
   OutputStream out;
   if (!out.Open(horizontalPath, StreamMode::kText)) {
-    job.FailedName.Assign(horizontalPath);
+    AssignFailedName(job, horizontalPath);
     return kOutputCannotOpen;
   }
   int result = WriteHorizontalDocument(settings, job, horizontalPath, input, out);
   input.Close();
   if (!out.Close()) {
-    job.FailedName.Assign(horizontalPath);
+    AssignFailedName(job, horizontalPath);
     result = kOutputCannotOpen;
   }
   if (result == kWriterSuccess) {

@@ -84,7 +84,7 @@ int WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job, std:
                       std::string_view standard, std::string_view nn, std::string_view ie) {
   OutputStream out;
   if (!out.Open(path, StreamMode::kText)) {
-    job.FailedName.Assign(path.substr(0, PathText::kCapacity));
+    AssignFailedName(job, path);
     return kOutputCannotOpen;
   }
   out.Write(kHeadStart);
@@ -118,7 +118,7 @@ int WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job, std:
   out.Write(kHtmlEnd);
   // A write that failed (disk full) leaves a broken page: not written.
   if (!out.Close()) {
-    job.FailedName.Assign(path.substr(0, PathText::kCapacity));
+    AssignFailedName(job, path);
     return kOutputCannotOpen;
   }
   return kWriterSuccess;

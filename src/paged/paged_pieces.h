@@ -67,8 +67,5 @@ inline std::string PageFileName(const TConversionJob& job, std::string_view lett
 }
 
 // A name for FailedName, cut to the field when a page name outgrew it.
-inline void AssignFailedName(TConversionJob& job, std::string_view name) {
-  job.FailedName.Assign(name.substr(0, PathText::kCapacity));
-}
 
 }  // namespace zelvane

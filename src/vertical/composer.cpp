@@ -25,10 +25,6 @@ constexpr int kMaxRubyCells = 31;
 
 enum RubyState { kOutsideRuby = 0, kInRubyBase = 1, kInRubyText = 2 };
 
-void AssignName(PathText& field, std::string_view name) {
-  field.Assign(name.substr(0, PathText::kCapacity));
-}
-
 class StandardComposer {
  public:
   StandardComposer(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
@@ -182,26 +178,19 @@ int ComposeStandardStream(const TFormatSettings& settings, TConversionJob& job,
 int ComposeStandard(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages,
                     std::string_view inputName, std::string_view outputName) {
   InputStream input;
-  if (!input.Open(inputName, StreamMode::kText)) {
-    AssignName(job.FailedName, inputName);
-    return kInputCannotOpen;
+  if (const int opened = OpenWriterInput(input, inputName, job); opened != kWriterSuccess) {
+    return opened;
   }
-  const int first = input.Read();
-  if (first == kEndOfInput) {
-    AssignName(job.FailedName, inputName);
-    return kInputEmpty;
-  }
-  input.PushBack(first);
   OutputStream out;
   if (!out.Open(outputName, StreamMode::kText)) {
-    AssignName(job.FailedName, outputName);
+    AssignFailedName(job, outputName);
     return kOutputCannotOpen;
   }
   int result = ComposeStandardStream(settings, job, input, out, outputName);
   input.Close();
   // A write that failed (disk full) leaves a broken file: not a success.
   if (!out.Close()) {
-    AssignName(job.FailedName, outputName);
+    AssignFailedName(job, outputName);
     result = kOutputCannotOpen;
   }
   if (result == kWriterSuccess) {
