@@ -92,6 +92,15 @@ inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job,
   while (i + 1 < bytes.size()) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     const auto next = static_cast<unsigned char>(bytes[i + 1]);
+    // Most characters of a text: kanji and kana, no glyph to look up, room in the column.
+    if (c != 0x81 && IsLeadByte(c) && next >= 0x20 && r < lastRow && col < linesPerPage) {
+      char* const target = grid + r * kGridRowBytes + (linesPerPage - 1 - col) * kCellBytes;
+      target[1] = static_cast<char>(c);
+      target[2] = static_cast<char>(next);
+      ++r;
+      i += 2;
+      continue;
+    }
     int cell[4] = {c, next, 0x20, 0x20};
     int wholeCell = 0;
     int lineBreakClass = kNoBreakClass;
