@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "browser/browser_composer.h"
+#include "fuzz_support.h"
 #include "core/format_settings.h"
 #include "platform/messages.h"
 #include "vertical/composer.h"
@@ -37,22 +38,8 @@ bool EndsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Removed with everything in it when the fuzzer exits.
-struct ScratchFolder {
-  std::string path;
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
 const std::string& PagedOutputFolder() {
-  static const ScratchFolder folder{[] {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/zelvane-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::filesystem::create_directory(pattern + "/novel");
-    return pattern + "/";
-  }()};
+  static const zelvane::fuzzing::ScratchFolder folder;
   return folder.path;
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/format_settings.h"
+#include "fuzz_support.h"
 #include "platform/streams.h"
 #include "vertical/composer.h"
 
@@ -29,28 +30,17 @@ enum SettingFlag : std::uint8_t {
   kAfterword = 128,  // page-split runs only: an afterword page after the last one
 };
 
-// The output folder of page-split runs, made once; its page folder is emptied before each run.
-// Removed with everything in it when the fuzzer exits.
-struct ScratchFolder {
-  std::string path;
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
+// The output folder of page-split runs, made once, with an afterword file; its page folder is
+// emptied before each run.
 const std::string& PagedOutputFolder() {
-  static const ScratchFolder folder{[] {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/zelvane-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::filesystem::create_directory(pattern + "/novel");
-    const std::string afterword = pattern + "/afterword.txt";
+  static const zelvane::fuzzing::ScratchFolder folder;
+  static const bool afterwordWritten = [] {
     zelvane::OutputStream out;
-    if (!out.Open(afterword, zelvane::StreamMode::kText)) std::abort();
+    if (!out.Open(folder.path + "afterword.txt", zelvane::StreamMode::kText)) std::abort();
     out.Write("after\n");
-    out.Close();
-    return pattern + "/";
-  }()};
+    return out.Close();
+  }();
+  (void)afterwordWritten;
   return folder.path;
 }
 
