@@ -111,6 +111,28 @@ const BrowserCase kBrowserCases[] = {
        s.Afterword.Align = 1;
        s.Afterword.Color.Assign("#333333");
      }},
+    // Closing marks hanging below a full column (alone and after a notation), opening marks moved
+    // off the last row (one opens a page), a notation right after a full column, "<" and "&" in a
+    // reading and in the text, 0x80 and 0xFD-0xFF in and out of a notation, a page without ruby
+    // (the NN spacer layer), a notation ended by a lead byte as the last input byte; titles with
+    // the top anchor, and a next-page link without a previous-page one.
+    {"browser_edges", "境<界>&",
+     [](TFormatSettings& s, const std::string&) {
+       s.LinesPerPage = 4;
+       s.CharsPerLine = 10;
+       s.ColumnGap = 1;
+       SetText(s.NextLinkText, "次へ");
+       SetText(s.TopLinkText, "先頭へ");
+       SetText(s.MainTitle.Text, "縁の<試し>");
+       s.MainTitle.Size = 5;
+       s.MainTitle.Bold = 1;
+       SetText(s.SubTitle2.Text, "副題");
+       s.SubTitle2.Align = 2;
+       s.SubTitle2.Italic = 1;
+       s.SubTitle2.Color.Assign("#336699");
+       s.RuleLength = 30;
+       s.RuleAlign = 0;
+     }},
 };
 
 class BrowserGolden : public ::testing::TestWithParam<BrowserCase> {};
