@@ -19,12 +19,6 @@ namespace {
 // ｜: what the ":" and ")" of a ruby notation show.
 constexpr int kRubyMark[2] = {0x81, 0x62};
 
-// Limits of a ruby notation, in cells: base text before ":", and reading with its ":" mark.
-constexpr int kMaxBaseCells = 10;
-constexpr int kMaxRubyCells = 31;
-
-enum RubyState { kOutsideRuby = 0, kInRubyBase = 1, kInRubyText = 2 };
-
 class StandardComposer {
  public:
   StandardComposer(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
@@ -45,7 +39,7 @@ class StandardComposer {
   // The reading loop; returns when the input ends or the composing must stop.
   void ReadText() {
     for (;;) {
-      if (rubyState_ == kOutsideRuby) PlaceSimpleRun(settings_, job_, input_, column_, row_);
+      PlaceSimpleRun(settings_, job_, input_, column_, row_, notation_);
       const int c = input_.Read();
       if (c == kEndOfInput) return;
       PendingCell cell;
@@ -70,30 +64,28 @@ class StandardComposer {
         cell.SetBlank();
       } else if (c == '(') {
         // Every "(" opens a notation afresh and is never shown.
-        rubyState_ = kInRubyBase;
-        baseCells_ = 0;
-        rubyCells_ = 0;
+        notation_ = {NotationState::kInBase, 0, 0};
         continue;
-      } else if (c == ':' && rubyState_ == kInRubyBase) {
+      } else if (c == ':' && notation_.state == NotationState::kInBase) {
         if (settings_.NoRubyPlain) {
-          const SkipRubyOutcome outcome = SkipRubyText(input_, baseCells_);
+          const SkipRubyOutcome outcome = SkipRubyText(input_, notation_.baseCells);
           if (outcome == kRubySkipEndOfInput) return;
           // Skipped, or given up with the input back at the ":" to be read as text again.
-          rubyState_ = kOutsideRuby;
+          notation_.state = NotationState::kOutside;
           continue;
         }
         cell.SetCentred(kRubyMark[0], kRubyMark[1]);
-        rubyState_ = kInRubyText;
-      } else if (c == ')' && rubyState_ == kInRubyText) {
+        notation_.state = NotationState::kInReading;
+      } else if (c == ')' && notation_.state == NotationState::kInReading) {
         cell.SetCentred(kRubyMark[0], kRubyMark[1]);
-        rubyState_ = kOutsideRuby;
+        notation_.state = NotationState::kOutside;
       } else {
         // A lead byte without its trail byte leaves one blank cell, then the text ends.
         textEnds = !ReadCharacterCell(input_, c, cell);
       }
       if (!PlaceCell(cell)) return;
       if (textEnds) return;
-      CountRubyCell();
+      notation_.CountCell();
     }
   }
 
@@ -107,14 +99,6 @@ class StandardComposer {
     }
     StoreCell(settings_, job_, cell, column_, row_);
     return true;
-  }
-
-  void CountRubyCell() {
-    if (rubyState_ == kInRubyBase) {
-      if (++baseCells_ > kMaxBaseCells) rubyState_ = kOutsideRuby;
-    } else if (rubyState_ == kInRubyText) {
-      if (++rubyCells_ > kMaxRubyCells) rubyState_ = kOutsideRuby;
-    }
   }
 
   // The page-full steps. False when the composing must stop.
@@ -160,9 +144,7 @@ class StandardComposer {
   int row_ = 0;
   int page_ = 1;
   int result_ = kWriterSuccess;
-  int rubyState_ = kOutsideRuby;
-  int baseCells_ = 0;
-  int rubyCells_ = 0;
+  NotationState notation_;
 };
 
 }  // namespace

@@ -74,14 +74,38 @@ inline bool ReadCharacterCell(InputStream& input, int c, PendingCell& cell) {
   return true;
 }
 
+// Where the standard composer stands in a ruby notation and how many cells it has placed there.
+// A notation is forgotten after 10 cells of base text or 31 of reading (its ":" mark included).
+struct NotationState {
+  enum : int { kOutside = 0, kInBase = 1, kInReading = 2 };
+  static constexpr int kMaxBaseCells = 10;
+  static constexpr int kMaxRubyCells = 31;
+
+  int state = kOutside;
+  int baseCells = 0;
+  int rubyCells = 0;
+
+  // ":" ends the base text and ")" the reading only in their own state.
+  bool IsMark(int c) const {
+    return (c == ':' && state == kInBase) || (c == ')' && state == kInReading);
+  }
+  void CountCell() {
+    if (state == kInBase) {
+      if (++baseCells > kMaxBaseCells) state = kOutside;
+    } else if (state == kInReading) {
+      if (++rubyCells > kMaxRubyCells) state = kOutside;
+    }
+  }
+};
+
 // Places a run of characters straight from the input's buffer, for as long as nothing but
 // the common steps is to be done: double-byte characters, pairs of single-byte characters,
 // line feeds that do not fill the page, and the line-break rules within the page. Stops before
 // anything else (a control byte other than a line feed, "(", a byte that is no character, the
 // end of the page, the last buffered byte) and leaves it to the byte-by-byte rules, with the same
-// result. Outside a ruby notation only: there every cell is counted.
+// result. Inside a notation every placed cell is counted, and its marks end the run.
 inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job,
-                           InputStream& input, int& column, int& row) {
+                           InputStream& input, int& column, int& row, NotationState& notation) {
   const int lastRow = settings.CharsPerLine;
   const int linesPerPage = settings.LinesPerPage;
   const std::string_view bytes = input.Buffered();
@@ -99,6 +123,7 @@ inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job,
       target[2] = static_cast<char>(next);
       ++r;
       i += 2;
+      notation.CountCell();
       continue;
     }
     int cell[4] = {c, next, 0x20, 0x20};
@@ -108,7 +133,7 @@ inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job,
     if (IsLeadByte(c)) {
       if (next < 0x20) break;  // CR and 0x1A belong to the text mode's careful path
       if (c == 0x81) wholeCell = LookupVerticalGlyph(c, next, cell, lineBreakClass);
-    } else if (IsSingleByteCharacter(c) && c != '(') {
+    } else if (IsSingleByteCharacter(c) && c != '(' && !notation.IsMark(c)) {
       if (next == 0x0D || next == 0x1A) break;
       if (!IsSingleByteCharacter(next) || IsNotationCharacter(next)) {
         cell[1] = ' ';
@@ -144,6 +169,7 @@ inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job,
     r = placeRow + 1;
     col = placeColumn;
     i += used;
+    notation.CountCell();
   }
   input.Skip(i);
   row = r;
