@@ -1,8 +1,10 @@
 #pragma once
 // Helpers shared by the tests: Shift-JIS literals from UTF-8 source, temporary folders, files.
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/conversion_job.h"
 #include "platform/streams.h"
 
 namespace zelvane::testing {
@@ -30,6 +32,9 @@ class TempFolder {
 void WriteFileBytes(const std::string& utf8Path, std::string_view bytes);
 std::string ReadFileBytes(const std::string& utf8Path);
 bool PathExists(const std::string& utf8Path);
+
+// A conversion record with every byte zero, as at start-up (on the heap: it is large).
+inline std::unique_ptr<TConversionJob> EmptyJob() { return std::make_unique<TConversionJob>(); }
 
 // What write(out) writes to a raw memory stream.
 template <typename Write>

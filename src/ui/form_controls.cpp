@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRadioButton>
 
+#include "core/messages_text.h"
 #include "ui/form_texts.h"
 #include "ui/sjis_qt.h"
 
@@ -55,6 +56,17 @@ std::optional<std::size_t> SjisEdit::BytesOf(const QString& shown) const {
 }
 
 void SjisEdit::TextChanged() { accepted_bytes_ = SjisText().size(); }
+
+void PutPickedPath(const std::optional<QString>& picked, SjisEdit& edit, MessageSink& messages) {
+  if (!picked) return;
+  const auto path = ToSjis(*picked);
+  if (!path) {
+    messages.ShowMessage(std::string(messages::kNotShiftJis) + ToSjisForMessage(*picked),
+                         MessageKind::kFailure);
+    return;
+  }
+  edit.SetSjisText(*path);
+}
 
 const std::vector<std::string_view>& FontBoxEntries() {
   static const std::vector<std::string_view> entries = {

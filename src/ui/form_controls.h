@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/messages.h"
 #include "ui/palette.h"
 
 class QButtonGroup;
@@ -68,6 +69,10 @@ class SjisEdit : public QLineEdit {
   QString raw_display_;     // and how it was shown
   bool has_raw_ = false;
 };
+
+// Puts the path a file dialog picked into edit; a path Shift-JIS cannot hold is refused with a
+// message naming it, and a cancelled dialog changes nothing.
+void PutPickedPath(const std::optional<QString>& picked, SjisEdit& edit, MessageSink& messages);
 
 // The eight entries of every font box: the empty one, then the face lists.
 const std::vector<std::string_view>& FontBoxEntries();

@@ -167,16 +167,9 @@ void TForm1::Button2Click() {
 
 void TForm1::Browse(SjisEdit* edit, bool save) {
   if (const auto folder = FolderOfTypedName(edit->SjisText())) ChangeDirectory(*folder);
-  const auto picked = save ? dialogs_.SaveFile(this, texts::kHtmlFilter, 1)
-                           : dialogs_.OpenFile(this, texts::kTextFilter, 1);
-  if (!picked) return;
-  const auto path = ToSjis(*picked);
-  if (!path) {
-    messages_.ShowMessage(std::string(messages::kNotShiftJis) + ToSjisForMessage(*picked),
-                          MessageKind::kFailure);
-    return;
-  }
-  edit->SetSjisText(*path);
+  PutPickedPath(save ? dialogs_.SaveFile(this, texts::kHtmlFilter, 1)
+                     : dialogs_.OpenFile(this, texts::kTextFilter, 1),
+                *edit, messages_);
 }
 
 void TForm1::Button3Click() { Browse(Edit1, false); }

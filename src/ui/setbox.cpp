@@ -648,19 +648,8 @@ void TForm2::Button9Click() {
   if (!result.ok()) ShowSettingsWriteFailure(messages_, result);
 }
 
-void TForm2::PutPickedPath(const std::optional<QString>& picked, SjisEdit* edit) {
-  if (!picked) return;
-  const auto path = ToSjis(*picked);
-  if (!path) {
-    messages_.ShowMessage(std::string(messages::kNotShiftJis) + ToSjisForMessage(*picked),
-                          MessageKind::kFailure);
-    return;
-  }
-  edit->SetSjisText(*path);
-}
-
 void TForm2::Browse(int filterIndex, SjisEdit* edit) {
-  PutPickedPath(dialogs_.OpenFile(this, texts::kBrowseFilter, filterIndex), edit);
+  PutPickedPath(dialogs_.OpenFile(this, texts::kBrowseFilter, filterIndex), *edit, messages_);
 }
 
 void TForm2::Button3Click() { Browse(2, Edit14); }

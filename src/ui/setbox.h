@@ -162,7 +162,6 @@ class TForm2 : public QDialog {
   QWidget* CreatePageBreakTab();
   // A picked file's full path in Shift-JIS into an edit; a name Shift-JIS cannot hold is refused
   // with a message.
-  void PutPickedPath(const std::optional<QString>& picked, SjisEdit* edit);
   void Browse(int filterIndex, SjisEdit* edit);
 
   TFormatSettings& settings_;

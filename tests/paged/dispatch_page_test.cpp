@@ -17,15 +17,10 @@ namespace {
 
 using testing::Sjis;
 
-std::unique_ptr<TConversionJob> EmptyJob() {
-  auto job = std::make_unique<TConversionJob>();
-  std::memset(job.get(), 0, sizeof(TConversionJob));
-  return job;
-}
 
 TEST(WriteDispatchPage, PageThatCannotBeCreatedIsResultThree) {
   testing::TempFolder folder;
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   job->WantIEFile = 1;
   const std::string path = folder / "no/novel.htm";
   EXPECT_EQ(WriteDispatchPage(DefaultFormatSettings(), *job, path, "novels.htm", "noveln.htm",
@@ -48,7 +43,7 @@ class DriverWithBrowserFiles : public ::testing::Test {
     result_ = RunConversion(DefaultFormatSettings(), *job_, messages_);
   }
   testing::TempFolder folder_;
-  std::unique_ptr<TConversionJob> job_ = EmptyJob();
+  std::unique_ptr<TConversionJob> job_ = testing::EmptyJob();
   RecordingMessages messages_;
   int result_ = -99;
 };

@@ -15,11 +15,6 @@ namespace {
 
 using testing::Sjis;
 
-std::unique_ptr<TConversionJob> EmptyJob() {
-  auto job = std::make_unique<TConversionJob>();
-  std::memset(job.get(), 0, sizeof(TConversionJob));
-  return job;
-}
 
 std::size_t Count(const std::string& text, const std::string& piece) {
   std::size_t count = 0;
@@ -80,7 +75,7 @@ TEST(ScriptLibrary, FontScriptRaisesTheBasefontOneStepAndIgnoresThePixelSize) {
 TEST(ScriptLibrary, WritesFourFilesOrFiveWithTheNNFileAsText) {
   for (const int wantNN : {0, 1}) {
     testing::TempFolder folder;
-    auto job = EmptyJob();
+    auto job = testing::EmptyJob();
     EXPECT_EQ(WriteScriptLibrary(DefaultFormatSettings(), *job, folder.path(), 1, wantNN), 0);
     for (const char* name : {"shead.js", "sbodyst.js", "sbodyed.js", "sfontst.js"}) {
       EXPECT_TRUE(testing::PathExists(folder / name)) << name;
@@ -94,7 +89,7 @@ TEST(ScriptLibrary, WritesFourFilesOrFiveWithTheNNFileAsText) {
 
 TEST(ScriptLibrary, FolderThatDoesNotExistIsResultThreeNamingTheFirstFile) {
   testing::TempFolder folder;
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   const std::string missing = folder / "missing/";
   EXPECT_EQ(WriteScriptLibrary(DefaultFormatSettings(), *job, missing, 1, 1), 3);
   EXPECT_EQ(job->FailedName.view(), missing + "shead.js");

@@ -12,7 +12,6 @@ namespace {
 
 using testing::Sjis;
 
-std::unique_ptr<TConversionJob> EmptyJob() { return std::make_unique<TConversionJob>(); }
 
 
 std::string DocumentStart(const TFormatSettings& settings, const TConversionJob& job,
@@ -36,7 +35,7 @@ std::size_t Count(const std::string& text, const std::string& piece) {
 // piece after piece.
 TEST(WriteDocumentStart, StandardFileWithDefaultSettings) {
   const TFormatSettings settings = DefaultFormatSettings();
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   job->EscapedTitle.Assign("Tom &amp; Jerry");
 
   std::string expected;
@@ -114,7 +113,7 @@ TEST(WriteDocumentStart, StandardFileWithDefaultSettings) {
 
 TEST(WriteDocumentStart, TextModeWritesEveryLineFeedAsCrLf) {
   const TFormatSettings settings = DefaultFormatSettings();
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   const std::string raw = DocumentStart(settings, *job, dkHorizontal);
   OutputStream out;
   out.OpenMemory(StreamMode::kText);
@@ -171,7 +170,7 @@ TEST(WriteDocumentHead, SizeModeOneCarriesTheSetSizeInBothTTRules) {
   settings.FontSizeMode = 1;
   settings.FontSizePx = 20;
   settings.FontSizeNoCss = 2;
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   const std::string head = DocumentStart(settings, *job, dkStandard);
   EXPECT_EQ(Count(head, "font-size:20px;line-height:98%"), 4u);
   EXPECT_EQ(Count(head, "font-size:20px;line-height:90%"), 2u);
@@ -189,7 +188,7 @@ TEST(WriteDocumentHead, SizeModeOneCarriesTheSetSizeInBothTTRules) {
 TEST(WriteDocumentHead, IEStyleSheetWithMincho) {
   TFormatSettings settings = DefaultFormatSettings();
   settings.BodyFont = 1;
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   job->EscapedTitle.Assign("t");
   const std::string mincho = "\"" + Sjis("ＭＳ 明朝") + "\"";
   const std::string expected =
@@ -210,7 +209,7 @@ TEST(WriteDocumentHead, IEStyleSheetWithMincho) {
 TEST(WriteDocumentStart, BodyFontChoosesTheFontEverywhere) {
   const std::string gothic = Sjis("ＭＳ ゴシック");
   const std::string mincho = Sjis("ＭＳ 明朝");
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   for (const int bodyFont : {0, 1}) {
     TFormatSettings settings = DefaultFormatSettings();
     settings.BodyFont = bodyFont;
@@ -243,7 +242,7 @@ TEST(WriteDocumentHead, NNOperaRubyRuleFollowsThePageLinkTexts) {
       {"", "back", &down},
       {"next", "back", &down},
   };
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   for (const auto& c : cases) {
     TFormatSettings settings = DefaultFormatSettings();
     settings.NextLinkText.Assign(c.next);
@@ -257,7 +256,7 @@ TEST(WriteDocumentHead, NNOperaRubyRuleFollowsThePageLinkTexts) {
 
 TEST(WriteDocumentHead, NNStyleScriptPieces) {
   const TFormatSettings settings = DefaultFormatSettings();
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   const std::string head =
       testing::CaptureOutput([&](OutputStream& out) { WriteDocumentHead(settings, *job, dkNN, out); });
   const std::string meta =
@@ -296,7 +295,7 @@ TEST(WriteDocumentHead, NNStyleScriptPieces) {
 
 TEST(WriteDocumentStart, WithoutDecorationsTheBodyTagLeadsStraightOn) {
   const TFormatSettings settings = DefaultFormatSettings();
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   const std::string bodyTag = "<body text=\"#000000\" bgcolor=\"#ffffff\" link=\"#0000FF\""
                               " alink=\"#FF0000\" vlink=\"#800080\">\n";
   const std::string fontFace = "<script language=\"JavaScript\">\n<!--\n"
@@ -323,7 +322,7 @@ TEST(WriteDocumentStart, WithoutDecorationsTheBodyTagLeadsStraightOn) {
 
 TEST(WriteDocumentStart, IEAndNNFilesNeverGetBaseFontOrFontFace) {
   TFormatSettings settings = DefaultFormatSettings();
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   for (const int mode : {0, 1}) {
     settings.FontSizeMode = mode;
     for (const TDocumentKind kind : {dkIE, dkNN}) {
@@ -336,7 +335,7 @@ TEST(WriteDocumentStart, IEAndNNFilesNeverGetBaseFontOrFontFace) {
 }
 
 TEST(WriteDocumentStart, TopAnchorAndItsNNLayer) {
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   job->NNTextLayerOpening.Assign("<layer Z-INDEX=\"1\">[opening]\n<pre><center>\n");
   const std::string anchor = "<a name=\"Top\"></a>\n";
   const std::string wrapped = std::string("<layer Z-INDEX=\"1\">[opening]\n<pre><center>\n") +
@@ -379,7 +378,7 @@ TEST(WriteDocumentStart, AnchorThenStartLinksThenTitles) {
   settings.Link2.Text.Assign("LINK2");
   settings.Link2Target.Assign("http://b.jp/");
   settings.Link2Place = 1;
-  auto job = EmptyJob();
+  auto job = testing::EmptyJob();
   const std::string start = DocumentStart(settings, *job, dkHorizontal);
   const std::size_t anchor = start.find("<a name=\"Top\">");
   const std::size_t link = start.find("LINK1");
