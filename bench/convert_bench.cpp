@@ -6,7 +6,6 @@
 // page-split edition, with the number of files written.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,8 +49,8 @@ struct Workspace {
   }
 };
 
-// Runs a program and waits; returns its peak resident memory in KiB (or -1).
-long RunAndMeasure(std::vector<std::string> arguments, const char* stdoutPath = nullptr) {
+// Runs a program and waits; false when it could not start or did not succeed.
+bool RunProgram(std::vector<std::string> arguments, const char* stdoutPath = nullptr) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (stdoutPath) {
@@ -61,14 +60,11 @@ long RunAndMeasure(std::vector<std::string> arguments, const char* stdoutPath = 
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t pid;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
+  const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
+  if (!started) return false;
   int status = 0;
-  struct rusage usage;
-  if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return -1;
-  }
-  return usage.ru_maxrss;
+  return waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The files a conversion wrote beside novel.txt (the input and earlier copies left out).
@@ -120,7 +116,7 @@ void RunConversionBenchmark(benchmark::State& state, const zelvane::TFormatSetti
       for (const fs::path& file : written) names << file.string() << '\0';
     }
     const auto listed = std::chrono::steady_clock::now();
-    RunAndMeasure({"xargs", "-0", "-a", list, "cat"}, copy.c_str());
+    RunProgram({"xargs", "-0", "-a", list, "cat"}, copy.c_str());
     const auto copied = std::chrono::steady_clock::now();
     const double conversion = std::chrono::duration<double>(converted - start).count();
     state.SetIterationTime(conversion);
@@ -179,7 +175,7 @@ void ReportPeakMemory() {
                                           ZELVANE_CLI_PATH, "convert", workspace.input.string(),
                                           (workspace.folder / "novel.htm").string(), "-q"};
       command.insert(command.end(), options.begin(), options.end());
-      RunAndMeasure(command);
+      RunProgram(command);
       std::ifstream file(report);
       long kib = -1;
       file >> kib;
