@@ -22,7 +22,7 @@
 
 #include "bench/text_generator.h"
 #include "core/conversion_job.h"
-#include "core/driver.h"
+#include "convert/driver.h"
 #include "core/format_settings.h"
 
 extern char** environ;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "browser/browser_composer.h"
+#include "paged/page_files.h"
 #include "fuzz_support.h"
 #include "core/format_settings.h"
 #include "platform/messages.h"
@@ -78,13 +79,16 @@ void ComposePaged(zelvane::TFormatSettings& settings, std::string_view text, std
   standardInput.OpenMemory(text, inputMode);
   OutputStream standard;
   standard.OpenMemory(StreamMode::kRaw);
-  if (ComposeStandardStream(settings, *job, standardInput, standard, folder + "novels.htm") != 0) {
+  StandardPageFiles standardPages(settings, *job);
+  if (ComposeStandardStream(settings, *job, standardInput, standard, folder + "novels.htm",
+                            &standardPages) != 0) {
     std::abort();
   }
   InputStream input;
   input.OpenMemory(text, inputMode);
   RecordingMessages messages;
-  if (ComposeBrowserStreams(settings, *job, input, nullptr, "", nullptr, "", &messages) != 0) {
+  BrowserPageFiles browserPages(settings, *job, &messages);
+  if (ComposeBrowserStreams(settings, *job, input, nullptr, "", nullptr, "", &browserPages) != 0) {
     std::abort();
   }
   if (!RubyRowsClean(*job, settings.CharsPerLine)) std::abort();

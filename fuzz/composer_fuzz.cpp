@@ -13,6 +13,7 @@
 #include "core/format_settings.h"
 #include "fuzz_support.h"
 #include "platform/streams.h"
+#include "paged/page_files.h"
 #include "vertical/composer.h"
 
 namespace {
@@ -94,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input.OpenMemory(text, (flags & kRawInput) ? StreamMode::kRaw : StreamMode::kText);
   OutputStream out;
   out.OpenMemory((flags & kTextOutput) ? StreamMode::kText : StreamMode::kRaw);
-  const int result = ComposeStandardStream(settings, *job, input, out, "/out/novel.htm");
+  StandardPageFiles pages(settings, *job);
+  const int result = ComposeStandardStream(settings, *job, input, out, "/out/novel.htm",
+                                           paged ? &pages : nullptr);
   out.Flush();
 
   // The document always ends whole (the afterword file exists and is not empty).

@@ -9,7 +9,7 @@
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/text_utils.h"
-#include "horizontal/escaped_text.h"
+#include "document/escaped_text.h"
 #include "horizontal/horizontal_writer.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "core/format_settings.h"
 #include "platform/streams.h"
-#include "ui/settings_fields.h"
-#include "ui/settings_file.h"
+#include "settings/settings_fields.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -4,12 +4,14 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
+# The layers: no #include runs upward or across the two front ends.
+scripts/check-layers.sh
 cmake --preset test >/dev/null
 cmake --build --preset test
 ctest --preset test
 # A page-split edition walked through in headless Chromium (Debian's; playwright-core from the
 # lockfile drives it and downloads no browser).
-(cd tests/browser && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error \
+(cd tests/e2e && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error \
   && ZELVANE_CLI="$PWD/../../build/test/zelvane" npm test --silent)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 for target in build/test/*_fuzz; do

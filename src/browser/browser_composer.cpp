@@ -6,15 +6,14 @@
 #include "browser/browser_pieces.h"
 #include "browser/ruby_layout.h"
 #include "core/messages_text.h"
+#include "core/page_sink.h"
 #include "core/text_utils.h"
 #include "core/writer_result.h"
-#include "horizontal/afterword.h"
-#include "paged/page_files.h"
-#include "paged/paged_pieces.h"
+#include "document/afterword.h"
 #include "vertical/composer_rules.h"
-#include "vertical/document_body.h"
-#include "vertical/document_head.h"
-#include "vertical/document_pieces.h"
+#include "document/document_body.h"
+#include "document/document_head.h"
+#include "document/document_pieces.h"
 #include "vertical/page_grid.h"
 
 namespace zelvane {
@@ -31,13 +30,13 @@ void StartBrowserDocument(const TFormatSettings& settings, TConversionJob& job, 
 class BrowserComposer {
  public:
   BrowserComposer(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
-                  OutputStream* ieOut, OutputStream* nnOut, MessageSink* messages)
+                  OutputStream* ieOut, OutputStream* nnOut, PageSink* pages)
       : settings_(settings),
         job_(job),
         input_(input),
         ieOut_(ieOut),
         nnOut_(nnOut),
-        messages_(messages) {}
+        pages_(pages) {}
 
   int Run() {
     ResetPageGrid(job_, settings_);
@@ -110,12 +109,11 @@ class BrowserComposer {
     return outcome != kRubyNotationEndOfInput;
   }
 
-  // The page-full steps; the page writer sets column and row to 0. False when the composing must
-  // stop: in page-split mode a page file that cannot be made.
+  // The page-full steps; the page is then reset and column and row are 0. False when the
+  // composing must stop: in page-split mode a page file that cannot be made.
   bool FinishPage() {
     if (settings_.PageBreak) {
-      result_ = EmitBrowserPageFiles(settings_, job_, messages_, column_, row_, page_, 0);
-      if (result_ != kWriterSuccess) return false;
+      if (!PassPage(0)) return false;
     } else {
       EmitBrowserPage(settings_, job_, column_, row_, page_, ieOut_, nnOut_);
     }
@@ -129,8 +127,7 @@ class BrowserComposer {
       // The afterword page of the standard composer serves every browser: with an afterword the
       // last text page links on to it.
       if ((column_ != 0 || row_ != 0) && result_ == kWriterSuccess) {
-        result_ = EmitBrowserPageFiles(settings_, job_, messages_, column_, row_, page_,
-                                       hasAfterword ? 0 : 1);
+        PassPage(hasAfterword ? 0 : 1);
       }
       return;
     }
@@ -148,12 +145,22 @@ class BrowserComposer {
     }
   }
 
+  // Page-split mode: the page goes to the page files; a page that fails is left as it is.
+  bool PassPage(int last) {
+    if (pages_ != nullptr) {
+      result_ = pages_->PageDone(page_, last);
+      if (result_ != kWriterSuccess) return false;
+    }
+    ResetBrowserPage(settings_, job_, column_, row_);
+    return true;
+  }
+
   const TFormatSettings& settings_;
   TConversionJob& job_;
   InputStream& input_;
   OutputStream* const ieOut_;
   OutputStream* const nnOut_;
-  MessageSink* const messages_;
+  PageSink* const pages_;
 
   int column_ = 0;
   int row_ = 0;
@@ -200,11 +207,11 @@ void PrepareBrowserTexts(const TFormatSettings& settings, TConversionJob& job) {
 
 int ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
                           InputStream& input, OutputStream* ieOut, std::string_view ieName,
-                          OutputStream* nnOut, std::string_view nnName, MessageSink* messages) {
+                          OutputStream* nnOut, std::string_view nnName, PageSink* pages) {
   PrepareBrowserTexts(settings, job);
   if (settings.PageBreak) {
     // Page-split mode writes page files of its own and no whole document.
-    return BrowserComposer(settings, job, input, nullptr, nullptr, messages).Run();
+    return BrowserComposer(settings, job, input, nullptr, nullptr, pages).Run();
   }
   if (job.WantIEFile && ieOut != nullptr) {
     StartBrowserDocument(settings, job, dkIE, *ieOut, ieName);
@@ -212,12 +219,12 @@ int ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
   if (job.WantNNFile && nnOut != nullptr) {
     StartBrowserDocument(settings, job, dkNN, *nnOut, nnName);
   }
-  return BrowserComposer(settings, job, input, ieOut, nnOut, messages).Run();
+  return BrowserComposer(settings, job, input, ieOut, nnOut, nullptr).Run();
 }
 
 int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
                         MessageSink& messages, std::string_view inputName,
-                        std::string_view ieName, std::string_view nnName) {
+                        std::string_view ieName, std::string_view nnName, PageSink* pages) {
   InputStream input;
   if (const int opened = OpenWriterInput(input, inputName, job); opened != kWriterSuccess) {
     return opened;
@@ -226,7 +233,7 @@ int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
   PrepareBrowserTexts(settings, job);
   if (settings.PageBreak) {
     // No whole IE or NN file: every page with ruby gets versions of its own in the page folder.
-    const int result = BrowserComposer(settings, job, input, nullptr, nullptr, &messages).Run();
+    const int result = BrowserComposer(settings, job, input, nullptr, nullptr, pages).Run();
     input.Close();
     if (result == kWriterSuccess) {
       messages.ShowMessage(messages::kBrowserFilesDone, MessageKind::kCompletion);
@@ -250,7 +257,7 @@ int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
     StartBrowserDocument(settings, job, dkNN, nnOut, nnName);
   }
   int result = BrowserComposer(settings, job, input, job.WantIEFile ? &ieOut : nullptr,
-                               job.WantNNFile ? &nnOut : nullptr, &messages)
+                               job.WantNNFile ? &nnOut : nullptr, nullptr)
                    .Run();
   input.Close();
   // A write that failed (disk full) leaves a broken file: not a success.

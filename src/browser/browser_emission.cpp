@@ -4,7 +4,7 @@
 
 #include "browser/browser_pieces.h"
 #include "browser/ruby_layout.h"
-#include "vertical/document_pieces.h"
+#include "document/document_pieces.h"
 #include "vertical/page_emission.h"
 #include "vertical/page_grid.h"
 
@@ -159,6 +159,10 @@ void EmitBrowserPage(const TFormatSettings& settings, TConversionJob& job, int& 
     WriteNNPageBody(settings, job, *nnOut);
     WritePageFooter(settings, *nnOut, page - 1);
   }
+  ResetBrowserPage(settings, job, column, row);
+}
+
+void ResetBrowserPage(const TFormatSettings& settings, TConversionJob& job, int& column, int& row) {
   if (job.PageHasRuby) ResetRubyRows(settings, job);
   ResetPageGrid(job, settings);
   column = 0;

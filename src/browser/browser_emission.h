@@ -15,6 +15,9 @@ namespace zelvane {
 void EmitBrowserPage(const TFormatSettings& settings, TConversionJob& job, int& column, int& row,
                      int page, OutputStream* ieOut, OutputStream* nnOut);
 
+// Clears the ruby rows (when the page held ruby) and the page grid; column and row become 0.
+void ResetBrowserPage(const TFormatSettings& settings, TConversionJob& job, int& column, int& row);
+
 // The IE block of the page, from "<center><pre><tt>" to "</tt></pre></center>\n".
 void WriteIEPageBody(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out);
 

@@ -10,15 +10,16 @@
 #include "cli/input_check.h"
 #include "cli/terminal_messages.h"
 #include "core/conversion_job.h"
-#include "core/driver.h"
+#include "convert/driver.h"
+#include "convert/front_end.h"
 #include "core/format_settings.h"
 #include "core/messages_text.h"
 #include "paged/paged_pieces.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/streams.h"
-#include "ui/settings_fields.h"
-#include "ui/settings_file.h"
+#include "settings/settings_fields.h"
+#include "settings/settings_file.h"
 
 namespace zelvane {
 namespace {
@@ -68,10 +69,6 @@ int UsageError(const std::string& text) {
                kUsage.data());
   return kExitUsage;
 }
-
-// The edit boxes' byte limits.
-constexpr std::size_t kNameLimit = 200;
-constexpr std::size_t kTitleLimit = 40;
 
 struct ConvertOptions {
   std::string input;
@@ -179,11 +176,11 @@ int LoadConversionSettings(const std::optional<std::string>& file,
 
 int RunConvert(const ConvertOptions& options) {
   std::string error;
-  const auto input = BoxText(options.input, kNameLimit, "INPUT", error);
+  const auto input = BoxText(options.input, kNameBoxLimit, "INPUT", error);
   if (!input) return UsageError(error);
-  const auto output = BoxText(options.output, kNameLimit, "OUTPUT", error);
+  const auto output = BoxText(options.output, kNameBoxLimit, "OUTPUT", error);
   if (!output) return UsageError(error);
-  const auto title = BoxText(options.title, kTitleLimit, "--title", error);
+  const auto title = BoxText(options.title, kTitleBoxLimit, "--title", error);
   if (!title) return UsageError(error);
   const auto working_directory = CurrentDirectory();
   if (!working_directory) {
@@ -204,10 +201,8 @@ int RunConvert(const ConvertOptions& options) {
     const auto sjis = BoxText(*options.tool_folder, PathText::kCapacity, "--tool-folder", error);
     if (!sjis) return UsageError(error);
     tool_folder = ExpandFileName(*sjis, *working_directory);
-  } else if (IsDirectory(*working_directory + "toolm")) {
-    tool_folder = *working_directory + "toolm/";
   } else {
-    tool_folder = ZELVANE_INSTALLED_TOOL_FOLDER;
+    tool_folder = DefaultToolFolder(*working_directory);
   }
   if (tool_folder.back() != '/') tool_folder.push_back('/');
   if (tool_folder.size() <= 255) job->ToolFolder.Assign(tool_folder);

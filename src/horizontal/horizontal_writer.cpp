@@ -3,11 +3,11 @@
 #include "core/messages_text.h"
 #include "core/text_utils.h"
 #include "core/writer_result.h"
-#include "horizontal/afterword.h"
-#include "horizontal/escaped_text.h"
-#include "vertical/document_body.h"
-#include "vertical/document_head.h"
-#include "vertical/document_pieces.h"
+#include "document/afterword.h"
+#include "document/escaped_text.h"
+#include "document/document_body.h"
+#include "document/document_head.h"
+#include "document/document_pieces.h"
 
 namespace zelvane {
 

@@ -4,8 +4,8 @@
 #include "paged/paged_pieces.h"
 #include "core/writer_result.h"
 #include "platform/streams.h"
-#include "vertical/document_body.h"
-#include "vertical/document_pieces.h"
+#include "document/document_body.h"
+#include "document/document_pieces.h"
 
 namespace zelvane {
 namespace {

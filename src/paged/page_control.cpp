@@ -6,8 +6,8 @@
 #include "core/writer_result.h"
 #include "paged/paged_pieces.h"
 #include "paged/tool_images.h"
-#include "vertical/document_body.h"
-#include "vertical/document_pieces.h"
+#include "document/document_body.h"
+#include "document/document_pieces.h"
 
 namespace zelvane {
 namespace {

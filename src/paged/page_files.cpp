@@ -7,14 +7,14 @@
 #include "core/messages_text.h"
 #include "core/text_utils.h"
 #include "core/writer_result.h"
-#include "horizontal/afterword.h"
+#include "document/afterword.h"
 #include "paged/paged_dispatch.h"
 #include "paged/paged_pieces.h"
 #include "paged/script_library.h"
 #include "platform/files.h"
-#include "vertical/document_body.h"
-#include "vertical/document_head.h"
-#include "vertical/document_pieces.h"
+#include "document/document_body.h"
+#include "document/document_head.h"
+#include "document/document_pieces.h"
 #include "vertical/page_emission.h"
 #include "vertical/page_grid.h"
 
@@ -218,7 +218,7 @@ int WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
 }
 
 int EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
-                         MessageSink* messages, int& column, int& row, int page, int last) {
+                         MessageSink* messages, int page, int last) {
   if (job.PageHasRuby) {
     // The standard page moves aside to its plain version; the page file becomes the page that
     // sends each browser to its version.
@@ -241,12 +241,24 @@ int EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
           WriteBrowserPageFile(settings, job, PageFileName(job, "n", page), page, last, kNNPage);
       if (result != kWriterSuccess) return result;
     }
-    ResetRubyRows(settings, job);
   }
-  ResetPageGrid(job, settings);
-  column = 0;
-  row = 0;
   return kWriterSuccess;
+}
+
+WriterResult StandardPageFiles::PageDone(int page, int last) {
+  return static_cast<WriterResult>(
+      WritePageFile(settings_, job_, PageFileName(job_, {}, page), page, last));
+}
+
+WriterResult StandardPageFiles::TextDone(int afterwordPage) {
+  return static_cast<WriterResult>(WriteAfterwordPage(settings_, job_,
+                                                      PageFileName(job_, {}, afterwordPage),
+                                                      afterwordPage));
+}
+
+WriterResult BrowserPageFiles::PageDone(int page, int last) {
+  return static_cast<WriterResult>(
+      EmitBrowserPageFiles(settings_, job_, messages_, page, last));
 }
 
 }  // namespace zelvane

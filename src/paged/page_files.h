@@ -7,6 +7,7 @@
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
+#include "core/page_sink.h"
 #include "platform/messages.h"
 #include "platform/streams.h"
 
@@ -33,11 +34,39 @@ int WriteAfterwordPage(const TFormatSettings& settings, TConversionJob& job, std
 
 // The page writer of the browser composer in page-split mode. For a page with ruby: moves page
 // file n aside to its plain version ("novels3.htm"; "ファイル削除エラー" when that fails), puts a
-// per-page dispatch page in its place and writes the IE and NN versions that are wanted. Then
-// resets the page (ruby rows, grid, column and row). Returns 0, or the 3 of a version that cannot
-// be created (the page is then left as it is). messages may be null (no message shown).
+// per-page dispatch page in its place and writes the IE and NN versions that are wanted. Returns
+// 0, or the 3 of a version that cannot be created. messages may be null (no message shown).
 int EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
-                         MessageSink* messages, int& column, int& row, int page, int last);
+                         MessageSink* messages, int page, int last);
+
+// What the standard composer hands its pages to in page-split mode: each page into its page file
+// (WritePageFile), the afterword into the afterword page.
+class StandardPageFiles final : public PageSink {
+ public:
+  StandardPageFiles(const TFormatSettings& settings, TConversionJob& job)
+      : settings_(settings), job_(job) {}
+  WriterResult PageDone(int page, int last) override;
+  WriterResult TextDone(int afterwordPage) override;
+
+ private:
+  const TFormatSettings& settings_;
+  TConversionJob& job_;
+};
+
+// What the browser composer hands its pages to in page-split mode (EmitBrowserPageFiles); the
+// afterword page of the standard composer serves every browser.
+class BrowserPageFiles final : public PageSink {
+ public:
+  BrowserPageFiles(const TFormatSettings& settings, TConversionJob& job, MessageSink* messages)
+      : settings_(settings), job_(job), messages_(messages) {}
+  WriterResult PageDone(int page, int last) override;
+  WriterResult TextDone(int) override { return kWriterSuccess; }
+
+ private:
+  const TFormatSettings& settings_;
+  TConversionJob& job_;
+  MessageSink* const messages_;
+};
 
 // The IE (kind 1) or NN (kind 2) version of page n. Returns 0, or 3 with FailedName = name.
 int WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,

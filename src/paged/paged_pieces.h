@@ -7,7 +7,7 @@
 
 #include "core/conversion_job.h"
 #include "platform/streams.h"
-#include "vertical/document_head.h"
+#include "document/document_head.h"
 
 namespace zelvane {
 
@@ -27,21 +27,6 @@ inline constexpr std::string_view kManualLinkEnd =
 inline constexpr std::string_view kIfWindowsSpaced =
     "if(navigator.appVersion.indexOf(\"Win\") != -1 ){\n";
 inline constexpr std::string_view kIfOperaTest = "if(navigator.userAgent.indexOf(\"Ope\") != -1){\n";
-
-// The body font tag: "<font face = "ＭＳ ゴシック">" (0) or "<font face = "ＭＳ 明朝">" (1); the
-// blanks around the equals sign belong to it.
-inline constexpr std::string_view kBodyFontTagStart = "<font face = ";
-inline constexpr std::string_view kBodyFontTagEnd = ">";
-inline void WriteBodyFontTag(int bodyFont, OutputStream& out) {
-  out.Write(kBodyFontTagStart);
-  out.Write(BodyFontFamily(bodyFont));
-  out.Write(kBodyFontTagEnd);
-}
-inline void AppendBodyFontTag(int bodyFont, FixedText<256>& text) {
-  text.Append(kBodyFontTagStart);
-  text.Append(BodyFontFamily(bodyFont));
-  text.Append(kBodyFontTagEnd);
-}
 
 // OutputFolder + BaseName + "/": the page folder, created by the driver.
 inline std::string PageFolderName(const TConversionJob& job) {

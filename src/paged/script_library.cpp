@@ -4,8 +4,8 @@
 
 #include "core/writer_result.h"
 #include "paged/paged_pieces.h"
-#include "vertical/document_head.h"
-#include "vertical/document_pieces.h"
+#include "document/document_head.h"
+#include "document/document_pieces.h"
 
 namespace zelvane {
 namespace {

@@ -8,13 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "core/driver.h"
+#include "convert/driver.h"
+#include "convert/front_end.h"
 #include "core/messages_text.h"
 #include "core/text_utils.h"
 #include "platform/files.h"
 #include "ui/form_texts.h"
-#include "ui/last_used_state.h"
-#include "ui/settings_file.h"
+#include "settings/last_used_state.h"
+#include "settings/settings_file.h"
 #include "ui/setbox.h"
 #include "ui/sjis_qt.h"
 
@@ -22,9 +23,6 @@ namespace zelvane {
 namespace {
 
 namespace texts = form_texts;
-
-constexpr int kNameLimit = 200;
-constexpr int kTitleLimit = 40;  // twenty full-width characters
 
 // A start-up path: name against the working directory, left empty when it is longer than 255.
 void FixStartPath(PathText& field, const std::optional<std::string>& workingDirectory,
@@ -61,14 +59,14 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FromSjis(texts::kForm1Caption));
 
-  Edit1 = new SjisEdit(kNameLimit);
+  Edit1 = new SjisEdit(kNameBoxLimit);
   Button3 = new QPushButton(FromSjis(texts::kBrowseInput));
-  Edit2 = new SjisEdit(kNameLimit);
+  Edit2 = new SjisEdit(kNameBoxLimit);
   Button4 = new QPushButton(FromSjis(texts::kBrowseOutput));
   CheckBox1 = new QCheckBox(FromSjis(texts::kWantIE));
   CheckBox2 = new QCheckBox(FromSjis(texts::kWantNN));
   CheckBox4 = new QCheckBox(FromSjis(texts::kOperaNoRuby));
-  Edit3 = new SjisEdit(kTitleLimit);
+  Edit3 = new SjisEdit(kTitleBoxLimit);
   CheckBox3 = new QCheckBox(FromSjis(texts::kWantHorizontal));
   Button1 = new QPushButton(FromSjis(texts::kConvert));
   Button2 = new QPushButton(FromSjis(texts::kFormatSettings));
@@ -112,11 +110,8 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
   const std::optional<std::string> workingDirectory = CurrentDirectory();
   // The navigation images: "toolm/" here, or the copy installed with the program when there is
   // none here (a program started from a desktop menu runs in the home folder).
-  if (workingDirectory && IsDirectory(*workingDirectory + "toolm")) {
-    FixStartPath(ConversionJob->ToolFolder, workingDirectory, "toolm/");
-  } else {
-    ConversionJob->ToolFolder.Assign(ZELVANE_INSTALLED_TOOL_FOLDER);
-  }
+  const std::string toolFolder = DefaultToolFolder(workingDirectory.value_or(""));
+  if (toolFolder.size() <= 255) ConversionJob->ToolFolder.Assign(toolFolder);
   FixStartPath(ConversionJob->SetupIniPath, workingDirectory, "setup.ini");
   LoadLastUsedState(ConversionJob->SetupIniPath.view());
 }

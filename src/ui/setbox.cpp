@@ -20,7 +20,7 @@
 #include "core/messages_text.h"
 #include "core/text_utils.h"
 #include "ui/form_texts.h"
-#include "ui/settings_file.h"
+#include "settings/settings_file.h"
 #include "ui/sjis_qt.h"
 
 namespace zelvane {

@@ -1,17 +1,16 @@
 #include "vertical/composer.h"
 
 #include "core/messages_text.h"
+#include "core/page_sink.h"
 #include "core/text_utils.h"
 #include "core/writer_result.h"
-#include "horizontal/afterword.h"
-#include "paged/page_files.h"
-#include "paged/paged_pieces.h"
+#include "document/afterword.h"
 #include "vertical/composer_rules.h"
-#include "vertical/document_body.h"
-#include "vertical/document_head.h"
+#include "document/document_body.h"
+#include "document/document_head.h"
 #include "vertical/page_emission.h"
 #include "vertical/page_grid.h"
-#include "vertical/ruby_skip.h"
+#include "core/ruby_skip.h"
 
 namespace zelvane {
 namespace {
@@ -22,11 +21,12 @@ constexpr int kRubyMark[2] = {0x81, 0x62};
 class StandardComposer {
  public:
   StandardComposer(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
-                   OutputStream& out)
+                   OutputStream& out, PageSink* pages)
       : settings_(settings),
         job_(job),
         input_(input),
-        out_(out) {}
+        out_(out),
+        pages_(pages) {}
 
   int Run() {
     ResetPageGrid(job_, settings_);
@@ -105,8 +105,8 @@ class StandardComposer {
   bool FinishPage() {
     // Page-split mode writes the page file first; when it fails, this page is left to the
     // end-of-text steps, which still put it into the standard file.
-    if (settings_.PageBreak) {
-      result_ = WritePageFile(settings_, job_, PageFileName(job_, {}, page_), page_, 0);
+    if (pages_ != nullptr) {
+      result_ = pages_->PageDone(page_, 0);
       if (result_ != kWriterSuccess) return false;
     }
     EmitStandardPage(settings_, job_, out_, page_);
@@ -117,18 +117,17 @@ class StandardComposer {
   void FinishText() {
     const bool hasAfterword = !settings_.Afterword.Text.empty();
     if (column_ != 0 || row_ != 0) {
-      if (settings_.PageBreak && result_ == kWriterSuccess) {
+      if (pages_ != nullptr && result_ == kWriterSuccess) {
         // Without an afterword this is the last page, whose next link leads to the first.
-        result_ = WritePageFile(settings_, job_, PageFileName(job_, {}, page_), page_,
-                                hasAfterword ? 0 : 1);
+        result_ = pages_->PageDone(page_, hasAfterword ? 0 : 1);
       }
       EmitStandardPage(settings_, job_, out_, page_);
     }
     if (result_ == kWriterSuccess && hasAfterword) {
       result_ = WriteAfterword(settings_, out_);
-      if (result_ == kWriterSuccess && settings_.PageBreak) {
+      if (result_ == kWriterSuccess && pages_ != nullptr) {
         ++page_;
-        result_ = WriteAfterwordPage(settings_, job_, PageFileName(job_, {}, page_), page_);
+        result_ = pages_->TextDone(page_);
       }
     }
     WriteDocumentEnd(settings_, job_, dkStandard, out_);
@@ -139,6 +138,7 @@ class StandardComposer {
   TConversionJob& job_;
   InputStream& input_;
   OutputStream& out_;
+  PageSink* const pages_;
 
   int column_ = 0;
   int row_ = 0;
@@ -150,15 +150,16 @@ class StandardComposer {
 }  // namespace
 
 int ComposeStandardStream(const TFormatSettings& settings, TConversionJob& job,
-                          InputStream& input, OutputStream& out, std::string_view outputName) {
+                          InputStream& input, OutputStream& out, std::string_view outputName,
+                          PageSink* pages) {
   job.RelativeBackgroundPath = settings.BackgroundImage;
   MakeRelativeLink(outputName, job.RelativeBackgroundPath);
   WriteDocumentStart(settings, job, dkStandard, out);
-  return StandardComposer(settings, job, input, out).Run();
+  return StandardComposer(settings, job, input, out, pages).Run();
 }
 
 int ComposeStandard(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages,
-                    std::string_view inputName, std::string_view outputName) {
+                    std::string_view inputName, std::string_view outputName, PageSink* pages) {
   InputStream input;
   if (const int opened = OpenWriterInput(input, inputName, job); opened != kWriterSuccess) {
     return opened;
@@ -168,7 +169,7 @@ int ComposeStandard(const TFormatSettings& settings, TConversionJob& job, Messag
     AssignFailedName(job, outputName);
     return kOutputCannotOpen;
   }
-  int result = ComposeStandardStream(settings, job, input, out, outputName);
+  int result = ComposeStandardStream(settings, job, input, out, outputName, pages);
   input.Close();
   // A write that failed (disk full) leaves a broken file: not a success.
   if (!out.Close()) {

@@ -5,6 +5,7 @@
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
+#include "core/page_sink.h"
 #include "platform/messages.h"
 #include "platform/streams.h"
 
@@ -14,17 +15,19 @@ namespace zelvane {
 // 0 done ("標準ファイル出力終了" shown), -1 afterword not written, 1 input cannot be opened,
 // 2 input empty (no output file made), 3 output cannot be opened or its writing failed.
 // On a failure job.FailedName holds the name; the caller shows the message.
-// In page-split mode (PageBreak) every page also goes first into its page file in the page folder
-// (OutputFolder + BaseName + "/", made by the driver), and the afterword gets a page of its own;
-// a page file that cannot be made gives 3 and stops the reading.
+// In page-split mode the caller passes pages: every page also goes first to pages->PageDone, and
+// after the afterword pages->TextDone gives it a page of its own; a result other than 0 from
+// either stops the reading and is returned.
 int ComposeStandard(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages,
-                    std::string_view inputName, std::string_view outputName);
+                    std::string_view inputName, std::string_view outputName,
+                    PageSink* pages = nullptr);
 
 // The streaming core: from the document start to the document end, reading input from its
 // current position to its end. outputName only serves to make the background image relative.
-// Sets job.PageCount; returns 0, the afterword's -1, or in page-split mode the 3 of a page file.
-// Opens and closes nothing but the page files.
+// Sets job.PageCount; returns 0, the afterword's -1, or what pages (may be null) returned.
+// Opens and closes nothing.
 int ComposeStandardStream(const TFormatSettings& settings, TConversionJob& job,
-                          InputStream& input, OutputStream& out, std::string_view outputName);
+                          InputStream& input, OutputStream& out, std::string_view outputName,
+                          PageSink* pages = nullptr);
 
 }  // namespace zelvane

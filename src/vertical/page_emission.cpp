@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "vertical/document_pieces.h"
+#include "document/document_pieces.h"
 #include "vertical/page_grid.h"
 
 namespace zelvane {

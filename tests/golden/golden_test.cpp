@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/conversion_job.h"
-#include "core/driver.h"
+#include "convert/driver.h"
 #include "core/format_settings.h"
 #include "test_support.h"
 

@@ -7,8 +7,8 @@
 
 #include "core/messages_text.h"
 #include "test_support.h"
-#include "vertical/document_body.h"
-#include "vertical/document_head.h"
+#include "document/document_body.h"
+#include "document/document_head.h"
 
 namespace zelvane {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/driver.h"
+#include "convert/driver.h"
 #include "core/messages_text.h"
 #include "test_support.h"
 

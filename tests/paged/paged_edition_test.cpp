@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/driver.h"
+#include "convert/driver.h"
 #include "core/messages_text.h"
 #include "browser/ruby_layout.h"
 #include "paged/page_files.h"
@@ -363,16 +363,12 @@ TEST(EmitBrowserPageFiles, MissingStandardPageIsReportedAndTheVersionsAreStillWr
   ResetRubyRows(settings, *job);
   job->PageHasRuby = 1;
   RecordingMessages messages;
-  int column = 3, row = 4;
-  EXPECT_EQ(EmitBrowserPageFiles(settings, *job, &messages, column, row, 1, 1), 0);
+  EXPECT_EQ(EmitBrowserPageFiles(settings, *job, &messages, 1, 1), 0);
   ASSERT_EQ(messages.entries.size(), 1u);
   EXPECT_EQ(testing::Utf8(messages.entries[0].text), "ファイル削除エラー");
   EXPECT_TRUE(testing::PathExists(folder / "o/o1.htm"));
   EXPECT_TRUE(testing::PathExists(folder / "o/oi1.htm"));
   EXPECT_FALSE(testing::PathExists(folder / "o/on1.htm"));
-  EXPECT_EQ(column, 0);
-  EXPECT_EQ(row, 0);
-  EXPECT_EQ(job->PageHasRuby, 0);
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 #include "platform/files.h"
 #include "test_support.h"
 #include "ui/form_texts.h"
-#include "ui/last_used_state.h"
+#include "settings/last_used_state.h"
 #include "ui/main_form.h"
 #include "ui/qtest_registry.h"
-#include "ui/settings_file.h"
+#include "settings/settings_file.h"
 #include "ui/setbox.h"
 #include "ui/ui_test_support.h"
 

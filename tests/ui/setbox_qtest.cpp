@@ -14,7 +14,7 @@
 #include "test_support.h"
 #include "ui/form_texts.h"
 #include "ui/qtest_registry.h"
-#include "ui/settings_file.h"
+#include "settings/settings_file.h"
 #include "ui/setbox.h"
 #include "ui/ui_test_support.h"
 

@@ -4,7 +4,7 @@
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "platform/streams.h"
-#include "vertical/document_head.h"
+#include "document/document_head.h"
 
 namespace zelvane {
 

@@ -1,4 +1,4 @@
-#include "ui/settings_fields.h"
+#include "settings/settings_fields.h"
 
 #include <array>
 #include <cstring>

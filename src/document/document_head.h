@@ -35,4 +35,19 @@ bool HasNoTitle(const TFormatSettings& settings);
 // The body font family with its double quotes: "ＭＳ ゴシック" (0) or "ＭＳ 明朝" (1).
 std::string_view BodyFontFamily(int bodyFont);
 
+// The body font tag: "<font face = "ＭＳ ゴシック">" (0) or "<font face = "ＭＳ 明朝">" (1); the
+// blanks around the equals sign belong to it.
+inline constexpr std::string_view kBodyFontTagStart = "<font face = ";
+inline constexpr std::string_view kBodyFontTagEnd = ">";
+inline void WriteBodyFontTag(int bodyFont, OutputStream& out) {
+  out.Write(kBodyFontTagStart);
+  out.Write(BodyFontFamily(bodyFont));
+  out.Write(kBodyFontTagEnd);
+}
+inline void AppendBodyFontTag(int bodyFont, FixedText<256>& text) {
+  text.Append(kBodyFontTagStart);
+  text.Append(BodyFontFamily(bodyFont));
+  text.Append(kBodyFontTagEnd);
+}
+
 }  // namespace zelvane

@@ -17,7 +17,7 @@
 #include "platform/fixed_text.h"
 #include "platform/messages.h"
 #include "platform/streams.h"
-#include "ui/settings_fields.h"
+#include "settings/settings_fields.h"
 
 namespace zelvane {
 

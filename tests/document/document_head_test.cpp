@@ -1,4 +1,4 @@
-#include "vertical/document_head.h"
+#include "document/document_head.h"
 
 #include <gtest/gtest.h>
 

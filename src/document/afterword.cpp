@@ -1,7 +1,7 @@
-#include "horizontal/afterword.h"
+#include "document/afterword.h"
 
-#include "horizontal/escaped_text.h"
-#include "vertical/document_pieces.h"
+#include "document/escaped_text.h"
+#include "document/document_pieces.h"
 
 namespace zelvane {
 

@@ -1,7 +1,7 @@
-#include "vertical/document_head.h"
+#include "document/document_head.h"
 
-#include "vertical/document_body.h"
-#include "vertical/document_pieces.h"
+#include "document/document_body.h"
+#include "document/document_pieces.h"
 
 namespace zelvane {
 namespace {

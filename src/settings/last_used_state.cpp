@@ -1,4 +1,4 @@
-#include "ui/last_used_state.h"
+#include "settings/last_used_state.h"
 
 #include "platform/streams.h"
 

@@ -1,4 +1,4 @@
-#include "vertical/ruby_skip.h"
+#include "core/ruby_skip.h"
 
 #include "core/text_utils.h"
 

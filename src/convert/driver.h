@@ -9,9 +9,17 @@
 
 namespace zelvane {
 
-// Returns 0 after a run that reached the writers (also when a writer failed and its message was
-// shown); the paged steps return 3, 4 or 5 when they stop the run before any text is read.
-int RunConversion(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages);
+// What RunConversion returns: kConversionRan after a run that reached the writers (also when a
+// writer failed and its message was shown); the paged steps stop the run before any text is read.
+enum ConversionResult : int {
+  kConversionRan = 0,
+  kTitlePageFailed = 3,
+  kImageCopyFailed = 4,
+  kDispatchFailed = 5,
+};
+
+ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& job,
+                               MessageSink& messages);
 
 // The image folder of page-split mode: the folder "tool" in the output folder, shared by every
 // edition written there ("/out/tool/").

@@ -1,4 +1,4 @@
-#include "core/driver.h"
+#include "convert/driver.h"
 
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "core/writer_result.h"
 #include "horizontal/horizontal_writer.h"
 #include "paged/dispatch_page.h"
+#include "paged/page_files.h"
 #include "paged/page_control.h"
 #include "paged/paged_dispatch.h"
 #include "paged/paged_pieces.h"
@@ -18,11 +19,6 @@
 namespace zelvane {
 
 namespace {
-
-// The driver's own results, when a step before the composers stops the conversion.
-constexpr int kTitlePageFailed = 3;
-constexpr int kImageCopyFailed = 4;
-constexpr int kDispatchFailed = 5;
 
 // A message about a file: its text, then FailedName.
 void ShowFailure(std::string_view text, const TConversionJob& job, MessageSink& messages) {
@@ -54,7 +50,8 @@ void ReportWriterResult(int result, const TConversionJob& job, MessageSink& mess
   messages.ShowMessage(message, MessageKind::kFailure);
 }
 
-int RunConversion(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages) {
+ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& job,
+                               MessageSink& messages) {
   const PathText output = job.OutputPath;
   const PathText standard = FormDerivedName(job, 's');
   const PathText ie = FormDerivedName(job, 'i');
@@ -99,9 +96,13 @@ int RunConversion(const TFormatSettings& settings, TConversionJob& job, MessageS
     standardTarget = standard;
   }
 
-  int result = ComposeStandard(settings, job, messages, job.InputPath.view(), standardTarget.view());
+  StandardPageFiles standardPages(settings, job);
+  BrowserPageFiles browserPages(settings, job, &messages);
+  int result = ComposeStandard(settings, job, messages, job.InputPath.view(), standardTarget.view(),
+                               settings.PageBreak ? &standardPages : nullptr);
   if (result <= 0 && wantBrowserFiles) {
-    result = ComposeBrowserFiles(settings, job, messages, job.InputPath.view(), ie.view(), nn.view());
+    result = ComposeBrowserFiles(settings, job, messages, job.InputPath.view(), ie.view(), nn.view(),
+                                 settings.PageBreak ? &browserPages : nullptr);
   }
   if (result <= 0 && settings.PageWindow) {
     result = WritePageControlWindow(settings, job, job.OutputPath.view());
@@ -110,7 +111,7 @@ int RunConversion(const TFormatSettings& settings, TConversionJob& job, MessageS
     result = WriteHorizontal(settings, job, messages, job.InputPath.view(), job.HorizontalPath.view());
   }
   ReportWriterResult(result, job, messages);
-  return 0;
+  return kConversionRan;
 }
 
 }  // namespace zelvane

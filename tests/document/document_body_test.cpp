@@ -1,4 +1,4 @@
-#include "vertical/document_body.h"
+#include "document/document_body.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "horizontal/escaped_text.h"
+#include "document/escaped_text.h"
 
 #include <gtest/gtest.h>
 

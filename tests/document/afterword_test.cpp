@@ -1,4 +1,4 @@
-#include "horizontal/afterword.h"
+#include "document/afterword.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "horizontal/escaped_text.h"
+#include "document/escaped_text.h"
 
 #include <array>
 
 #include "core/text_utils.h"
-#include "vertical/ruby_skip.h"
+#include "core/ruby_skip.h"
 
 namespace zelvane {
 namespace {

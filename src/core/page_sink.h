@@ -1,0 +1,19 @@
+#pragma once
+// How a composer hands its finished pages to page-split mode, which lives above the composers.
+#include "core/writer_result.h"
+
+namespace zelvane {
+
+// The composer calls PageDone for every page of the grid it completes (the grid and the ruby
+// rows are still as the page left them), then TextDone once the document's afterword is written.
+// A result other than kWriterSuccess stops the composing and becomes the composer's result.
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  // Page page is complete; last is 1 on the last page when no afterword follows.
+  virtual WriterResult PageDone(int page, int last) = 0;
+  // The text and its afterword are written; afterwordPage is the number after the last page.
+  virtual WriterResult TextDone(int afterwordPage) = 0;
+};
+
+}  // namespace zelvane
