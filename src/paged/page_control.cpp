@@ -40,6 +40,9 @@ void WriteScript(const TFormatSettings& /*settings*/, const TConversionJob& job,
   out.Write("function GetPage(){\n");
   out.Write("\tif(opener.closed){\n\t\twindow.close();\n\t}else{\n");
   out.Write("\t\tvar ladd = opener.location.href;\n");
+  // Today's browsers give the address percent-encoded, so a Japanese base name would not be
+  // found; an address that does not decode is searched as it is.
+  out.Write("\t\ttry{\n\t\t\tladd = decodeURIComponent(ladd);\n\t\t}catch(e){\n\t\t}\n");
   out.Write("\t\tvar sp = ladd.lastIndexOf(terget, ladd.length);\n");
   out.Write("\t\tsp += terget.length;\n");
   out.Write("\t\tvar ep = ladd.lastIndexOf(\".\", ladd.length);\n");
