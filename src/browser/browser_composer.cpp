@@ -22,8 +22,7 @@ namespace {
 // The document start of one file, its background image made relative to that file.
 void StartBrowserDocument(const TFormatSettings& settings, TConversionJob& job, TDocumentKind kind,
                           OutputStream& out, std::string_view name) {
-  job.RelativeBackgroundPath = settings.BackgroundImage;
-  MakeRelativeLink(name, job.RelativeBackgroundPath);
+  FillRelativeBackground(settings, job, name);
   WriteDocumentStart(settings, job, kind, out);
 }
 
@@ -38,7 +37,7 @@ class BrowserComposer {
         nnOut_(nnOut),
         pages_(pages) {}
 
-  int Run() {
+  WriterResult Run() {
     ResetPageGrid(job_, settings_);
     ResetRubyRows(settings_, job_);
     ReadText();
@@ -165,7 +164,7 @@ class BrowserComposer {
   int column_ = 0;
   int row_ = 0;
   int page_ = 1;
-  int result_ = kWriterSuccess;
+  WriterResult result_ = kWriterSuccess;
 };
 
 }  // namespace
@@ -205,9 +204,9 @@ void PrepareBrowserTexts(const TFormatSettings& settings, TConversionJob& job) {
   job.NNRubyLayerOpening.Append(kNNPreOpen);
 }
 
-int ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
-                          InputStream& input, OutputStream* ieOut, std::string_view ieName,
-                          OutputStream* nnOut, std::string_view nnName, PageSink* pages) {
+WriterResult ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
+                                   InputStream& input, OutputStream* ieOut, std::string_view ieName,
+                                   OutputStream* nnOut, std::string_view nnName, PageSink* pages) {
   PrepareBrowserTexts(settings, job);
   if (settings.PageBreak) {
     // Page-split mode writes page files of its own and no whole document.
@@ -222,51 +221,37 @@ int ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
   return BrowserComposer(settings, job, input, ieOut, nnOut, nullptr).Run();
 }
 
-int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
-                        MessageSink& messages, std::string_view inputName,
-                        std::string_view ieName, std::string_view nnName, PageSink* pages) {
+WriterResult ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
+                                 MessageSink& messages, std::string_view inputName,
+                                 std::string_view ieName, std::string_view nnName,
+                                 PageSink* pages) {
   InputStream input;
-  if (const int opened = OpenWriterInput(input, inputName, job); opened != kWriterSuccess) {
+  if (const WriterResult opened = OpenWriterInput(input, inputName, job);
+      opened != kWriterSuccess) {
     return opened;
   }
-
-  PrepareBrowserTexts(settings, job);
-  if (settings.PageBreak) {
-    // No whole IE or NN file: every page with ruby gets versions of its own in the page folder.
-    const int result = BrowserComposer(settings, job, input, nullptr, nullptr, pages).Run();
-    input.Close();
-    if (result == kWriterSuccess) {
-      messages.ShowMessage(messages::kBrowserFilesDone, MessageKind::kCompletion);
-    }
-    return result;
-  }
+  // Page-split mode writes no whole IE or NN file: the pages get versions of their own.
+  const bool wholeIE = job.WantIEFile && !settings.PageBreak;
+  const bool wholeNN = job.WantNNFile && !settings.PageBreak;
   OutputStream ieOut, nnOut;
-  if (job.WantIEFile) {
-    if (!ieOut.Open(ieName, StreamMode::kText)) {
-      AssignFailedName(job, ieName);
-      return kOutputCannotOpen;
+  if (wholeIE && OpenWriterOutput(ieOut, ieName, job) != kWriterSuccess) return kOutputCannotOpen;
+  if (wholeNN && OpenWriterOutput(nnOut, nnName, job) != kWriterSuccess) {
+    // The IE file, made first, keeps the document start it holds at this point.
+    if (wholeIE) {
+      PrepareBrowserTexts(settings, job);
+      StartBrowserDocument(settings, job, dkIE, ieOut, ieName);
     }
-    StartBrowserDocument(settings, job, dkIE, ieOut, ieName);
+    return kOutputCannotOpen;
   }
-  if (job.WantNNFile) {
-    // The IE file, when it was opened, is closed with the document start it already holds.
-    if (!nnOut.Open(nnName, StreamMode::kText)) {
-      AssignFailedName(job, nnName);
-      return kOutputCannotOpen;
-    }
-    StartBrowserDocument(settings, job, dkNN, nnOut, nnName);
-  }
-  int result = BrowserComposer(settings, job, input, job.WantIEFile ? &ieOut : nullptr,
-                               job.WantNNFile ? &nnOut : nullptr, nullptr)
-                   .Run();
+  WriterResult result = ComposeBrowserStreams(settings, job, input, wholeIE ? &ieOut : nullptr,
+                                              ieName, wholeNN ? &nnOut : nullptr, nnName, pages);
   input.Close();
-  // A write that failed (disk full) leaves a broken file: not a success.
-  if (job.WantIEFile && !ieOut.Close()) {
-    AssignFailedName(job, ieName);
+  if (wholeIE && CloseWriterOutput(ieOut, ieName, job) != kWriterSuccess) {
     result = kOutputCannotOpen;
   }
-  if (job.WantNNFile && !nnOut.Close() && result != kOutputCannotOpen) {
-    AssignFailedName(job, nnName);
+  // When both fail, the IE name is the one reported.
+  if (wholeNN && result != kOutputCannotOpen &&
+      CloseWriterOutput(nnOut, nnName, job) != kWriterSuccess) {
     result = kOutputCannotOpen;
   }
   if (result == kWriterSuccess) {

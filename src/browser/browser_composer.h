@@ -7,6 +7,7 @@
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/page_sink.h"
+#include "core/writer_result.h"
 #include "platform/messages.h"
 #include "platform/streams.h"
 
@@ -19,20 +20,20 @@ namespace zelvane {
 // In page-split mode (PageBreak) the two names are not used: every page goes to pages->PageDone
 // (the page files give a page with ruby its IE and NN versions), and its result other than 0
 // stops the reading.
-int ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
-                        MessageSink& messages, std::string_view inputName,
-                        std::string_view ieName, std::string_view nnName,
-                        PageSink* pages = nullptr);
+WriterResult ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
+                                 MessageSink& messages, std::string_view inputName,
+                                 std::string_view ieName, std::string_view nnName,
+                                 PageSink* pages = nullptr);
 
 // The streaming core: the texts of the NN file, the document starts, every page, the afterwords
 // and the document ends, reading input from its current position to its end. The names only
 // serve to make the background image relative; a stream of a file that is not wanted may be
 // null. Returns 0 or the afterword's -1. Opens and closes nothing. In page-split mode the streams
 // are not used and every page goes to pages, as in ComposeBrowserFiles.
-int ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
-                          InputStream& input, OutputStream* ieOut, std::string_view ieName,
-                          OutputStream* nnOut, std::string_view nnName,
-                          PageSink* pages = nullptr);
+WriterResult ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
+                                   InputStream& input, OutputStream* ieOut, std::string_view ieName,
+                                   OutputStream* nnOut, std::string_view nnName,
+                                   PageSink* pages = nullptr);
 
 // SpacerBreaks ("<br>" CharsPerLine + 1 times and "\n") and, when WantNNFile, the three NN texts
 // (in page-split mode the openings of the NN page files' two layers, and no layer head).

@@ -5,10 +5,11 @@
 #include "browser/browser_composer.h"
 #include "core/messages_text.h"
 #include "core/writer_result.h"
+#include "document/document_head.h"
 #include "horizontal/horizontal_writer.h"
 #include "paged/dispatch_page.h"
-#include "paged/page_files.h"
 #include "paged/page_control.h"
+#include "paged/page_files.h"
 #include "paged/paged_dispatch.h"
 #include "paged/paged_pieces.h"
 #include "paged/script_library.h"
@@ -65,15 +66,14 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
     const std::string pageFolder = PageFolderName(job);
     MakeDirectory(pageFolder);  // it may be there already; a failure shows at its first file
     WriteScriptLibrary(settings, job, pageFolder, job.WantIEFile, job.WantNNFile);
-    const int title = WriteTitlePage(settings, job, pageFolder, job.BaseName.view(),
-                                     job.Extension.view());
-    if (title > 0) {
+    if (WriteTitlePage(settings, job, pageFolder, job.BaseName.view(), job.Extension.view()) !=
+        kWriterSuccess) {
       ShowFailure(messages::kTitlePageCannotOpen, job, messages);
       return kTitlePageFailed;
     }
-    job.NoTitlePage = title < 0 ? 1 : 0;
+    job.NoTitlePage = HasNoTitle(settings) ? 1 : 0;
     if (WritePagedDispatch(settings, job, job.OutputFolder.view(), job.BaseName.view(),
-                           job.Extension.view()) != 0) {
+                           job.Extension.view()) != kWriterSuccess) {
       ShowFailure(messages::kDispatchCannotOpen, job, messages);
       return kDispatchFailed;
     }
@@ -81,7 +81,7 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
     if (settings.PageWindowImages) {
       const std::string imageFolder = ImageFolderName(job);
       MakeDirectory(imageFolder);
-      if (CopyToolImages(job, job.ToolFolder.view(), imageFolder) != 0) {
+      if (CopyToolImages(job, job.ToolFolder.view(), imageFolder) != kToolImagesCopied) {
         ShowFailure(messages::kImageCopyFailed, job, messages);
         return kImageCopyFailed;
       }
@@ -89,7 +89,7 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
   } else if (wantBrowserFiles) {
     // The output name belongs to the page that sends each browser to its own file.
     if (WriteDispatchPage(settings, job, output.view(), BareName(standard.view()),
-                          BareName(nn.view()), BareName(ie.view())) != 0) {
+                          BareName(nn.view()), BareName(ie.view())) != kWriterSuccess) {
       ShowFailure(messages::kDispatchCannotOpen, job, messages);
       return kDispatchFailed;
     }

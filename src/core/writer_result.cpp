@@ -2,7 +2,7 @@
 
 namespace zelvane {
 
-int OpenWriterInput(InputStream& input, std::string_view name, TConversionJob& job) {
+WriterResult OpenWriterInput(InputStream& input, std::string_view name, TConversionJob& job) {
   if (!input.Open(name, StreamMode::kText)) {
     AssignFailedName(job, name);
     return kInputCannotOpen;
@@ -15,6 +15,19 @@ int OpenWriterInput(InputStream& input, std::string_view name, TConversionJob& j
   }
   input.PushBack(first);
   return kWriterSuccess;
+}
+
+WriterResult OpenWriterOutput(OutputStream& out, std::string_view name, TConversionJob& job,
+                              StreamMode mode) {
+  if (out.Open(name, mode)) return kWriterSuccess;
+  AssignFailedName(job, name);
+  return kOutputCannotOpen;
+}
+
+WriterResult CloseWriterOutput(OutputStream& out, std::string_view name, TConversionJob& job) {
+  if (out.Close()) return kWriterSuccess;
+  AssignFailedName(job, name);
+  return kOutputCannotOpen;
 }
 
 }  // namespace zelvane

@@ -1,5 +1,6 @@
 #pragma once
-// The result every composer and writer returns; the driver turns it into a message.
+// The result every composer and writer returns, and the one way writers open their input and
+// open and close their outputs, so that a failure always names its file in FailedName.
 
 #include <string_view>
 
@@ -18,6 +19,14 @@ enum WriterResult : int {
 
 // Opens a writer's input as text and checks that it holds something: kWriterSuccess (the stream
 // is at its first byte), or kInputCannotOpen / kInputEmpty with the name in job.FailedName.
-int OpenWriterInput(InputStream& input, std::string_view name, TConversionJob& job);
+WriterResult OpenWriterInput(InputStream& input, std::string_view name, TConversionJob& job);
+
+// Opens a writer's output file: kWriterSuccess, or kOutputCannotOpen with job.FailedName = name.
+WriterResult OpenWriterOutput(OutputStream& out, std::string_view name, TConversionJob& job,
+                              StreamMode mode = StreamMode::kText);
+
+// Closes it: kWriterSuccess, or kOutputCannotOpen with job.FailedName = name when a write failed
+// (a full disk leaves a broken file, which is no success).
+WriterResult CloseWriterOutput(OutputStream& out, std::string_view name, TConversionJob& job);
 
 }  // namespace zelvane

@@ -5,12 +5,12 @@
 
 namespace zelvane {
 
-int WriteAfterword(const TFormatSettings& settings, OutputStream& out) {
+WriterResult WriteAfterword(const TFormatSettings& settings, OutputStream& out) {
   const TTextStyle& style = settings.Afterword;
   InputStream input;
-  if (!input.Open(style.Text.view(), StreamMode::kText)) return -1;
+  if (!input.Open(style.Text.view(), StreamMode::kText)) return kAfterwordNotWritten;
   const int first = input.Read();
-  if (first == kEndOfInput) return -1;
+  if (first == kEndOfInput) return kAfterwordNotWritten;
   input.PushBack(first);
 
   const bool indented = style.Align != 0;
@@ -30,7 +30,7 @@ int WriteAfterword(const TFormatSettings& settings, OutputStream& out) {
   out.Write("</font>\n");
   out.Write(kLineBreak);
   if (indented) out.Write(kBlockquoteEnd);
-  return 0;
+  return kWriterSuccess;
 }
 
 }  // namespace zelvane

@@ -33,6 +33,12 @@ void WriteWindowsFontEndScript(OutputStream& out) {
   out.Write(kScriptEnd);
 }
 
+void FillRelativeBackground(const TFormatSettings& settings, TConversionJob& job,
+                            std::string_view pageName) {
+  job.RelativeBackgroundPath = settings.BackgroundImage;
+  MakeRelativeLink(pageName, job.RelativeBackgroundPath);
+}
+
 void WriteBodyTag(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out) {
   out.Write("<body text=\"");
   out.Write(settings.TextColor.view());

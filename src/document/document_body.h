@@ -15,6 +15,11 @@ constexpr int kLink2 = 2;
 // "<body text=... bgcolor=... link=... alink=... vlink=... [background=...]>\n";
 // the background is job.RelativeBackgroundPath, filled by the caller.
 void WriteBodyTag(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out);
+
+// RelativeBackgroundPath: BackgroundImage made relative to the page name that is about to be
+// written, as every page writer does right before its body tag.
+void FillRelativeBackground(const TFormatSettings& settings, TConversionJob& job,
+                            std::string_view pageName);
 // The non-empty title blocks, then the title rule when at least one was written.
 void WriteTitleBlocks(const TFormatSettings& settings, OutputStream& out);
 void WriteStyledText(const TTextStyle& style, OutputStream& out);

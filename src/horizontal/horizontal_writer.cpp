@@ -11,40 +11,38 @@
 
 namespace zelvane {
 
-int WriteHorizontalDocument(const TFormatSettings& settings, TConversionJob& job,
-                            std::string_view horizontalPath, InputStream& input,
-                            OutputStream& out) {
-  job.RelativeBackgroundPath = settings.BackgroundImage;
-  MakeRelativeLink(horizontalPath, job.RelativeBackgroundPath);
+WriterResult WriteHorizontalDocument(const TFormatSettings& settings, TConversionJob& job,
+                                     std::string_view horizontalPath, InputStream& input,
+                                     OutputStream& out) {
+  FillRelativeBackground(settings, job, horizontalPath);
   WriteDocumentStart(settings, job, dkHorizontal, out);
   out.Write(kBlockquoteStart);
   out.Write(kLineBreak);
   WriteEscapedText(settings, input, out, true);
   out.Write(kBlockquoteEnd);
-  int result = kWriterSuccess;
+  WriterResult result = kWriterSuccess;
   if (!settings.Afterword.Text.empty()) result = WriteAfterword(settings, out);
   // The document is finished even when the afterword failed.
   WriteDocumentEnd(settings, job, dkHorizontal, out);
   return result;
 }
 
-int WriteHorizontal(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages,
-                    std::string_view inputPath, std::string_view horizontalPath) {
+WriterResult WriteHorizontal(const TFormatSettings& settings, TConversionJob& job,
+                             MessageSink& messages, std::string_view inputPath,
+                             std::string_view horizontalPath) {
   InputStream input;
-  if (const int opened = OpenWriterInput(input, inputPath, job); opened != kWriterSuccess) {
+  if (const WriterResult opened = OpenWriterInput(input, inputPath, job);
+      opened != kWriterSuccess) {
     return opened;
   }
   OutputStream out;
-  if (!out.Open(horizontalPath, StreamMode::kText)) {
-    AssignFailedName(job, horizontalPath);
-    return kOutputCannotOpen;
+  if (const WriterResult opened = OpenWriterOutput(out, horizontalPath, job);
+      opened != kWriterSuccess) {
+    return opened;
   }
-  int result = WriteHorizontalDocument(settings, job, horizontalPath, input, out);
+  WriterResult result = WriteHorizontalDocument(settings, job, horizontalPath, input, out);
   input.Close();
-  if (!out.Close()) {
-    AssignFailedName(job, horizontalPath);
-    result = kOutputCannotOpen;
-  }
+  if (CloseWriterOutput(out, horizontalPath, job) != kWriterSuccess) result = kOutputCannotOpen;
   if (result == kWriterSuccess) {
     messages.ShowMessage(messages::kHorizontalFileDone, MessageKind::kCompletion);
   }

@@ -5,6 +5,7 @@
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
+#include "core/writer_result.h"
 #include "platform/messages.h"
 #include "platform/streams.h"
 
@@ -14,14 +15,15 @@ namespace zelvane {
 // 3 (output cannot be created or written) with the failing name in job.FailedName, or -1 when
 // the afterword was not written (the file is complete otherwise). Shows the completion message
 // only for 0.
-int WriteHorizontal(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages,
-                    std::string_view inputPath, std::string_view horizontalPath);
+WriterResult WriteHorizontal(const TFormatSettings& settings, TConversionJob& job,
+                             MessageSink& messages, std::string_view inputPath,
+                             std::string_view horizontalPath);
 
 // The document over open streams: fills job.RelativeBackgroundPath against horizontalPath,
 // then document start, the text from the input's position, afterword and document end.
 // Returns 0 or the afterword's -1.
-int WriteHorizontalDocument(const TFormatSettings& settings, TConversionJob& job,
-                            std::string_view horizontalPath, InputStream& input,
-                            OutputStream& out);
+WriterResult WriteHorizontalDocument(const TFormatSettings& settings, TConversionJob& job,
+                                     std::string_view horizontalPath, InputStream& input,
+                                     OutputStream& out);
 
 }  // namespace zelvane

@@ -80,13 +80,11 @@ void WriteBrowserChain(const TConversionJob& job, int indent, std::string_view p
   WriteLine(out, indent, kBlockEnd);
 }
 
-int WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job, std::string_view path,
-                      std::string_view standard, std::string_view nn, std::string_view ie) {
+WriterResult WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job,
+                               std::string_view path, std::string_view standard,
+                               std::string_view nn, std::string_view ie) {
   OutputStream out;
-  if (!out.Open(path, StreamMode::kText)) {
-    AssignFailedName(job, path);
-    return kOutputCannotOpen;
-  }
+  if (OpenWriterOutput(out, path, job) != kWriterSuccess) return kOutputCannotOpen;
   out.Write(kHeadStart);
   out.Write(job.EscapedTitle.view());
   out.Write(kDispatchTitleEnd);
@@ -103,8 +101,7 @@ int WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job, std:
   out.Write(kScriptEnd);
   out.Write(kHeadEnd);
 
-  job.RelativeBackgroundPath = settings.BackgroundImage;
-  MakeRelativeLink(path, job.RelativeBackgroundPath);
+  FillRelativeBackground(settings, job, path);
   WriteBodyTag(settings, job, out);
   out.Write(kDispatchNotice);
   out.Write(kRefreshNotice);
@@ -116,12 +113,7 @@ int WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job, std:
   out.Write(kScriptEnd);
   out.Write(kBodyEnd);
   out.Write(kHtmlEnd);
-  // A write that failed (disk full) leaves a broken page: not written.
-  if (!out.Close()) {
-    AssignFailedName(job, path);
-    return kOutputCannotOpen;
-  }
-  return kWriterSuccess;
+  return CloseWriterOutput(out, path, job);
 }
 
 }  // namespace zelvane

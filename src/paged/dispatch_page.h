@@ -6,6 +6,7 @@
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
+#include "core/writer_result.h"
 #include "platform/streams.h"
 
 namespace zelvane {
@@ -15,8 +16,9 @@ namespace zelvane {
 // WantNNFile and OperaNoRuby (Opera gets the standard file instead of the NN file). Fills
 // job.RelativeBackgroundPath for its body tag. Returns 0, or 3 with job.FailedName = path when
 // the file cannot be created or its writing failed.
-int WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job, std::string_view path,
-                      std::string_view standard, std::string_view nn, std::string_view ie);
+WriterResult WriteDispatchPage(const TFormatSettings& settings, TConversionJob& job,
+                               std::string_view path, std::string_view standard,
+                               std::string_view nn, std::string_view ie);
 
 // The script's if/else chain, first line indented by indent tabs: Windows browsers go to the NN
 // file (Opera: plain instead with OperaNoRuby), the IE file, the NN file as WantIEFile and

@@ -24,25 +24,6 @@ namespace {
 // Closes the text block of an NN page's layers (the body font tag and "<pre><tt><center>").
 constexpr std::string_view kNNPageBlockEnd = "</center></tt></pre></font></div>\n";
 
-bool CreatePageFile(OutputStream& out, TConversionJob& job, std::string_view name) {
-  if (out.Open(name, StreamMode::kText)) return true;
-  AssignFailedName(job, name);
-  return false;
-}
-
-// A write that failed (disk full) leaves a broken page: reported like one that cannot be made.
-int ClosePageFile(OutputStream& out, TConversionJob& job, std::string_view name) {
-  if (out.Close()) return kWriterSuccess;
-  AssignFailedName(job, name);
-  return kOutputCannotOpen;
-}
-
-void FillRelativeBackground(const TFormatSettings& settings, TConversionJob& job,
-                            std::string_view name) {
-  job.RelativeBackgroundPath = settings.BackgroundImage;
-  MakeRelativeLink(name, job.RelativeBackgroundPath);
-}
-
 // Rows 0 .. CharsPerLine, the hang row included: "　", the kept cells, "　\n".
 void WritePageRows(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
                    int skip) {
@@ -125,10 +106,10 @@ void WritePageFileEnd(OutputStream& out, int kind) {
   out.Write(kHtmlEnd);
 }
 
-int WritePageFile(const TFormatSettings& settings, TConversionJob& job, std::string_view name,
-                  int page, int last) {
+WriterResult WritePageFile(const TFormatSettings& settings, TConversionJob& job,
+                           std::string_view name, int page, int last) {
   OutputStream out;
-  if (!CreatePageFile(out, job, name)) return kOutputCannotOpen;
+  if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
   FillRelativeBackground(settings, job, name);
   WritePageFileHead(settings, job, kStandardPage, out);
   out.Write(kFullPageTableStart);
@@ -147,13 +128,13 @@ int WritePageFile(const TFormatSettings& settings, TConversionJob& job, std::str
   WriteNextPageLink(settings, job, out, page, last);
   out.Write(kFullPageTableEnd);
   WritePageFileEnd(out, kStandardPage);
-  return ClosePageFile(out, job, name);
+  return CloseWriterOutput(out, name, job);
 }
 
-int WriteAfterwordPage(const TFormatSettings& settings, TConversionJob& job, std::string_view name,
-                       int page) {
+WriterResult WriteAfterwordPage(const TFormatSettings& settings, TConversionJob& job,
+                                std::string_view name, int page) {
   OutputStream out;
-  if (!CreatePageFile(out, job, name)) return kOutputCannotOpen;
+  if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
   FillRelativeBackground(settings, job, name);
   WritePageFileHead(settings, job, kAfterwordPage, out);
   // The standard file has just received the same block: its result was looked at there.
@@ -161,7 +142,7 @@ int WriteAfterwordPage(const TFormatSettings& settings, TConversionJob& job, std
   WritePrevPageLink(settings, job, out, page - 1);
   WriteNextPageLink(settings, job, out, page, 1);
   WritePageFileEnd(out, kAfterwordPage);
-  return ClosePageFile(out, job, name);
+  return CloseWriterOutput(out, name, job);
 }
 
 void WriteNNPageFileBody(const TFormatSettings& settings, const TConversionJob& job,
@@ -194,10 +175,10 @@ void WriteNNPageFileBody(const TFormatSettings& settings, const TConversionJob& 
   out.Write("</ilayer>\n");
 }
 
-int WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
-                         std::string_view name, int page, int last, int kind) {
+WriterResult WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
+                                  std::string_view name, int page, int last, int kind) {
   OutputStream out;
-  if (!CreatePageFile(out, job, name)) return kOutputCannotOpen;
+  if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
   FillRelativeBackground(settings, job, name);
   WritePageFileHead(settings, job, kind, out);
   if (kind == kIEPage) {
@@ -214,11 +195,11 @@ int WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
     WriteNNPageFileBody(settings, job, out, page, last);
   }
   WritePageFileEnd(out, kind);
-  return ClosePageFile(out, job, name);
+  return CloseWriterOutput(out, name, job);
 }
 
-int EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
-                         MessageSink* messages, int page, int last) {
+WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
+                                  MessageSink* messages, int page, int last) {
   if (job.PageHasRuby) {
     // The standard page moves aside to its plain version; the page file becomes the page that
     // sends each browser to its version.
@@ -232,12 +213,12 @@ int EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
     WritePageDispatch(settings, job, pageFile, PageBareName(job, "s", page),
                       PageBareName(job, "i", page), PageBareName(job, "n", page));
     if (job.WantIEFile) {
-      const int result =
+      const WriterResult result =
           WriteBrowserPageFile(settings, job, PageFileName(job, "i", page), page, last, kIEPage);
       if (result != kWriterSuccess) return result;
     }
     if (job.WantNNFile) {
-      const int result =
+      const WriterResult result =
           WriteBrowserPageFile(settings, job, PageFileName(job, "n", page), page, last, kNNPage);
       if (result != kWriterSuccess) return result;
     }

@@ -8,6 +8,7 @@
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/page_sink.h"
+#include "core/writer_result.h"
 #include "platform/messages.h"
 #include "platform/streams.h"
 
@@ -24,20 +25,20 @@ enum PageKind : int {
 // Writes page n of the page grid (left unchanged) into name, a standard page whose text block
 // the script library opens and closes by browser. last is 1 on the last page when no afterword
 // follows: its next link is then the top link. Returns 0, or 3 with FailedName = name.
-int WritePageFile(const TFormatSettings& settings, TConversionJob& job, std::string_view name,
-                  int page, int last);
+WriterResult WritePageFile(const TFormatSettings& settings, TConversionJob& job,
+                           std::string_view name, int page, int last);
 
 // The afterword page n, the last page: the afterword block, the back link and the top link.
 // Returns 0, or 3 with FailedName = name.
-int WriteAfterwordPage(const TFormatSettings& settings, TConversionJob& job, std::string_view name,
-                       int page);
+WriterResult WriteAfterwordPage(const TFormatSettings& settings, TConversionJob& job,
+                                std::string_view name, int page);
 
 // The page writer of the browser composer in page-split mode. For a page with ruby: moves page
 // file n aside to its plain version ("novels3.htm"; "ファイル削除エラー" when that fails), puts a
 // per-page dispatch page in its place and writes the IE and NN versions that are wanted. Returns
 // 0, or the 3 of a version that cannot be created. messages may be null (no message shown).
-int EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
-                         MessageSink* messages, int page, int last);
+WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
+                                  MessageSink* messages, int page, int last);
 
 // What the standard composer hands its pages to in page-split mode: each page into its page file
 // (WritePageFile), the afterword into the afterword page.
@@ -69,8 +70,8 @@ class BrowserPageFiles final : public PageSink {
 };
 
 // The IE (kind 1) or NN (kind 2) version of page n. Returns 0, or 3 with FailedName = name.
-int WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
-                         std::string_view name, int page, int last, int kind);
+WriterResult WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
+                                  std::string_view name, int page, int last, int kind);
 
 // The NN page's text layer and ruby layer, each a full-height table centred vertically; the ruby
 // layer gets one spacer line for each line the text layer writes below its block.

@@ -48,12 +48,6 @@ std::string JoinName(std::string_view a, std::string_view b, std::string_view c,
   return name;
 }
 
-void FillRelativeBackground(const TFormatSettings& settings, TConversionJob& job,
-                            std::string_view name) {
-  job.RelativeBackgroundPath = settings.BackgroundImage;
-  MakeRelativeLink(name, job.RelativeBackgroundPath);
-}
-
 // "<html>\n<head>\n<title>" and the browser title.
 void WriteTitleStart(const TConversionJob& job, OutputStream& out) {
   out.Write(kHeadStart);
@@ -64,12 +58,6 @@ void WriteRefresh(std::string_view target, OutputStream& out) {
   out.Write(kRefreshStart);
   out.Write(target);
   out.Write(kRefreshEnd);
-}
-
-bool CloseFailed(OutputStream& out, TConversionJob& job, std::string_view failedName) {
-  if (out.Close()) return false;
-  AssignFailedName(job, failedName);
-  return true;
 }
 
 // The script that opens the reading window "Fwindow" on the launcher, WindowWidth x
@@ -101,15 +89,13 @@ void WriteWindowOpenScript(const TFormatSettings& settings, std::string_view lau
 
 }  // namespace
 
-int WriteTitlePage(const TFormatSettings& settings, TConversionJob& job, std::string_view pageFolder,
-                   std::string_view baseName, std::string_view extension) {
-  if (HasNoTitle(settings)) return -1;
+WriterResult WriteTitlePage(const TFormatSettings& settings, TConversionJob& job,
+                            std::string_view pageFolder, std::string_view baseName,
+                            std::string_view extension) {
+  if (HasNoTitle(settings)) return kWriterSuccess;
   const std::string name = JoinName(pageFolder, baseName, "0", extension);
   OutputStream out;
-  if (!out.Open(name, StreamMode::kText)) {
-    AssignFailedName(job, name);
-    return kOutputCannotOpen;
-  }
+  if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
   WriteTitleStart(job, out);
   out.Write(kTitleEnd);
   out.Write(kContentTypeMeta);
@@ -125,22 +111,19 @@ int WriteTitlePage(const TFormatSettings& settings, TConversionJob& job, std::st
   out.Write(kFullPageTableEnd);
   out.Write(kBodyEnd);
   out.Write(kHtmlEnd);
-  return CloseFailed(out, job, name) ? kOutputCannotOpen : kWriterSuccess;
+  return CloseWriterOutput(out, name, job);
 }
 
-int WritePagedDispatch(const TFormatSettings& settings, TConversionJob& job,
-                       std::string_view outputFolder, std::string_view baseName,
-                       std::string_view extension) {
+WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob& job,
+                                std::string_view outputFolder, std::string_view baseName,
+                                std::string_view extension) {
   const std::string dispatch = JoinName(outputFolder, baseName, extension);
   const std::string standard = JoinName(baseName, "s", extension);
   const std::string launcher = JoinName(baseName, "f", extension);
   const std::string controlWindow = JoinName(baseName, "p", extension);
 
   OutputStream out;
-  if (!out.Open(dispatch, StreamMode::kText)) {
-    AssignFailedName(job, dispatch);
-    return kOutputCannotOpen;
-  }
+  if (OpenWriterOutput(out, dispatch, job) != kWriterSuccess) return kOutputCannotOpen;
   WriteTitleStart(job, out);
   out.Write(kDispatchTitleEnd);
   out.Write(kGeneratorMeta);
@@ -162,10 +145,11 @@ int WritePagedDispatch(const TFormatSettings& settings, TConversionJob& job,
   WriteWindowOpenScript(settings, launcher, out);
   out.Write(kBodyEnd);
   out.Write(kHtmlEnd);
-  if (CloseFailed(out, job, dispatch)) return kOutputCannotOpen;
+  if (CloseWriterOutput(out, dispatch, job) != kWriterSuccess) return kOutputCannotOpen;
 
   // The launcher: the reading window's first page, and the page-control window beside it.
   const std::string launcherPath = JoinName(outputFolder, launcher, {});
+  // A launcher that fails is named without its folder.
   if (!out.Open(launcherPath, StreamMode::kText)) {
     AssignFailedName(job, launcher);
     return kOutputCannotOpen;
@@ -200,17 +184,14 @@ int WritePagedDispatch(const TFormatSettings& settings, TConversionJob& job,
   out.Write(kScriptEnd);
   out.Write(kBodyEnd);
   out.Write(kHtmlEnd);
-  return CloseFailed(out, job, launcher) ? kOutputCannotOpen : kWriterSuccess;
+  return CloseWriterOutput(out, launcher, job);
 }
 
-int WritePageDispatch(const TFormatSettings& settings, TConversionJob& job,
-                      std::string_view pageFile, std::string_view plain, std::string_view ie,
-                      std::string_view nn) {
+WriterResult WritePageDispatch(const TFormatSettings& settings, TConversionJob& job,
+                               std::string_view pageFile, std::string_view plain,
+                               std::string_view ie, std::string_view nn) {
   OutputStream out;
-  if (!out.Open(pageFile, StreamMode::kText)) {
-    AssignFailedName(job, pageFile);
-    return kOutputCannotOpen;
-  }
+  if (OpenWriterOutput(out, pageFile, job) != kWriterSuccess) return kOutputCannotOpen;
   WriteTitleStart(job, out);
   out.Write(kTitleEnd);
   out.Write(kContentTypeMeta);
@@ -223,7 +204,7 @@ int WritePageDispatch(const TFormatSettings& settings, TConversionJob& job,
   out.Write(kScriptEnd);
   out.Write(kBodyEnd);
   out.Write(kHtmlEnd);
-  return CloseFailed(out, job, pageFile) ? kOutputCannotOpen : kWriterSuccess;
+  return CloseWriterOutput(out, pageFile, job);
 }
 
 }  // namespace zelvane

@@ -7,26 +7,28 @@
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
+#include "core/writer_result.h"
 
 namespace zelvane {
 
-// Page 0 in pageFolder ("novel0.htm") with the title blocks and a link to page 1. Returns -1
-// when the three title texts are empty (nothing written), 0 when written, 3 with FailedName =
+// Page 0 in pageFolder ("novel0.htm") with the title blocks and a link to page 1. Nothing is
+// written when the three title texts are empty (HasNoTitle). Returns 0, or 3 with FailedName =
 // its full name when it cannot be created.
-int WriteTitlePage(const TFormatSettings& settings, TConversionJob& job, std::string_view pageFolder,
-                   std::string_view baseName, std::string_view extension);
+WriterResult WriteTitlePage(const TFormatSettings& settings, TConversionJob& job,
+                            std::string_view pageFolder, std::string_view baseName,
+                            std::string_view extension);
 
 // The dispatch page folder + base + extension and the launcher folder + base + "f" + extension.
 // Reads NoTitlePage (the first page) and PageWindow. Returns 0, or 3 with FailedName = the
 // dispatch page's full name or the launcher's bare name.
-int WritePagedDispatch(const TFormatSettings& settings, TConversionJob& job,
-                       std::string_view outputFolder, std::string_view baseName,
-                       std::string_view extension);
+WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob& job,
+                                std::string_view outputFolder, std::string_view baseName,
+                                std::string_view extension);
 
 // The per-page dispatch page written over pageFile: each browser goes to its version of the page
 // (plain, ie, nn: bare names in the page folder). Returns 0, or 3 with FailedName = pageFile.
-int WritePageDispatch(const TFormatSettings& settings, TConversionJob& job,
-                      std::string_view pageFile, std::string_view plain, std::string_view ie,
-                      std::string_view nn);
+WriterResult WritePageDispatch(const TFormatSettings& settings, TConversionJob& job,
+                               std::string_view pageFile, std::string_view plain,
+                               std::string_view ie, std::string_view nn);
 
 }  // namespace zelvane

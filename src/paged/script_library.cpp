@@ -194,8 +194,8 @@ void WriteNNStyleScriptFile(OutputStream& out) {
   out.Write("document.write('//--></style>')\n");
 }
 
-int WriteScriptLibrary(const TFormatSettings& settings, TConversionJob& job,
-                       std::string_view pageFolder, int /*wantIE*/, int wantNN) {
+WriterResult WriteScriptLibrary(const TFormatSettings& settings, TConversionJob& job,
+                                std::string_view pageFolder, int /*wantIE*/, int wantNN) {
   struct ScriptFile {
     std::string_view name;
     ScriptWriter write;
@@ -213,15 +213,9 @@ int WriteScriptLibrary(const TFormatSettings& settings, TConversionJob& job,
     std::string name(pageFolder);
     name.append(file.name);
     OutputStream out;
-    if (!out.Open(name, StreamMode::kText)) {
-      AssignFailedName(job, name);
-      return kOutputCannotOpen;
-    }
+    if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
     file.write(settings, out);
-    if (!out.Close()) {
-      AssignFailedName(job, name);
-      return kOutputCannotOpen;
-    }
+    if (CloseWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
   }
   return kWriterSuccess;
 }

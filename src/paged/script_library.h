@@ -5,6 +5,7 @@
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
+#include "core/writer_result.h"
 #include "platform/streams.h"
 
 namespace zelvane {
@@ -22,8 +23,8 @@ void WriteScriptInclude(std::string_view file, OutputStream& out);
 // pageFolder (ending in "/"), each as text. Returns 0, or 3 with FailedName = the first file that
 // cannot be created (the files before it stay, the later ones are not written). wantIE plays no
 // part: the IE pages carry their style sheet.
-int WriteScriptLibrary(const TFormatSettings& settings, TConversionJob& job,
-                       std::string_view pageFolder, int wantIE, int wantNN);
+WriterResult WriteScriptLibrary(const TFormatSettings& settings, TConversionJob& job,
+                                std::string_view pageFolder, int wantIE, int wantNN);
 
 // The statements of each file (no script element), for the tests.
 void WriteHeadScript(const TFormatSettings& settings, OutputStream& out);

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "core/writer_result.h"
 #include "paged/paged_pieces.h"
 #include "platform/streams.h"
 
 namespace zelvane {
 
-int CopyFileBytes(TConversionJob& job, std::string_view source, std::string_view target) {
+ToolImageResult CopyFileBytes(TConversionJob& job, std::string_view source,
+                              std::string_view target) {
   InputStream in;
   if (!in.Open(source, StreamMode::kRaw)) {
     AssignFailedName(job, source);
@@ -28,19 +28,20 @@ int CopyFileBytes(TConversionJob& job, std::string_view source, std::string_view
     AssignFailedName(job, target);
     return kToolImageCopyFailed;
   }
-  return kWriterSuccess;
+  return kToolImagesCopied;
 }
 
-int CopyToolImages(TConversionJob& job, std::string_view toolFolder, std::string_view imageFolder) {
+ToolImageResult CopyToolImages(TConversionJob& job, std::string_view toolFolder,
+                               std::string_view imageFolder) {
   for (const std::string_view image : kToolImages) {
     std::string source(toolFolder);
     source.append(image);
     std::string target(imageFolder);
     target.append(image);
-    const int result = CopyFileBytes(job, source, target);
-    if (result != kWriterSuccess) return result;
+    const ToolImageResult result = CopyFileBytes(job, source, target);
+    if (result != kToolImagesCopied) return result;
   }
-  return kWriterSuccess;
+  return kToolImagesCopied;
 }
 
 }  // namespace zelvane

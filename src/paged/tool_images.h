@@ -18,15 +18,20 @@ inline constexpr std::string_view kCloseImage = "close.gif";
 inline constexpr std::string_view kToolImages[] = {kBackImage,  kNextImage,   kEndImage,
                                                    kTopImage,   kReloadImage, kCloseImage};
 
-// The result of a copy that fails: the driver turns it into its own result 4.
-constexpr int kToolImageCopyFailed = 5;
+// The result of a copy; the driver turns a failure into its own result 4.
+enum ToolImageResult : int {
+  kToolImagesCopied = 0,
+  kToolImageCopyFailed = 5,
+};
 
 // Copies the six images in table order from toolFolder to imageFolder (both ending in "/");
 // stops at the first failure. Returns 0, or 5 with FailedName = the file that cannot be opened.
-int CopyToolImages(TConversionJob& job, std::string_view toolFolder, std::string_view imageFolder);
+ToolImageResult CopyToolImages(TConversionJob& job, std::string_view toolFolder,
+                               std::string_view imageFolder);
 
 // Copies source to target byte for byte (target created or replaced). Returns 0, or 5 with
 // FailedName = source when it cannot be opened, or = target when that cannot be created.
-int CopyFileBytes(TConversionJob& job, std::string_view source, std::string_view target);
+ToolImageResult CopyFileBytes(TConversionJob& job, std::string_view source,
+                              std::string_view target);
 
 }  // namespace zelvane

@@ -28,7 +28,7 @@ class StandardComposer {
         out_(out),
         pages_(pages) {}
 
-  int Run() {
+  WriterResult Run() {
     ResetPageGrid(job_, settings_);
     ReadText();
     FinishText();
@@ -143,39 +143,36 @@ class StandardComposer {
   int column_ = 0;
   int row_ = 0;
   int page_ = 1;
-  int result_ = kWriterSuccess;
+  WriterResult result_ = kWriterSuccess;
   NotationState notation_;
 };
 
 }  // namespace
 
-int ComposeStandardStream(const TFormatSettings& settings, TConversionJob& job,
-                          InputStream& input, OutputStream& out, std::string_view outputName,
-                          PageSink* pages) {
-  job.RelativeBackgroundPath = settings.BackgroundImage;
-  MakeRelativeLink(outputName, job.RelativeBackgroundPath);
+WriterResult ComposeStandardStream(const TFormatSettings& settings, TConversionJob& job,
+                                   InputStream& input, OutputStream& out,
+                                   std::string_view outputName, PageSink* pages) {
+  FillRelativeBackground(settings, job, outputName);
   WriteDocumentStart(settings, job, dkStandard, out);
   return StandardComposer(settings, job, input, out, pages).Run();
 }
 
-int ComposeStandard(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages,
-                    std::string_view inputName, std::string_view outputName, PageSink* pages) {
+WriterResult ComposeStandard(const TFormatSettings& settings, TConversionJob& job,
+                             MessageSink& messages, std::string_view inputName,
+                             std::string_view outputName, PageSink* pages) {
   InputStream input;
-  if (const int opened = OpenWriterInput(input, inputName, job); opened != kWriterSuccess) {
+  if (const WriterResult opened = OpenWriterInput(input, inputName, job);
+      opened != kWriterSuccess) {
     return opened;
   }
   OutputStream out;
-  if (!out.Open(outputName, StreamMode::kText)) {
-    AssignFailedName(job, outputName);
-    return kOutputCannotOpen;
+  if (const WriterResult opened = OpenWriterOutput(out, outputName, job);
+      opened != kWriterSuccess) {
+    return opened;
   }
-  int result = ComposeStandardStream(settings, job, input, out, outputName, pages);
+  WriterResult result = ComposeStandardStream(settings, job, input, out, outputName, pages);
   input.Close();
-  // A write that failed (disk full) leaves a broken file: not a success.
-  if (!out.Close()) {
-    AssignFailedName(job, outputName);
-    result = kOutputCannotOpen;
-  }
+  if (CloseWriterOutput(out, outputName, job) != kWriterSuccess) result = kOutputCannotOpen;
   if (result == kWriterSuccess) {
     messages.ShowMessage(messages::kStandardFileDone, MessageKind::kCompletion);
   }

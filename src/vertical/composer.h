@@ -6,6 +6,7 @@
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/page_sink.h"
+#include "core/writer_result.h"
 #include "platform/messages.h"
 #include "platform/streams.h"
 
@@ -18,16 +19,16 @@ namespace zelvane {
 // In page-split mode the caller passes pages: every page also goes first to pages->PageDone, and
 // after the afterword pages->TextDone gives it a page of its own; a result other than 0 from
 // either stops the reading and is returned.
-int ComposeStandard(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages,
-                    std::string_view inputName, std::string_view outputName,
-                    PageSink* pages = nullptr);
+WriterResult ComposeStandard(const TFormatSettings& settings, TConversionJob& job,
+                             MessageSink& messages, std::string_view inputName,
+                             std::string_view outputName, PageSink* pages = nullptr);
 
 // The streaming core: from the document start to the document end, reading input from its
 // current position to its end. outputName only serves to make the background image relative.
 // Sets job.PageCount; returns 0, the afterword's -1, or what pages (may be null) returned.
 // Opens and closes nothing.
-int ComposeStandardStream(const TFormatSettings& settings, TConversionJob& job,
-                          InputStream& input, OutputStream& out, std::string_view outputName,
-                          PageSink* pages = nullptr);
+WriterResult ComposeStandardStream(const TFormatSettings& settings, TConversionJob& job,
+                                   InputStream& input, OutputStream& out,
+                                   std::string_view outputName, PageSink* pages = nullptr);
 
 }  // namespace zelvane
