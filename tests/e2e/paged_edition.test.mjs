@@ -1,9 +1,10 @@
 // A page-split edition in a real browser: headless Chromium (Debian's) driven by playwright-core.
 // The edition is served from 127.0.0.1; its dispatch page must open the reading window on page 0
 // (the title page) beside the page-control window, and the control window's buttons must reach
-// the right page files, also when the reading window shows the plain, IE or NN version of a page.
+// the right page files, also when the reading window shows the plain, IE or NN version of a page,
+// and under a Japanese base name.
 //
-// Needs the command line built (ZELVANE_CLI, default build/test/zelvane) and /usr/bin/chromium
+// Needs the command line built (ZELVANE_CLI, default build/test/src/cli/zelvane) and /usr/bin/chromium
 // (CHROMIUM to name another).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -17,7 +18,7 @@ import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const source = join(here, '..', '..');
-const cli = process.env.ZELVANE_CLI || join(source, 'build', 'test', 'zelvane');
+const cli = process.env.ZELVANE_CLI || join(source, 'build', 'test', 'src', 'cli', 'zelvane');
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const STEP = 15000;  // the longest wait for one navigation
 
@@ -44,20 +45,27 @@ function serve(root) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-function makeEdition(folder) {
+function makeEdition(folder, name) {
   writeFileSync(join(folder, 'novel.txt'), TEXT);
-  execFileSync(cli, ['convert', 'novel.txt', 'novel.htm', '--ie', '--nn', '--title', 'Walk', '-q',
+  execFileSync(cli, ['convert', 'novel.txt', `${name}.htm`, '--ie', '--nn', '--title', 'Walk', '-q',
     '--set', 'PageBreak=1', '--set', 'PageWindow=1', '--set', 'PageWindowImages=1',
     '--set', 'LinesPerPage=1', '--set', 'CharsPerLine=10', '--set', 'MainTitle.Text=Walk',
     '--set', 'NextLinkText=next', '--tool-folder', join(source, 'toolm')], { cwd: folder });
 }
 
-test('the control window walks a page-split edition', { timeout: 110000 }, async () => {
+// The path of an address as it is on disk: browsers give it percent-encoded. A window that has
+// not started loading has no address yet.
+const pathOf = (url) => (url ? decodeURIComponent(new URL(url).pathname) : '');
+
+// Builds the edition `name`, opens its dispatch page and hands the two windows it opens to walk:
+// shows(file) waits for the reading window to show that page file, press(name) clicks a button
+// of the control window.
+async function walkEdition(name, walk) {
   const folder = mkdtempSync(join(tmpdir(), 'zelvane-browser-'));
   const profile = mkdtempSync(join(tmpdir(), 'zelvane-chromium-'));
   let server, context;
   try {
-    makeEdition(folder);
+    makeEdition(folder, name);
     server = await serve(folder);
     const base = `http://127.0.0.1:${server.address().port}/`;
     context = await chromium.launchPersistentContext(profile, {
@@ -74,27 +82,40 @@ test('the control window walks a page-split edition', { timeout: 110000 }, async
     const opened = [];
     context.on('page', (page) => opened.push(page));
     const dispatch = context.pages()[0] || await context.newPage();
-    await dispatch.goto(base + 'novel.htm');
-    const windowWith = async (pattern) => {
+    await dispatch.goto(base + `${name}.htm`);
+    const windowAt = async (path) => {
       for (const deadline = Date.now() + STEP; Date.now() < deadline;) {
-        const page = opened.find((candidate) => pattern.test(candidate.url()));
+        const page = opened.find((candidate) => pathOf(candidate.url()) === path);
         if (page) return page;
         await new Promise((resolve) => setTimeout(resolve, 50));
       }
-      throw new Error(`no window shows ${pattern}: ${opened.map((page) => page.url()).join(', ')}`);
+      throw new Error(`no window shows ${path}: ${opened.map((page) => page.url()).join(', ')}`);
     };
-    const reading = await windowWith(/\/novel\/novel0\.htm$/);
-    const control = await windowWith(/\/novelp\.htm$/);
+    const reading = await windowAt(`/${name}/${name}0.htm`);
+    const control = await windowAt(`/${name}p.htm`);
     await reading.waitForLoadState();
     await control.waitForLoadState();
     assert.match(await reading.content(), /Walk/);
 
     const shows = async (file) => {
-      await reading.waitForURL(new RegExp(`/novel/${file.replace('.', '\\.')}$`));
+      await reading.waitForURL((url) => pathOf(url) === `/${name}/${file}`).catch((error) => {
+        throw new Error(`the reading window shows ${pathOf(reading.url())}, not ${file}`,
+          { cause: error });
+      });
       await reading.waitForLoadState();
     };
-    const press = async (name) => control.click(`a[href="javascript:${name}()"]`);
+    const press = async (button) => control.click(`a[href="javascript:${button}()"]`);
+    await walk({ base, reading, control, shows, press });
+  } finally {
+    if (context) await context.close();
+    if (server) server.close();
+    rmSync(folder, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
 
+test('the control window walks a page-split edition', { timeout: 110000 }, () =>
+  walkEdition('novel', async ({ base, reading, control, shows, press }) => {
     await press('PageNext');
     await shows('novel1.htm');
     // Page 2 has ruby: its page file sends this browser (not Windows) to the plain version.
@@ -141,10 +162,18 @@ test('the control window walks a page-split edition', { timeout: 110000 }, async
     const closed = Promise.all([reading.waitForEvent('close'), control.waitForEvent('close')]);
     await press('Close');
     await closed;
-  } finally {
-    if (context) await context.close();
-    if (server) server.close();
-    rmSync(folder, { recursive: true, force: true });
-    rmSync(profile, { recursive: true, force: true });
-  }
-});
+  }));
+
+// A Japanese base name: the reading window's address comes percent-encoded, and the control window
+// must still find the page the reader reached through the pages' own links.
+test('the control window follows the reader under a Japanese name', { timeout: 110000 }, () =>
+  walkEdition('ノベル', async ({ reading, shows, press }) => {
+    await press('PageNext');
+    await shows('ノベル1.htm');
+    await reading.click('a:text-is("next")');
+    await shows('ノベルs2.htm');
+    await reading.click('a:text-is("next")');
+    await shows('ノベル3.htm');
+    await press('PageNext');
+    await shows('ノベル4.htm');
+  }));
