@@ -143,14 +143,11 @@ void WriteTargetVariable(const TConversionJob& job, OutputStream& out) {
   out.Write("\";\n");
 }
 
-int WritePageControlWindow(const TFormatSettings& settings, TConversionJob& job,
-                           std::string_view outputPath) {
+WriterResult WritePageControlWindow(const TFormatSettings& settings, TConversionJob& job,
+                                    std::string_view outputPath) {
   const std::string name = InsertBeforeExtension(outputPath, 'p');
   OutputStream out;
-  if (!out.Open(name, StreamMode::kText)) {
-    AssignFailedName(job, name);
-    return kOutputCannotOpen;
-  }
+  if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
   out.Write(kHeadStart);
   out.Write("PageControl");
   out.Write(kTitleEnd);
@@ -158,8 +155,7 @@ int WritePageControlWindow(const TFormatSettings& settings, TConversionJob& job,
   out.Write(kContentTypeMeta);
   WriteScript(settings, job, out);
   out.Write(kHeadEnd);
-  job.RelativeBackgroundPath = settings.BackgroundImage;
-  MakeRelativeLink(name, job.RelativeBackgroundPath);
+  FillRelativeBackground(settings, job, name);
   WriteBodyTag(settings, job, out);
   if (settings.PageWindowImages) {
     WriteImageButtons(out);
@@ -168,11 +164,7 @@ int WritePageControlWindow(const TFormatSettings& settings, TConversionJob& job,
   }
   out.Write(kBodyEnd);
   out.Write(kHtmlEnd);
-  if (!out.Close()) {
-    AssignFailedName(job, name);
-    return kOutputCannotOpen;
-  }
-  return kWriterSuccess;
+  return CloseWriterOutput(out, name, job);
 }
 
 }  // namespace zelvane

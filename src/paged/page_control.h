@@ -7,6 +7,7 @@
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
+#include "core/writer_result.h"
 #include "platform/streams.h"
 
 namespace zelvane {
@@ -15,8 +16,8 @@ namespace zelvane {
 // ("/out/novelp.htm"). Pages run from NoTitlePage to PageCount. Page numbers read from an address
 // or typed are taken as decimal numbers, never evaluated as script. Returns 0, or 3 with
 // FailedName = its name.
-int WritePageControlWindow(const TFormatSettings& settings, TConversionJob& job,
-                           std::string_view outputPath);
+WriterResult WritePageControlWindow(const TFormatSettings& settings, TConversionJob& job,
+                                    std::string_view outputPath);
 
 // "var terget = "BaseName";\n": the first script line of this window and of the launcher.
 void WriteTargetVariable(const TConversionJob& job, OutputStream& out);
