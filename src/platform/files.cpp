@@ -26,6 +26,27 @@ bool RenameFile(std::string_view sjisFrom, std::string_view sjisTo) {
   return from && to && std::rename(from->c_str(), to->c_str()) == 0;
 }
 
+ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
+                                    const std::function<void(OutputStream&)>& write) {
+  // The process id keeps two programs saving the same file from sharing a temporary file.
+  std::string temporary(sjisPath);
+  temporary += ".";
+  temporary += std::to_string(static_cast<long>(::getpid()));
+  temporary += ".tmp";
+  OutputStream output;
+  if (!output.Open(temporary, mode)) return ReplaceResult::kCannotCreate;
+  write(output);
+  if (!output.Close()) {
+    DeleteFile(temporary);
+    return ReplaceResult::kWriteFailed;
+  }
+  if (!RenameFile(temporary, sjisPath)) {
+    DeleteFile(temporary);
+    return ReplaceResult::kCannotReplace;
+  }
+  return ReplaceResult::kReplaced;
+}
+
 bool DeleteFile(std::string_view sjisName) {
   const auto name = SjisToUtf8(sjisName);
   return name && ::unlink(name->c_str()) == 0;

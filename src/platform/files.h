@@ -1,9 +1,12 @@
 #pragma once
 // File operations on Shift-JIS names. A name is converted to UTF-8 right before the operating
 // system sees it; a name that cannot be converted fails like a name that does not exist.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/streams.h"
 
 namespace zelvane {
 
@@ -13,6 +16,19 @@ bool DeleteFile(std::string_view sjisName);
 bool IsDirectory(std::string_view sjisName);
 bool FileExists(std::string_view sjisName);
 bool ChangeDirectory(std::string_view sjisName);
+
+enum class ReplaceResult {
+  kReplaced,
+  kCannotCreate,   // the temporary file could not be made; the target is untouched
+  kWriteFailed,    // a write failed (disk full); the target is untouched
+  kCannotReplace,  // the rename over the target failed; the target is untouched
+};
+
+// Writes a file so that a failure never leaves it cut short: write() fills a temporary file in
+// the same folder (opened in mode), which is renamed over sjisPath only when every byte was
+// written; on any failure the temporary file is removed and the old file keeps its bytes.
+ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
+                                    const std::function<void(OutputStream&)>& write);
 
 // The working directory in Shift-JIS with a trailing "/", or nullopt when Shift-JIS cannot hold it.
 std::optional<std::string> CurrentDirectory();

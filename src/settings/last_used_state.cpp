@@ -1,5 +1,6 @@
 #include "settings/last_used_state.h"
 
+#include "platform/files.h"
 #include "platform/streams.h"
 
 namespace zelvane {
@@ -48,14 +49,14 @@ LastUsedState ParseLastUsedState(std::string_view bytes) {
 
 bool WriteLastUsedState(std::string_view sjisPath, const std::array<std::string, 3>& texts,
                         const std::array<bool, 4>& flags) {
-  OutputStream output;
-  if (!output.Open(sjisPath, StreamMode::kRaw)) return false;
-  for (const std::string& text : texts) {
-    output.Write(text);
-    output.WriteByte('\n');
-  }
-  for (const bool flag : flags) output.WriteByte(flag ? '\x01' : '\x00');
-  return output.Close();
+  // Replaced whole or not at all, like the settings file: a full disk keeps the last request.
+  return ReplaceFileAtomically(sjisPath, StreamMode::kRaw, [&](OutputStream& output) {
+           for (const std::string& text : texts) {
+             output.Write(text);
+             output.WriteByte('\n');
+           }
+           for (const bool flag : flags) output.WriteByte(flag ? '\x01' : '\x00');
+         }) == ReplaceResult::kReplaced;
 }
 
 }  // namespace zelvane

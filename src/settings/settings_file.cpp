@@ -1,7 +1,5 @@
 #include "settings/settings_file.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "platform/files.h"
@@ -155,14 +153,6 @@ std::string DescribeProblem(const SettingProblem& problem, std::int32_t number) 
   return text + " (allowed: " + AllowedValues(field) + ")";
 }
 
-std::string TemporaryNameFor(std::string_view sjisPath) {
-  std::string name(sjisPath);
-  name += ".";
-  name += std::to_string(static_cast<long>(::getpid()));
-  name += ".tmp";
-  return name;
-}
-
 }  // namespace
 
 SettingsImage MakeSettingsImage(const TFormatSettings& settings) {
@@ -306,21 +296,13 @@ SettingsWriteResult WriteSettingsFile(std::string_view sjisPath, const TFormatSe
     result.status = SettingsWriteStatus::kCannotOpen;
     return result;
   }
-  const std::string temporary = TemporaryNameFor(sjisPath);
-  OutputStream output;
-  if (!output.Open(temporary, StreamMode::kText)) {
-    result.status = SettingsWriteStatus::kCannotOpen;
-    return result;
-  }
-  WriteSettingsImage(output, MakeSettingsImage(settings));
-  if (!output.Close()) {
-    DeleteFile(temporary);
-    result.status = SettingsWriteStatus::kWriteFailed;
-    return result;
-  }
-  if (!RenameFile(temporary, sjisPath)) {
-    DeleteFile(temporary);
-    result.status = SettingsWriteStatus::kCannotReplace;
+  const SettingsImage image = MakeSettingsImage(settings);
+  switch (ReplaceFileAtomically(sjisPath, StreamMode::kText,
+                                [&](OutputStream& output) { WriteSettingsImage(output, image); })) {
+    case ReplaceResult::kReplaced: break;
+    case ReplaceResult::kCannotCreate: result.status = SettingsWriteStatus::kCannotOpen; break;
+    case ReplaceResult::kWriteFailed: result.status = SettingsWriteStatus::kWriteFailed; break;
+    case ReplaceResult::kCannotReplace: result.status = SettingsWriteStatus::kCannotReplace; break;
   }
   return result;
 }
