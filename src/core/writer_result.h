@@ -29,4 +29,26 @@ WriterResult OpenWriterOutput(OutputStream& out, std::string_view name, TConvers
 // (a full disk leaves a broken file, which is no success).
 WriterResult CloseWriterOutput(OutputStream& out, std::string_view name, TConversionJob& job);
 
+// The frame of a writer with one input and one output: opens both, runs
+// write(InputStream&, OutputStream&) -> WriterResult, closes both. Returns what write returned, or
+// the result of the open or close that failed (with its name in job.FailedName).
+template <typename Write>
+WriterResult WriteFileFromInput(TConversionJob& job, std::string_view inputName,
+                                std::string_view outputName, Write write) {
+  InputStream input;
+  if (const WriterResult opened = OpenWriterInput(input, inputName, job);
+      opened != kWriterSuccess) {
+    return opened;
+  }
+  OutputStream out;
+  if (const WriterResult opened = OpenWriterOutput(out, outputName, job);
+      opened != kWriterSuccess) {
+    return opened;
+  }
+  WriterResult result = write(input, out);
+  input.Close();
+  if (CloseWriterOutput(out, outputName, job) != kWriterSuccess) result = kOutputCannotOpen;
+  return result;
+}
+
 }  // namespace zelvane

@@ -30,19 +30,10 @@ WriterResult WriteHorizontalDocument(const TFormatSettings& settings, TConversio
 WriterResult WriteHorizontal(const TFormatSettings& settings, TConversionJob& job,
                              MessageSink& messages, std::string_view inputPath,
                              std::string_view horizontalPath) {
-  InputStream input;
-  if (const WriterResult opened = OpenWriterInput(input, inputPath, job);
-      opened != kWriterSuccess) {
-    return opened;
-  }
-  OutputStream out;
-  if (const WriterResult opened = OpenWriterOutput(out, horizontalPath, job);
-      opened != kWriterSuccess) {
-    return opened;
-  }
-  WriterResult result = WriteHorizontalDocument(settings, job, horizontalPath, input, out);
-  input.Close();
-  if (CloseWriterOutput(out, horizontalPath, job) != kWriterSuccess) result = kOutputCannotOpen;
+  const WriterResult result = WriteFileFromInput(
+      job, inputPath, horizontalPath, [&](InputStream& input, OutputStream& out) {
+        return WriteHorizontalDocument(settings, job, horizontalPath, input, out);
+      });
   if (result == kWriterSuccess) {
     messages.ShowMessage(messages::kHorizontalFileDone, MessageKind::kCompletion);
   }

@@ -62,7 +62,7 @@ bool WritesPrevPageLink(const TFormatSettings& settings, int page) {
 
 }  // namespace
 
-void WritePageFileHead(const TFormatSettings& settings, const TConversionJob& job, int kind,
+void WritePageFileHead(const TFormatSettings& settings, const TConversionJob& job, PageKind kind,
                        OutputStream& out) {
   out.Write(kHeadStart);
   out.Write(job.EscapedTitle.view());
@@ -100,7 +100,7 @@ void WritePrevPageLink(const TFormatSettings& settings, const TConversionJob& jo
   WriteSmallRightLinkEnd(settings.PrevPageLinkText.view(), out);
 }
 
-void WritePageFileEnd(OutputStream& out, int kind) {
+void WritePageFileEnd(OutputStream& out, PageKind kind) {
   if (kind == kAfterwordPage) WriteWindowsFontEndScript(out);
   out.Write(kBodyEnd);
   out.Write(kHtmlEnd);
@@ -176,7 +176,7 @@ void WriteNNPageFileBody(const TFormatSettings& settings, const TConversionJob& 
 }
 
 WriterResult WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
-                                  std::string_view name, int page, int last, int kind) {
+                                  std::string_view name, int page, int last, PageKind kind) {
   OutputStream out;
   if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
   FillRelativeBackground(settings, job, name);

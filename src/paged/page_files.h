@@ -71,7 +71,7 @@ class BrowserPageFiles final : public PageSink {
 
 // The IE (kind 1) or NN (kind 2) version of page n. Returns 0, or 3 with FailedName = name.
 WriterResult WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
-                                  std::string_view name, int page, int last, int kind);
+                                  std::string_view name, int page, int last, PageKind kind);
 
 // The NN page's text layer and ruby layer, each a full-height table centred vertically; the ruby
 // layer gets one spacer line for each line the text layer writes below its block.
@@ -80,7 +80,7 @@ void WriteNNPageFileBody(const TFormatSettings& settings, const TConversionJob& 
 
 // From "<html>" to the body tag; the style by kind (shead.js, the IE style sheet, nncssh.js,
 // nothing for the afterword page). The caller has filled RelativeBackgroundPath.
-void WritePageFileHead(const TFormatSettings& settings, const TConversionJob& job, int kind,
+void WritePageFileHead(const TFormatSettings& settings, const TConversionJob& job, PageKind kind,
                        OutputStream& out);
 
 // last 0: the link to page n + 1 (NextLinkText); last 1: the link to the first page, 0 or 1 by
@@ -93,6 +93,6 @@ void WritePrevPageLink(const TFormatSettings& settings, const TConversionJob& jo
                        OutputStream& out, int page);
 
 // The afterword page closes the Windows font face; every page ends "</body>" and "</html>".
-void WritePageFileEnd(OutputStream& out, int kind);
+void WritePageFileEnd(OutputStream& out, PageKind kind);
 
 }  // namespace zelvane

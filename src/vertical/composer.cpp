@@ -160,19 +160,10 @@ WriterResult ComposeStandardStream(const TFormatSettings& settings, TConversionJ
 WriterResult ComposeStandard(const TFormatSettings& settings, TConversionJob& job,
                              MessageSink& messages, std::string_view inputName,
                              std::string_view outputName, PageSink* pages) {
-  InputStream input;
-  if (const WriterResult opened = OpenWriterInput(input, inputName, job);
-      opened != kWriterSuccess) {
-    return opened;
-  }
-  OutputStream out;
-  if (const WriterResult opened = OpenWriterOutput(out, outputName, job);
-      opened != kWriterSuccess) {
-    return opened;
-  }
-  WriterResult result = ComposeStandardStream(settings, job, input, out, outputName, pages);
-  input.Close();
-  if (CloseWriterOutput(out, outputName, job) != kWriterSuccess) result = kOutputCannotOpen;
+  const WriterResult result =
+      WriteFileFromInput(job, inputName, outputName, [&](InputStream& input, OutputStream& out) {
+        return ComposeStandardStream(settings, job, input, out, outputName, pages);
+      });
   if (result == kWriterSuccess) {
     messages.ShowMessage(messages::kStandardFileDone, MessageKind::kCompletion);
   }
