@@ -57,15 +57,19 @@ std::optional<std::size_t> SjisEdit::BytesOf(const QString& shown) const {
 
 void SjisEdit::TextChanged() { accepted_bytes_ = SjisText().size(); }
 
-void PutPickedPath(const std::optional<QString>& picked, SjisEdit& edit, MessageSink& messages) {
-  if (!picked) return;
-  const auto path = ToSjis(*picked);
+std::optional<std::string> PickedSjisPath(const std::optional<QString>& picked,
+                                          MessageSink& messages) {
+  if (!picked) return std::nullopt;
+  auto path = ToSjis(*picked);
   if (!path) {
     messages.ShowMessage(std::string(messages::kNotShiftJis) + ToSjisForMessage(*picked),
                          MessageKind::kFailure);
-    return;
   }
-  edit.SetSjisText(*path);
+  return path;
+}
+
+void PutPickedPath(const std::optional<QString>& picked, SjisEdit& edit, MessageSink& messages) {
+  if (const auto path = PickedSjisPath(picked, messages)) edit.SetSjisText(*path);
 }
 
 const std::vector<std::string_view>& FontBoxEntries() {

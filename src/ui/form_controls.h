@@ -70,6 +70,11 @@ class SjisEdit : public QLineEdit {
   bool has_raw_ = false;
 };
 
+// The path a file dialog picked, in Shift-JIS; nullopt for a cancelled dialog, and for a path
+// Shift-JIS cannot hold, which a message names.
+std::optional<std::string> PickedSjisPath(const std::optional<QString>& picked,
+                                          MessageSink& messages);
+
 // Puts the path a file dialog picked into edit; a path Shift-JIS cannot hold is refused with a
 // message naming it, and a cancelled dialog changes nothing.
 void PutPickedPath(const std::optional<QString>& picked, SjisEdit& edit, MessageSink& messages);

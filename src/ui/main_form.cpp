@@ -16,7 +16,7 @@
 #include "ui/form_texts.h"
 #include "settings/last_used_state.h"
 #include "settings/settings_file.h"
-#include "ui/setbox.h"
+#include "ui/settings_dialog.h"
 #include "ui/sjis_qt.h"
 
 namespace zelvane {

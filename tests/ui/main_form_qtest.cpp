@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -19,7 +20,7 @@
 #include "ui/main_form.h"
 #include "ui/qtest_registry.h"
 #include "settings/settings_file.h"
-#include "ui/setbox.h"
+#include "ui/settings_dialog.h"
 #include "ui/ui_test_support.h"
 
 namespace zelvane::testing {
@@ -150,7 +151,7 @@ class MainFormTest : public QObject {
       TypeText(form->Edit3, Screen("題名"));
       QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
       QTest::mouseClick(form->CheckBox3, Qt::LeftButton);
-      form->Form2->TrackBar9->SetPosition(20);
+      form->Form2->Control<TrackBar>("LinesPerPage")->SetPosition(20);
       form->Form2->Button1Click();
       QTest::mouseClick(form->Button5, Qt::LeftButton);
       QVERIFY(!form->isVisible());
@@ -171,7 +172,7 @@ class MainFormTest : public QObject {
     QVERIFY(again->CheckBox1->isChecked() && !again->CheckBox2->isChecked() &&
             again->CheckBox3->isChecked() && !again->CheckBox4->isChecked());
     QCOMPARE(again->FormatSettings.LinesPerPage, 20);
-    QCOMPARE(again->Form2->TrackBar9->Position(), 20);
+    QCOMPARE(again->Form2->Control<TrackBar>("LinesPerPage")->Position(), 20);
   }
 
   void closingByTheFrameSavesNothing() {
@@ -337,7 +338,7 @@ class MainFormTest : public QObject {
     bool shownModally = false;
     QTimer::singleShot(0, form->Form2, [&] {
       shownModally = form->Form2->isVisible() && form->Form2->isModal();
-      form->Form2->Edit1->SetSjisText("t");
+      form->Form2->Control<SjisEdit>("MainTitle.Text")->SetSjisText("t");
       form->Form2->Button2Click();
     });
     form->Button2->click();
@@ -365,16 +366,16 @@ class MainFormTest : public QObject {
       form->show();
       TForm2& settings = *form->Form2;
       settings.show();
-      TypeText(settings.Edit1, Screen("吾輩は猫である"));
-      TypeText(settings.Edit2, Screen("夏目漱石"));
-      settings.TrackBar9->SetPosition(8);
-      settings.TrackBar10->SetPosition(20);
-      settings.TrackBar11->SetPosition(3);
-      settings.TabControl1->setCurrentIndex(1);
-      QTest::mouseClick(settings.DrawGrid1, Qt::LeftButton, {},
-                        settings.DrawGrid1->CellRect(3, 2).center());
-      QTest::mouseClick(settings.Edit8, Qt::LeftButton);
-      QTest::mouseClick(settings.Button1, Qt::LeftButton);
+      TypeText(settings.Control("MainTitle.Text"), Screen("吾輩は猫である"));
+      TypeText(settings.Control("SubTitle.Text"), Screen("夏目漱石"));
+      settings.Control<TrackBar>("LinesPerPage")->SetPosition(8);
+      settings.Control<TrackBar>("CharsPerLine")->SetPosition(20);
+      settings.Control<TrackBar>("ColumnGap")->SetPosition(3);
+      Named<QTabBar>(settings, "TabControl1")->setCurrentIndex(1);
+      auto* grid = Named<PaletteGrid>(settings, "DrawGrid1");
+      QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(3, 2).center());
+      QTest::mouseClick(settings.Control("BgColor"), Qt::LeftButton);
+      QTest::mouseClick(Named<QPushButton>(settings, "Button1"), Qt::LeftButton);
       QVERIFY(!settings.isVisible());
 
       TypeText(form->Edit1, QStringLiteral("novel"));

@@ -12,7 +12,7 @@
 #include "test_support.h"
 #include "ui/palette.h"
 #include "ui/qtest_registry.h"
-#include "ui/setbox.h"
+#include "ui/settings_dialog.h"
 #include "ui/ui_test_support.h"
 
 namespace zelvane::testing {
@@ -98,12 +98,14 @@ class PaletteTest : public QObject {
     RecordingMessages messages;
     FakeDialogs dialogs;
     TForm2 form(settings, messages, dialogs);
+    auto* tabs = Named<QTabBar>(form, "TabControl1");
+    auto* grid = Named<PaletteGrid>(form, "DrawGrid1");
     for (const int tab : {0, 3, 5}) {
-      form.TabControl1->setCurrentIndex(tab);
-      const QImage image = form.DrawGrid1->grab().toImage();
+      tabs->setCurrentIndex(tab);
+      const QImage image = grid->grab().toImage();
       for (int row = 0; row < kPaletteCells; ++row) {
         for (int column = 0; column < kPaletteCells; ++column) {
-          const QPoint centre = form.DrawGrid1->CellRect(column, row).center();
+          const QPoint centre = grid->CellRect(column, row).center();
           const QColor shown = image.pixelColor(centre);
           const RgbColor expected = PaletteColor(tab, column, row).value_or(kWhite);
           QCOMPARE(shown, QColor(expected.red, expected.green, expected.blue));
@@ -120,38 +122,39 @@ class PaletteTest : public QObject {
     RecordingMessages messages;
     FakeDialogs dialogs;
     TForm2 form(settings, messages, dialogs);
+    auto* tabs = Named<QTabBar>(form, "TabControl1");
+    auto* grid = Named<PaletteGrid>(form, "DrawGrid1");
+    auto* fullColor = Named<QPushButton>(form, "Button7");
+    auto* textColor = form.Control<ColorSwatch>("TextColor");
+    auto* afterwordColor = form.Control<ColorSwatch>("Afterword.Color");
     QVERIFY(!form.PickedColor);
-    QTest::mouseClick(form.Edit7, Qt::LeftButton);  // nothing picked yet
-    QCOMPARE(form.Edit7->Color(), kBlack);
+    QTest::mouseClick(textColor, Qt::LeftButton);  // nothing picked yet
+    QCOMPARE(textColor->Color(), kBlack);
 
-    QTest::mouseClick(form.DrawGrid1, Qt::LeftButton, {},
-                      form.DrawGrid1->CellRect(0, 10).center());
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 10).center());
     QCOMPARE(form.PickedColor, std::optional<RgbColor>(RgbColor{255, 0, 0}));
-    QTest::mouseClick(form.DrawGrid1, Qt::LeftButton, {},
-                      form.DrawGrid1->CellRect(10, 10).center());  // blank
-    QCOMPARE(form.DrawGrid1->Col(), 10);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(10, 10).center());  // blank
+    QCOMPARE(grid->Col(), 10);
     QCOMPARE(form.PickedColor, std::optional<RgbColor>(RgbColor{255, 0, 0}));
-    form.TabControl1->setCurrentIndex(5);
-    QTest::mouseClick(form.DrawGrid1, Qt::LeftButton, {},
-                      form.DrawGrid1->CellRect(0, 10).center());  // blank on "明０"
+    tabs->setCurrentIndex(5);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 10).center());  // blank on "明０"
     QCOMPARE(form.PickedColor, std::optional<RgbColor>(RgbColor{255, 0, 0}));
 
     // One pick goes to any number of swatches.
-    QTest::mouseClick(form.Edit7, Qt::LeftButton);
-    QTest::mouseClick(form.Edit12, Qt::LeftButton);
-    QCOMPARE(form.Edit7->Color(), (RgbColor{255, 0, 0}));
-    QCOMPARE(form.Edit12->Color(), (RgbColor{255, 0, 0}));
+    QTest::mouseClick(textColor, Qt::LeftButton);
+    QTest::mouseClick(afterwordColor, Qt::LeftButton);
+    QCOMPARE(textColor->Color(), (RgbColor{255, 0, 0}));
+    QCOMPARE(afterwordColor->Color(), (RgbColor{255, 0, 0}));
 
-    QTest::mouseClick(form.DrawGrid1, Qt::LeftButton, {},
-                      form.DrawGrid1->CellRect(5, 5).center());
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(5, 5).center());
     QCOMPARE(form.PickedColor, std::optional<RgbColor>(kBlack));
 
     dialogs.colors = {std::nullopt, RgbColor{0x12, 0x34, 0x56}};
-    form.Button7->click();  // cancelled
+    fullColor->click();  // cancelled
     QCOMPARE(form.PickedColor, std::optional<RgbColor>(kBlack));
-    form.Button7->click();
+    fullColor->click();
     QCOMPARE(form.PickedColor, std::optional<RgbColor>(RgbColor{0x12, 0x34, 0x56}));
-    QTest::mouseClick(form.Edit8, Qt::LeftButton);
+    QTest::mouseClick(form.Control<ColorSwatch>("BgColor"), Qt::LeftButton);
 
     form.Button1Click();
     QCOMPARE(settings.TextColor.view(), std::string_view("#FF0000"));

@@ -1,5 +1,6 @@
 #pragma once
 // Stand-ins for the dialogs and helpers shared by the window tests.
+#include <QObject>
 #include <QString>
 
 class QWidget;
@@ -70,6 +71,15 @@ std::vector<std::string> ShownTexts(const RecordingMessages& messages);
 // Types text into a widget as a user does: ASCII by key presses, everything else one character at
 // a time as an input method commits it.
 void TypeText(QWidget* widget, const QString& text);
+
+// A window's control by its design name ("Button1"), for the controls that edit no setting; stops
+// the tests when the window has none of that class.
+template <typename Widget>
+Widget* Named(const QObject& window, const char* design) {
+  Widget* found = window.findChild<Widget*>(QLatin1String(design));
+  if (found == nullptr) qFatal("no %s named %s", Widget::staticMetaObject.className(), design);
+  return found;
+}
 
 // A UTF-8 literal as screen text.
 inline QString Screen(std::string_view utf8) {
