@@ -12,9 +12,15 @@ namespace zelvane {
 inline constexpr std::size_t kNameBoxLimit = 200;
 inline constexpr std::size_t kTitleBoxLimit = 40;  // twenty full-width characters
 
-// The tool folder when none is named: "toolm/" in the working directory (which ends with "/")
-// when it is there, else the copy installed with the program.
-// DefaultToolFolder("/home/u/") == "/home/u/toolm/" when /home/u/toolm is a folder.
+// The tool folder when none is named, the first that is a folder of: "toolm/" in the working
+// directory (Shift-JIS, ending in "/"); beside the program, "../share/zelvane/toolm/" (an
+// installed program in PREFIX/bin/) or "../../toolm/" (a program built in the source tree's
+// build/PRESET/); else the folder the project installs to. So a conversion finds the images
+// from any working directory.
+// DefaultToolFolder("/home/u/", "/opt/z/bin/") == "/opt/z/share/zelvane/toolm/"
+//   when /home/u/toolm is no folder and /opt/z/share/zelvane/toolm is one.
+std::string DefaultToolFolder(std::string_view workingDirectory, std::string_view programFolder);
+// The same with the running program's folder (empty when the system does not tell it).
 std::string DefaultToolFolder(std::string_view workingDirectory);
 
 }  // namespace zelvane
