@@ -1,0 +1,94 @@
+#pragma once
+// Reading a text in Aozora Bunko notation, line by line, into text events: furigana
+// (｜base《reading》, or the run of kanji or of one class of characters before 《), characters
+// written as notes (※［＃…］), page breaks and the structure notes a modern edition shows
+// (emphasis, bold, headings, upright runs, indentation). Every other ［＃…］ note is dropped, and
+// so is the legend block at the top (between two rules of dashes, holding
+// 【テキスト中に現れる記号について】).
+//
+// Memory stays flat: a line is kept until its end (so that a note may name text before it on the
+// same line), the legend block is kept up to kLongestLegend characters, nothing else is kept.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/gaiji.h"
+#include "input/import_warnings.h"
+#include "input/text_events.h"
+
+namespace zelvane {
+
+//   AozoraReader reader(sink, warnings);
+//   reader.ReadLine(U"吾輩《わがはい》は猫である", 1, 1, true);
+//   reader.Finish();
+//   // sink: Ruby("吾輩", "わがはい"), Text("は猫である"), LineEnd()
+class AozoraReader {
+ public:
+  static constexpr std::size_t kLongestLegend = 1 << 16;  // characters
+  static constexpr std::size_t kLegendStartLines = 30;    // the legend opens within these
+
+  AozoraReader(TextEventSink& sink, ImportWarnings& warnings);
+  ~AozoraReader();
+  AozoraReader(const AozoraReader&) = delete;
+  AozoraReader& operator=(const AozoraReader&) = delete;
+
+  // One line without its line end; lineEnds is false where a line longer than the caller keeps
+  // at once was cut, to go on in the next call (whose firstColumn follows on).
+  void ReadLine(std::u32string_view line, std::uint64_t lineNumber, std::uint64_t firstColumn,
+                bool lineEnds);
+  // The text ended.
+  void Finish();
+
+ private:
+  struct Item;
+  struct BlockEvent {
+    bool open;
+    Structure structure;
+  };
+
+  void ReadBodyLine(std::u32string_view line, std::uint64_t lineNumber,
+                    std::uint64_t firstColumn, bool lineEnds);
+  void ReplayLegend();
+
+  void AddText(char32_t c, SourcePosition at);
+  void AddGaiji(std::u32string_view note, SourcePosition at);
+  void AddRubyMark(SourcePosition at);
+  bool AddRuby(std::u32string reading);
+  void AddNote(std::u32string_view note, SourcePosition at);
+  void AddNamedStructure(const Structure& structure, std::u32string_view named);
+  int AddStructure(const Structure& structure);
+  std::u32string ResolveNotes(std::u32string_view text, SourcePosition at, bool warn);
+  void FlushLine(bool lineEnds);
+
+  TextEventSink& sink_;
+  ImportWarnings& warnings_;
+  GaijiReader gaiji_;
+
+  // The current line.
+  std::vector<Item> items_;
+  std::vector<Structure> structures_;  // of the current line's Open and Close items
+  std::vector<int> openRanges_;        // structures opened by a range note, not yet ended
+  std::vector<BlockEvent> blockBefore_;
+  std::vector<BlockEvent> blockAfter_;
+  bool lineHasNote_ = false;
+  bool lineHasContent_ = false;
+
+  // Across lines.
+  std::vector<Structure> carriedRanges_;  // ranges still open at the end of the last line
+  bool blockIndentOpen_ = false;
+  Structure blockIndent_;
+
+  // The legend block: its lines while it is not known to be one.
+  enum class LegendState { kLooking, kInside, kDone };
+  LegendState legend_ = LegendState::kLooking;
+  struct HeldLine {
+    std::u32string text;
+    std::uint64_t lineNumber;
+  };
+  std::vector<HeldLine> held_;
+  std::size_t heldCharacters_ = 0;
+  bool heldMarker_ = false;
+};
+
+}  // namespace zelvane

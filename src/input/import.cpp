@@ -1,0 +1,374 @@
+#include "input/import.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "input/aozora_reader.h"
+#include "input/shift_jis_encoder.h"
+#include "input/shift_jis_notation_writer.h"
+#include "input/zelvane_notation.h"
+#include "platform/encoding.h"
+
+namespace zelvane {
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// Japanese text in UTF-16 is mostly ASCII (high byte 00), kana and punctuation (30) and
+// full-width forms (FF): the byte order that puts those in the high byte wins.
+TextEncoding GuessUtf16ByteOrder(std::string_view start) {
+  const auto looksHigh = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == 0x00 || byte == 0x30 || byte == 0xFF;
+  };
+  std::size_t little = 0;
+  std::size_t big = 0;
+  for (std::size_t i = 0; i + 1 < start.size(); i += 2) {
+    if (looksHigh(start[i + 1])) ++little;
+    if (looksHigh(start[i])) ++big;
+  }
+  return big > little ? TextEncoding::kUtf16BigEndian : TextEncoding::kUtf16LittleEndian;
+}
+
+void DetectEncoding(std::string_view start, EncodingChoice choice, InputDetection& detected) {
+  const bool utf8Mark = StartsWith(start, kUtf8Mark);
+  const bool littleMark = StartsWith(start, kUtf16LittleEndianMark);
+  const bool bigMark = StartsWith(start, kUtf16BigEndianMark);
+  switch (choice) {
+    case EncodingChoice::kShiftJis:
+      detected.encoding = TextEncoding::kShiftJis;
+      return;
+    case EncodingChoice::kUtf8:
+      detected.encoding = TextEncoding::kUtf8;
+      detected.byteOrderMark = utf8Mark;
+      return;
+    case EncodingChoice::kUtf16:
+      detected.byteOrderMark = littleMark || bigMark;
+      detected.encoding = littleMark ? TextEncoding::kUtf16LittleEndian
+                          : bigMark  ? TextEncoding::kUtf16BigEndian
+                                     : GuessUtf16ByteOrder(start);
+      return;
+    case EncodingChoice::kAuto:
+      break;
+  }
+  detected.byteOrderMark = utf8Mark || littleMark || bigMark;
+  if (utf8Mark) {
+    detected.encoding = TextEncoding::kUtf8;
+  } else if (littleMark) {
+    detected.encoding = TextEncoding::kUtf16LittleEndian;
+  } else if (bigMark) {
+    detected.encoding = TextEncoding::kUtf16BigEndian;
+  } else {
+    detected.encoding = LooksLikeUtf8(start) ? TextEncoding::kUtf8 : TextEncoding::kShiftJis;
+  }
+}
+
+std::size_t MarkLength(const InputDetection& detected) {
+  if (!detected.byteOrderMark) return 0;
+  return detected.encoding == TextEncoding::kUtf8 ? kUtf8Mark.size() : 2;
+}
+
+// A 《 or ［ the importer wrote as text, after its leftover mark, is no notation.
+bool IsLeftover(std::u32string_view line, std::size_t at) {
+  return at > 0 && line[at - 1] == static_cast<char32_t>(kLeftoverMark);
+}
+
+bool HoldsAozoraNotation(std::u32string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (IsLeftover(line, i)) continue;
+    if (line[i] == U'《' && line.find(U'》', i + 1) != std::u32string_view::npos) return true;
+    if (line[i] == U'［' && i + 1 < line.size() && line[i + 1] == U'＃' &&
+        line.find(U'］', i + 2) != std::u32string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Gathers the lines of the detection sample.
+class SampleLines final : public DecodedTextSink {
+ public:
+  void Character(char32_t codePoint, std::string_view) override {
+    if (codePoint == '\n' || codePoint == '\r') {
+      EndLine();
+    } else {
+      line_ += codePoint;
+    }
+  }
+  void BadBytes(std::string_view) override { line_ += U'〓'; }
+  void EndLine() {
+    if (HoldsZelvaneNotation(line_)) zelvane_ = true;
+    if (HoldsAozoraNotation(line_)) aozora_ = true;
+    line_.clear();
+  }
+  TextNotation notation() const {
+    return aozora_ && !zelvane_ ? TextNotation::kAozora : TextNotation::kZelvane;
+  }
+
+ private:
+  std::u32string line_;
+  bool zelvane_ = false;
+  bool aozora_ = false;
+};
+
+// Every event to two sinks: the Shift-JIS writer and the caller's structure sink.
+class BothSinks final : public TextEventSink {
+ public:
+  BothSinks(TextEventSink& first, TextEventSink& second) : first_(first), second_(second) {}
+  void Text(std::string_view utf8, SourcePosition at) override {
+    first_.Text(utf8, at);
+    second_.Text(utf8, at);
+  }
+  void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) override {
+    first_.Gaiji(utf8, description, at);
+    second_.Gaiji(utf8, description, at);
+  }
+  void Ruby(std::string_view base, std::string_view reading, SourcePosition at) override {
+    first_.Ruby(base, reading, at);
+    second_.Ruby(base, reading, at);
+  }
+  void LineEnd() override {
+    first_.LineEnd();
+    second_.LineEnd();
+  }
+  void PageBreak(PageBreakKind kind) override {
+    first_.PageBreak(kind);
+    second_.PageBreak(kind);
+  }
+  void Open(const Structure& structure) override {
+    first_.Open(structure);
+    second_.Open(structure);
+  }
+  void Close(const Structure& structure) override {
+    first_.Close(structure);
+    second_.Close(structure);
+  }
+
+ private:
+  TextEventSink& first_;
+  TextEventSink& second_;
+};
+
+std::string DescribeBadBytes(std::string_view bytes, TextEncoding encoding) {
+  std::string text = bytes.size() == 1 ? "byte" : "bytes";
+  for (const char c : bytes) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, " 0x%02X", static_cast<unsigned char>(c));
+    text += hex;
+  }
+  text += bytes.size() == 1 ? " is" : " are";
+  switch (encoding) {
+    case TextEncoding::kShiftJis:
+      text += " not valid Shift-JIS";
+      break;
+    case TextEncoding::kUtf8:
+      text += " not valid UTF-8";
+      break;
+    case TextEncoding::kUtf16LittleEndian:
+    case TextEncoding::kUtf16BigEndian:
+      text += " not valid UTF-16";
+      break;
+  }
+  return text + "; written as 〓";
+}
+
+// Cuts the decoded characters into lines and hands each to the notation's reader.
+class Importer final : public DecodedTextSink {
+ public:
+  Importer(OutputStream& out, const InputDetection& detected, ImportWarnings& warnings,
+           TextEventSink* structure)
+      : out_(out),
+        detected_(detected),
+        warnings_(warnings),
+        structure_(structure),
+        copyBytes_(detected.encoding == TextEncoding::kShiftJis &&
+                   detected.notation == TextNotation::kZelvane),
+        writer_(out, warnings) {
+    if (detected.notation == TextNotation::kAozora) {
+      if (structure_ != nullptr) {
+        both_ = std::make_unique<BothSinks>(writer_, *structure_);
+        reader_ = std::make_unique<AozoraReader>(*both_, warnings_);
+      } else {
+        reader_ = std::make_unique<AozoraReader>(writer_, warnings_);
+      }
+    }
+  }
+
+  void Character(char32_t codePoint, std::string_view bytes) override {
+    if (afterCarriageReturn_) {
+      afterCarriageReturn_ = false;
+      if (codePoint == '\n') return;  // CR LF: the line ended at the CR
+    }
+    if (codePoint == '\r' || codePoint == '\n') {
+      afterCarriageReturn_ = codePoint == '\r';
+      EndLine(true);
+      return;
+    }
+    line_ += codePoint;
+    if (copyBytes_) lineBytes_ += bytes;
+    if (line_.size() >= kLongestLine) EndLine(false);
+  }
+
+  void BadBytes(std::string_view bytes) override {
+    afterCarriageReturn_ = false;
+    warnings_.Add({lineNumber_, firstColumn_ + line_.size()},
+                  [&] { return DescribeBadBytes(bytes, detected_.encoding); });
+    line_ += U'〓';
+    if (copyBytes_) lineBytes_ += kGetaMark;
+    if (line_.size() >= kLongestLine) EndLine(false);
+  }
+
+  void Finish() {
+    if (!line_.empty()) EndLine(false);
+    if (reader_) reader_->Finish();
+  }
+
+ private:
+  // lineEnds false: the line is cut here (too long, or the text ends without a line end).
+  void EndLine(bool lineEnds) {
+    const SourcePosition start{lineNumber_, firstColumn_};
+    if (reader_) {
+      reader_->ReadLine(line_, start.line, start.column, lineEnds);
+    } else {
+      WriteZelvaneLine(start, lineEnds);
+    }
+    if (lineEnds) {
+      ++lineNumber_;
+      firstColumn_ = 1;
+    } else {
+      firstColumn_ += line_.size();
+    }
+    line_.clear();
+    lineBytes_.clear();
+  }
+
+  void WriteZelvaneLine(SourcePosition start, bool lineEnds) {
+    if (copyBytes_) {
+      out_.Write(lineBytes_);
+    } else {
+      utf8_.clear();
+      for (const char32_t c : line_) AppendUtf8(c, utf8_);
+      sjis_.clear();
+      unmappable_.clear();
+      encoder_.Encode(utf8_, sjis_, unmappable_);
+      for (const UnmappableCharacter& missing : unmappable_) {
+        warnings_.Add({start.line, start.column + missing.index}, [&] {
+          return NameCharacter(missing.codePoint) + " has no Shift-JIS form; written as 〓";
+        });
+      }
+      out_.Write(sjis_);
+    }
+    if (lineEnds) out_.WriteByte('\n');
+    if (structure_ != nullptr) ReadZelvaneLine(line_, start, lineEnds, *structure_);
+  }
+
+  OutputStream& out_;
+  const InputDetection& detected_;
+  ImportWarnings& warnings_;
+  TextEventSink* structure_;
+  const bool copyBytes_;  // Shift-JIS in Zelvane's notation: the bytes are the output
+  ShiftJisNotationWriter writer_;
+  std::unique_ptr<BothSinks> both_;
+  std::unique_ptr<AozoraReader> reader_;
+  ShiftJisEncoder encoder_;
+
+  std::u32string line_;
+  std::string lineBytes_;
+  std::uint64_t lineNumber_ = 1;
+  std::uint64_t firstColumn_ = 1;
+  bool afterCarriageReturn_ = false;
+  std::string utf8_;
+  std::string sjis_;
+  std::vector<UnmappableCharacter> unmappable_;
+};
+
+}  // namespace
+
+InputDetection DetectInput(std::string_view start, const ImportOptions& options) {
+  InputDetection detected;
+  start = start.substr(0, kDetectionSample);
+  DetectEncoding(start, options.encoding, detected);
+  switch (options.notation) {
+    case NotationChoice::kZelvane:
+      detected.notation = TextNotation::kZelvane;
+      return detected;
+    case NotationChoice::kAozora:
+      detected.notation = TextNotation::kAozora;
+      return detected;
+    case NotationChoice::kAuto:
+      break;
+  }
+  SampleLines lines;
+  TextDecoder decoder(detected.encoding);
+  decoder.Feed(start.substr(MarkLength(detected)), lines);
+  lines.EndLine();  // the sample's last line, whole or cut
+  detected.notation = lines.notation();
+  return detected;
+}
+
+InputDetection DetectInput(InputStream& raw, const ImportOptions& options) {
+  std::string start(kDetectionSample, '\0');
+  start.resize(raw.ReadBlock(start.data(), start.size()));
+  return DetectInput(start, options);
+}
+
+ImportResult ImportText(InputStream& raw, OutputStream& sjis, const ImportOptions& options,
+                        TextEventSink* structure) {
+  ImportResult result;
+  std::string block(kDetectionSample, '\0');
+  std::size_t got = raw.ReadBlock(block.data(), block.size());
+  result.detected = DetectInput(std::string_view(block.data(), got), options);
+
+  Importer importer(sjis, result.detected, result.warnings, structure);
+  TextDecoder decoder(result.detected.encoding);
+  decoder.Feed(std::string_view(block.data(), got).substr(MarkLength(result.detected)), importer);
+  while ((got = raw.ReadBlock(block.data(), block.size())) > 0) {
+    decoder.Feed(std::string_view(block.data(), got), importer);
+  }
+  decoder.Finish(importer);
+  importer.Finish();
+  result.warnings.SortByPlace();
+  return result;
+}
+
+std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name) {
+  if (name == "auto") return EncodingChoice::kAuto;
+  if (name == "shift-jis") return EncodingChoice::kShiftJis;
+  if (name == "utf-8") return EncodingChoice::kUtf8;
+  if (name == "utf-16") return EncodingChoice::kUtf16;
+  return std::nullopt;
+}
+
+std::optional<NotationChoice> ParseNotationChoice(std::string_view name) {
+  if (name == "auto") return NotationChoice::kAuto;
+  if (name == "zelvane") return NotationChoice::kZelvane;
+  if (name == "aozora") return NotationChoice::kAozora;
+  return std::nullopt;
+}
+
+std::string_view EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kShiftJis:
+      return "Shift-JIS";
+    case TextEncoding::kUtf8:
+      return "UTF-8";
+    case TextEncoding::kUtf16LittleEndian:
+      return "UTF-16LE";
+    case TextEncoding::kUtf16BigEndian:
+      return "UTF-16BE";
+  }
+  return "Shift-JIS";
+}
+
+std::string_view NotationName(TextNotation notation) {
+  return notation == TextNotation::kAozora ? "Aozora Bunko" : "Zelvane";
+}
+
+}  // namespace zelvane

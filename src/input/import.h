@@ -1,0 +1,79 @@
+#pragma once
+// Importing a text as people have it (Shift-JIS, UTF-8 or UTF-16; Zelvane's notation or Aozora
+// Bunko's) into the Shift-JIS text in Zelvane's notation that the composers read.
+//
+//   InputStream raw;   raw.Open(name, StreamMode::kRaw);
+//   OutputStream sjis; sjis.Open(imported, StreamMode::kText);  // line feeds become CR LF
+//   const ImportResult result = ImportText(raw, sjis, {});
+//   for (const ImportWarning& w : result.warnings.kept()) { /* "warning: in.txt:2:5: " + ... */ }
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "input/import_warnings.h"
+#include "input/text_decoder.h"
+#include "input/text_events.h"
+#include "platform/streams.h"
+
+namespace zelvane {
+
+enum class EncodingChoice : std::uint8_t { kAuto, kShiftJis, kUtf8, kUtf16 };
+enum class NotationChoice : std::uint8_t { kAuto, kZelvane, kAozora };
+enum class TextNotation : std::uint8_t { kZelvane, kAozora };
+
+struct ImportOptions {
+  EncodingChoice encoding = EncodingChoice::kAuto;
+  NotationChoice notation = NotationChoice::kAuto;
+};
+
+// What a text was read as.
+struct InputDetection {
+  TextEncoding encoding = TextEncoding::kShiftJis;
+  bool byteOrderMark = false;  // it starts with one, which is not part of the text
+  TextNotation notation = TextNotation::kZelvane;
+  friend bool operator==(const InputDetection&, const InputDetection&) = default;
+};
+
+// How much of the start of a text decides its encoding and notation.
+inline constexpr std::size_t kDetectionSample = 1 << 16;
+
+// Encoding, unless chosen: a UTF-8 or UTF-16 byte-order mark; else UTF-8 when the start is valid
+// UTF-8 holding at least one multi-byte sequence; else Shift-JIS. UTF-16 chosen without a mark
+// takes the byte order whose high bytes look like Japanese text.
+// Notation, unless chosen: Aozora Bunko when the start holds a 《…》 pair or a ［＃…］ note and
+// no (base:reading) notation. A 《 or ［ right after the importer's leftover mark (see
+// shift_jis_notation_writer.h) does not count, so an imported text is never taken for Aozora
+// Bunko notation again.
+//   DetectInput("\xEF\xBB\xBF" "猫《ねこ》" in UTF-8, {}) -> {kUtf8, true, kAozora}
+InputDetection DetectInput(std::string_view start, const ImportOptions& options);
+// Reads up to kDetectionSample bytes of raw (a raw stream) and leaves it there.
+InputDetection DetectInput(InputStream& raw, const ImportOptions& options);
+
+struct ImportResult {
+  InputDetection detected;
+  ImportWarnings warnings;
+};
+
+// Reads the whole of raw (a raw stream) and writes its Shift-JIS text in Zelvane's notation to
+// sjis; a line ends with a line feed wherever the source ended one with CR LF, LF or CR, and a
+// page break is a form feed. With structure, the same walk also reaches that sink, in Unicode.
+// Memory stays flat whatever the size of the text: a line is held at most kLongestLine
+// characters at a time.
+//   A Shift-JIS text in Zelvane's notation comes out byte for byte (line ends apart); bytes that
+//   are no character of the encoding, and characters Shift-JIS cannot hold, become 〓 with a
+//   warning. Aozora Bunko notation is rewritten (see aozora_reader.h).
+// The notation itself is not checked here: see CheckNotation (notation_check.h).
+ImportResult ImportText(InputStream& raw, OutputStream& sjis, const ImportOptions& options,
+                        TextEventSink* structure = nullptr);
+
+inline constexpr std::size_t kLongestLine = 1 << 16;
+
+// The choices as the command line spells them: "auto", "shift-jis", "utf-8", "utf-16";
+// "auto", "zelvane", "aozora". Anything else gives std::nullopt.
+std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name);
+std::optional<NotationChoice> ParseNotationChoice(std::string_view name);
+// "Shift-JIS", "UTF-8", "UTF-16LE", "UTF-16BE"; "Zelvane", "Aozora Bunko".
+std::string_view EncodingName(TextEncoding encoding);
+std::string_view NotationName(TextNotation notation);
+
+}  // namespace zelvane

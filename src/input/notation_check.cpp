@@ -1,0 +1,144 @@
+#include "input/notation_check.h"
+
+#include <string>
+
+#include "input/notation_cells.h"
+#include "platform/encoding.h"
+
+namespace zelvane {
+namespace {
+
+constexpr bool IsLead(int c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+constexpr bool IsSingle(int c) { return (c >= 0x20 && c <= 0x7F) || (c >= 0xA0 && c <= 0xDF); }
+
+constexpr std::string_view kNoNotation =
+    "\"(\" opens no furigana notation and is not shown; write （ for a parenthesis";
+
+enum class NotationEnd {
+  kWithReading,   // its ")" after a ":"
+  kNoReading,     // its ")" with no ":" before it
+  kBaseTooLong,   // an 11th cell of base
+  kReadingTooLong,
+  kEndOfInput,
+};
+
+class Checker {
+ public:
+  explicit Checker(InputStream& input) : input_(input) {}
+
+  ImportWarnings Run() {
+    for (;;) {
+      const int c = input_.Read();
+      if (c == kEndOfInput) break;
+      if (c == '\n') {
+        NewLine();
+        continue;
+      }
+      if (c == '(') {
+        if (!CheckNotationAt()) break;
+        continue;
+      }
+      if (IsLead(c)) input_.Read();  // its trail byte, whatever it is, as the composers take it
+      ++at_.column;
+    }
+    return std::move(warnings_);
+  }
+
+ private:
+  void NewLine() {
+    ++at_.line;
+    at_.column = 1;
+  }
+
+  // Right after a "(": false when the text ended inside the notation.
+  bool CheckNotationAt() {
+    const SourcePosition paren = at_;
+    ++at_.column;
+    const std::uint64_t after = input_.Tell();
+    const SourcePosition afterAt = at_;
+    std::string base;
+    switch (ReadNotation(base)) {
+      case NotationEnd::kWithReading:
+        return true;
+      case NotationEnd::kNoReading:
+        warnings_.Add(paren, [] { return std::string(kNoNotation); });
+        return true;
+      case NotationEnd::kEndOfInput:
+        if (!inReading_) warnings_.Add(paren, [] { return std::string(kNoNotation); });
+        return false;
+      case NotationEnd::kBaseTooLong:
+        warnings_.Add(paren, [] { return std::string(kNoNotation); });
+        break;
+      case NotationEnd::kReadingTooLong:
+        warnings_.Add(paren, [&] {
+          if (base.empty()) return std::string(kNoNotation);
+          return "reading of \"" + SjisToUtf8Lossy(base) +
+                 "\" is too long to stand beside its base and is shown as text";
+        });
+        break;
+    }
+    // The composers read everything after the "(" again, as text.
+    input_.Seek(after);
+    at_ = afterAt;
+    return true;
+  }
+
+  // As the composers read a notation: control bytes take no cell (line feeds included), ":"
+  // starts the reading, ")" ends it, any other byte starts a character cell.
+  NotationEnd ReadNotation(std::string& base) {
+    inReading_ = false;
+    int baseCells = 0;
+    int readingCells = 0;
+    for (;;) {
+      const int c = input_.Read();
+      if (c == kEndOfInput) return NotationEnd::kEndOfInput;
+      if (c == ')') {
+        ++at_.column;
+        return inReading_ ? NotationEnd::kWithReading : NotationEnd::kNoReading;
+      }
+      if (c < 0x20) {
+        if (c == '\n') NewLine();
+        continue;
+      }
+      ++at_.column;
+      if (c == ':') {
+        inReading_ = true;
+        continue;
+      }
+      std::string cell(1, static_cast<char>(c));
+      if (IsSingle(c)) {
+        const int partner = input_.Read();
+        if (partner != kEndOfInput && IsSingle(partner) && partner != '(' && partner != ':' &&
+            partner != ')') {
+          cell += static_cast<char>(partner);
+          ++at_.column;
+        } else {
+          input_.PushBack(partner);
+        }
+      } else if (IsLead(c)) {
+        const int trail = input_.Read();
+        if (trail == kEndOfInput) return NotationEnd::kEndOfInput;
+        cell += static_cast<char>(trail);
+      }
+      if (!inReading_) {
+        if (baseCells == kLongestRubyBase) return NotationEnd::kBaseTooLong;
+        ++baseCells;
+        base += cell;
+      } else {
+        if (readingCells == kRubyCellsPerBaseCell * baseCells) return NotationEnd::kReadingTooLong;
+        ++readingCells;
+      }
+    }
+  }
+
+  InputStream& input_;
+  ImportWarnings warnings_;
+  SourcePosition at_;
+  bool inReading_ = false;
+};
+
+}  // namespace
+
+ImportWarnings CheckNotation(InputStream& sjis) { return Checker(sjis).Run(); }
+
+}  // namespace zelvane

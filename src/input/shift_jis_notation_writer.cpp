@@ -1,0 +1,122 @@
+#include "input/shift_jis_notation_writer.h"
+
+#include "input/notation_cells.h"
+
+namespace zelvane {
+namespace {
+
+constexpr char32_t FullWidthOf(char32_t c) { return c - 0x20 + 0xFF00; }  // ( : ) -> （ ： ）
+
+// What stays of "(" outside a notation, and of "(", ":", ")" inside one.
+constexpr std::u32string_view kTextSpecials = U"(";
+constexpr std::u32string_view kNotationSpecials = U"(:)";
+
+constexpr std::string_view kDoubleAngleOpen = "\x81\x73";  // 《
+constexpr std::string_view kSquareOpen = "\x81\x6D";       // ［
+
+std::string Replaced(std::string_view utf8, std::u32string_view from) {
+  std::string text;
+  text.reserve(utf8.size());
+  for (const char c : utf8) {
+    if (from.find(static_cast<unsigned char>(c)) != std::u32string_view::npos) {
+      AppendUtf8(FullWidthOf(static_cast<unsigned char>(c)), text);
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+ShiftJisNotationWriter::ShiftJisNotationWriter(OutputStream& out, ImportWarnings& warnings)
+    : out_(out), warnings_(warnings) {}
+
+std::string ShiftJisNotationWriter::Encode(std::string_view utf8, std::u32string_view from,
+                                           SourcePosition at, bool counted,
+                                           std::string_view what) {
+  std::string sjis;
+  unmappable_.clear();
+  encoder_.Encode(Replaced(utf8, from), sjis, unmappable_);
+  for (const UnmappableCharacter& missing : unmappable_) {
+    SourcePosition place = at;
+    if (counted) place.column += missing.index;
+    warnings_.Add(place, [&] {
+      std::string message = NameCharacter(missing.codePoint);
+      if (!what.empty()) message += " (" + std::string(what) + ")";
+      return message + " has no Shift-JIS form; written as 〓";
+    });
+  }
+  return sjis;
+}
+
+void ShiftJisNotationWriter::WriteAsText(std::string_view sjis) {
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < sjis.size()) {
+    const auto c = static_cast<unsigned char>(sjis[i]);
+    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    if (lead && i + 1 < sjis.size()) {
+      const std::string_view pair = sjis.substr(i, 2);
+      if (pair == kDoubleAngleOpen || pair == kSquareOpen) {
+        out_.Write(sjis.substr(start, i - start));
+        out_.WriteByte(kLeftoverMark);
+        start = i;
+      }
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  out_.Write(sjis.substr(start));
+}
+
+void ShiftJisNotationWriter::Text(std::string_view utf8, SourcePosition at) {
+  WriteAsText(Encode(utf8, kTextSpecials, at, /*counted=*/true, {}));
+}
+
+void ShiftJisNotationWriter::Gaiji(std::string_view utf8, std::string_view description,
+                                   SourcePosition at) {
+  if (utf8.empty()) {  // the reader has said that the note gives no code
+    out_.Write(kGetaMark);
+    return;
+  }
+  WriteAsText(Encode(utf8, kTextSpecials, at, /*counted=*/false, description));
+}
+
+void ShiftJisNotationWriter::Ruby(std::string_view base, std::string_view reading,
+                                  SourcePosition at) {
+  const std::string sjisBase = Encode(base, kNotationSpecials, at, /*counted=*/false, {});
+  const std::string sjisReading = Encode(reading, kNotationSpecials, at, /*counted=*/false, {});
+  const int baseCells = NotationCells(sjisBase);
+  const int readingCells = NotationCells(sjisReading);
+  const bool baseFits = baseCells <= kLongestRubyBase;
+  if (baseFits && readingCells <= kRubyCellsPerBaseCell * baseCells) {
+    out_.WriteByte('(');
+    out_.Write(sjisBase);
+    out_.WriteByte(':');
+    out_.Write(sjisReading);
+    out_.WriteByte(')');
+    return;
+  }
+  std::string shown = sjisBase;
+  shown += "\x81\x69";  // （
+  shown += sjisReading;
+  shown += "\x81\x6A";  // ）
+  WriteAsText(shown);
+  warnings_.Add(at, [&] {
+    const std::string asText = std::string(base) + "（" + std::string(reading) + "）";
+    if (!baseFits) {
+      return "furigana over \"" + std::string(base) + "\", a base longer than " +
+             std::to_string(kLongestRubyBase) + " cells, is written as " + asText;
+    }
+    return "reading of \"" + std::string(base) +
+           "\" is too long to stand beside its base; written as " + asText;
+  });
+}
+
+void ShiftJisNotationWriter::LineEnd() { out_.WriteByte('\n'); }
+
+void ShiftJisNotationWriter::PageBreak(PageBreakKind) { out_.WriteByte('\f'); }
+
+}  // namespace zelvane

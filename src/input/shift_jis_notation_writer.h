@@ -1,0 +1,56 @@
+#pragma once
+// The sink that writes an imported text as the Shift-JIS text the composers read: furigana as
+// (base:reading), a line end as a line feed, a page break as a form feed. Structure has no form
+// in that text and is left out.
+//
+// So that nothing it writes opens a notation by accident, an ASCII "(" of the text becomes "（",
+// and "(", ":", ")" inside a base or a reading become "（", "：", "）". Furigana the composers
+// cannot set beside its base (a base over 10 cells, or a reading over three cells for each of
+// the base's) is written as base（reading） with a warning.
+//
+// So that an imported text is never taken for Aozora Bunko notation again, each 《 and ［ it
+// writes as text is preceded by kLeftoverMark, a control byte every composer ignores and the
+// notation detection reads as "this is text, not notation".
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/import_warnings.h"
+#include "input/shift_jis_encoder.h"
+#include "input/text_events.h"
+#include "platform/streams.h"
+
+namespace zelvane {
+
+inline constexpr char kLeftoverMark = '\x1F';
+
+//   ShiftJisNotationWriter writer(out, warnings);
+//   writer.Ruby("漢字", "かんじ", {1, 1});  // writes "(漢字:かんじ)" in Shift-JIS
+//   writer.Text("a(b", {1, 5});            // writes "a（b"
+class ShiftJisNotationWriter final : public TextEventSink {
+ public:
+  ShiftJisNotationWriter(OutputStream& out, ImportWarnings& warnings);
+
+  void Text(std::string_view utf8, SourcePosition at) override;
+  void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) override;
+  void Ruby(std::string_view base, std::string_view reading, SourcePosition at) override;
+  void LineEnd() override;
+  void PageBreak(PageBreakKind kind) override;
+  void Open(const Structure&) override {}
+  void Close(const Structure&) override {}
+
+ private:
+  // The Shift-JIS form of utf8 with each character in `from` replaced by its full-width form;
+  // a warning for each character written as 〓 (described as `what` when it is not empty).
+  std::string Encode(std::string_view utf8, std::u32string_view from, SourcePosition at,
+                     bool counted, std::string_view what);
+  // Writes Shift-JIS text with kLeftoverMark before each 《 and ［.
+  void WriteAsText(std::string_view sjis);
+
+  OutputStream& out_;
+  ImportWarnings& warnings_;
+  ShiftJisEncoder encoder_;
+  std::vector<UnmappableCharacter> unmappable_;
+};
+
+}  // namespace zelvane

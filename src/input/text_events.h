@@ -1,0 +1,86 @@
+#pragma once
+// The events an import walks a text into, in Unicode: one sink writes the Shift-JIS text in
+// Zelvane's notation, another may build a modern edition from the same walk. Text reaches every
+// sink as UTF-8, so a character Shift-JIS cannot hold is still intact here.
+//
+// 吾輩《わがはい》は猫である［＃「猫である」に傍点］ gives
+//   Ruby("吾輩", "わがはい"), Text("は"), Open(sesame dots), Text("猫である"), Close(sesame dots),
+//   LineEnd()
+#include <cstdint>
+#include <string_view>
+
+#include "input/import_warnings.h"
+
+namespace zelvane {
+
+enum class PageBreakKind : std::uint8_t {
+  kPage,    // 改ページ, or a form feed of the text
+  kRecto,   // 改丁: the next odd (left-hand) page
+  kSpread,  // 改見開き: the next spread
+  kColumn,  // 改段: the next column of a page set in columns
+};
+
+enum class StructureKind : std::uint8_t {
+  kEmphasisDots,  // 傍点 and its forms, marks beside each character
+  kSideLine,      // 傍線 and its forms
+  kBold,          // 太字
+  kItalic,        // 斜体
+  kHeading,       // 大見出し, 中見出し, 小見出し
+  kUpright,       // 縦中横: set across the column
+  kIndent,        // 字下げ
+};
+
+enum class EmphasisDots : std::uint8_t {
+  kSesame,          // 傍点
+  kWhiteSesame,     // 白ゴマ傍点
+  kFilledCircle,    // 丸傍点
+  kWhiteCircle,     // 白丸傍点
+  kFilledTriangle,  // 黒三角傍点
+  kWhiteTriangle,   // 白三角傍点
+  kDoubleCircle,    // 二重丸傍点
+  kBullseye,        // 蛇の目傍点
+  kCross,           // ばつ傍点
+};
+
+enum class SideLineStyle : std::uint8_t {
+  kSolid,   // 傍線
+  kDouble,  // 二重傍線
+  kChain,   // 鎖線
+  kDashed,  // 破線
+  kWavy,    // 波線
+};
+
+struct Structure {
+  StructureKind kind = StructureKind::kBold;
+  EmphasisDots dots = EmphasisDots::kSesame;  // kEmphasisDots
+  SideLineStyle line = SideLineStyle::kSolid;  // kSideLine
+  bool leftSide = false;                       // kEmphasisDots, kSideLine: 左に…
+  int headingLevel = 0;                        // kHeading: 1 大見出し, 2 中見出し, 3 小見出し
+  int indent = 0;      // kIndent: cells before the first line of a paragraph
+  int wrapIndent = 0;  // kIndent: cells before the lines it wraps into
+  bool block = false;  // kIndent: whole lines up to its Close (ここから…), else this line only
+  friend bool operator==(const Structure&, const Structure&) = default;
+};
+
+// Opens and closes nest: a Close always ends the innermost open structure. Every structure but a
+// block indent opens and closes within one line (one that runs on over lines is closed before the
+// LineEnd and opened again after it); a block indent opens and closes only between lines. A line
+// that held nothing but notes (［＃改ページ］ alone, say) gives no LineEnd.
+class TextEventSink {
+ public:
+  virtual ~TextEventSink() = default;
+  // A run of text within one line (no line end, no form feed); at is its first character.
+  virtual void Text(std::string_view utf8, SourcePosition at) = 0;
+  // A character written as a note (※［＃「口＋世」、U+5466、…］): utf8 is the character (more than
+  // one code point for a few, か゚ among them), empty when the note gives no code; description is
+  // what the note says of it (「口＋世」).
+  virtual void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) = 0;
+  // Furigana: reading beside base. at is the first character of the base.
+  virtual void Ruby(std::string_view base, std::string_view reading, SourcePosition at) = 0;
+  virtual void LineEnd() = 0;
+  virtual void PageBreak(PageBreakKind kind) = 0;
+  virtual void Open(const Structure& structure) = 0;
+  virtual void Close(const Structure& structure) = 0;
+};
+
+}  // namespace zelvane
