@@ -58,7 +58,7 @@ function makeEdition(folder, name) {
 const pathOf = (url) => (url ? decodeURIComponent(new URL(url).pathname) : '');
 
 // Builds the edition `name`, opens its dispatch page and hands the two windows it opens to walk:
-// shows(file) waits for the reading window to show that page file, press(name) clicks a button
+// shows(file) waits for the reading window to show that page file, press(button) clicks a button
 // of the control window.
 async function walkEdition(name, walk) {
   const folder = mkdtempSync(join(tmpdir(), 'zelvane-browser-'));
