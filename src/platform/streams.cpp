@@ -34,14 +34,15 @@ bool InputStream::Open(std::string_view sjisName, StreamMode mode) {
   return true;
 }
 
-void InputStream::OpenMemory(std::string_view bytes, StreamMode mode) {
+void InputStream::OpenMemory(std::string_view bytes, StreamMode mode, std::size_t window) {
   Close();
   memory_ = true;
   mode_ = mode;
   filter_below_ = mode == StreamMode::kText ? 0x1B : 0;
   memory_bytes_ = bytes;
+  memory_window_ = window == 0 ? 1 : window;
   buffer_ = bytes.data();
-  length_ = bytes.size();
+  length_ = std::min(bytes.size(), memory_window_);
 }
 
 void InputStream::Close() {
@@ -53,9 +54,12 @@ void InputStream::Close() {
   buffer_ = nullptr;
   position_ = length_ = 0;
   buffer_offset_ = 0;
+  memory_bytes_ = {};
+  memory_window_ = kWholeMemory;
 }
 
 bool InputStream::Fill() {
+  if (memory_) return FillFromMemory();
   if (fd_ < 0) return false;
   buffer_offset_ += length_;
   position_ = length_ = 0;
@@ -66,6 +70,19 @@ bool InputStream::Fill() {
     length_ = static_cast<std::size_t>(got);
     return true;
   }
+}
+
+// The next window of the bytes; at their end the stream stays as it is, as Fill does at the end
+// of a file.
+bool InputStream::FillFromMemory() {
+  const std::uint64_t next = buffer_offset_ + length_;
+  if (next >= memory_bytes_.size()) return false;
+  const auto start = static_cast<std::size_t>(next);
+  buffer_offset_ = next;
+  buffer_ = memory_bytes_.data() + start;
+  position_ = 0;
+  length_ = std::min(memory_bytes_.size() - start, memory_window_);
+  return true;
 }
 
 std::size_t InputStream::ReadBlock(char* destination, std::size_t size) {
@@ -85,7 +102,14 @@ void InputStream::Seek(std::uint64_t offset) {
     position_ = static_cast<std::size_t>(offset - buffer_offset_);
     return;
   }
-  if (memory_) return;  // a memory stream is one buffer: every valid offset is inside it
+  if (memory_) {
+    // Only a narrow window leaves valid offsets outside the buffer.
+    if (offset > memory_bytes_.size()) return;
+    buffer_offset_ = offset;
+    buffer_ = memory_bytes_.data() + static_cast<std::size_t>(offset);
+    position_ = length_ = 0;
+    return;
+  }
   if (fd_ < 0) return;
   ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
   buffer_offset_ = offset;

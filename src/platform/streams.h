@@ -4,6 +4,7 @@
 // 0x1A byte ends the data. Raw mode changes nothing. Reading keeps the one-byte model (read a
 // byte or end of input, push one byte back) and can go back to a remembered position, so a
 // composer can read again bytes it consumed while trying a notation.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -12,6 +13,7 @@ namespace zelvane {
 enum class StreamMode { kText, kRaw };
 
 constexpr int kEndOfInput = -1;
+constexpr std::size_t kWholeMemory = static_cast<std::size_t>(-1);
 
 class InputStream {
  public:
@@ -23,7 +25,11 @@ class InputStream {
   // Opens a file named in Shift-JIS. False when it cannot be opened or is a folder.
   bool Open(std::string_view sjisName, StreamMode mode);
   // Reads from bytes in memory (not copied; they must outlive the stream). For tests and fuzzing.
-  void OpenMemory(std::string_view bytes, StreamMode mode);
+  // window bounds what one buffer fill holds, as short reads of a file would: with 1, Buffered()
+  // never shows more than one byte, so a copier that takes runs from the buffer falls back to
+  // its byte-by-byte path, which must give the same output.
+  //   in.OpenMemory(text, StreamMode::kText, 1);  // every byte delivered on its own
+  void OpenMemory(std::string_view bytes, StreamMode mode, std::size_t window = kWholeMemory);
   void Close();
   bool IsOpen() const { return fd_ >= 0 || memory_; }
 
@@ -72,6 +78,7 @@ class InputStream {
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;
   bool Fill();
+  bool FillFromMemory();
 
   int fd_ = -1;
   bool memory_ = false;
@@ -83,6 +90,7 @@ class InputStream {
   std::uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
   unsigned char filter_below_ = 0;   // text mode: 0x1B, so CR and 0x1A take the careful path
   std::string_view memory_bytes_;
+  std::size_t memory_window_ = kWholeMemory;
 };
 
 class OutputStream {
