@@ -12,7 +12,7 @@ ctest --preset test
 # A page-split edition walked through in headless Chromium (Debian's; playwright-core from the
 # lockfile drives it and downloads no browser).
 (cd tests/e2e && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error \
-  && ZELVANE_CLI="$PWD/../../build/test/src/cli/zelvane" npm test --silent)
+  && ZELVANE_CLI="$PWD/../../build/test/zelvane" npm test --silent)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 for target in build/test/*_fuzz; do
   [ -x "$target" ] || continue

@@ -4,7 +4,7 @@
 // the right page files, also when the reading window shows the plain, IE or NN version of a page,
 // and under a Japanese base name.
 //
-// Needs the command line built (ZELVANE_CLI, default build/test/src/cli/zelvane) and /usr/bin/chromium
+// Needs the command line built (ZELVANE_CLI, default build/test/zelvane) and /usr/bin/chromium
 // (CHROMIUM to name another).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
