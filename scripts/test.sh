@@ -14,8 +14,10 @@ ctest --preset test
 (cd tests/e2e && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error \
   && ZELVANE_CLI="$PWD/../../build/test/zelvane" npm test --silent)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+fuzzed=0
 for target in build/test/*_fuzz; do
   [ -x "$target" ] || continue
+  fuzzed=$((fuzzed + 1))
   name=$(basename "$target")
   corpus="build/test/corpus/$name"
   mkdir -p "$corpus"
@@ -23,4 +25,6 @@ for target in build/test/*_fuzz; do
   "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" fuzz/seeds 2>build/test/$name.log \
     || { tail -n 40 build/test/$name.log; exit 1; }
 done
+# A loop that found no target would pass having fuzzed nothing.
+[ "$fuzzed" -gt 0 ] || { echo "no fuzz target found in build/test" >&2; exit 1; }
 echo "all tests passed"
