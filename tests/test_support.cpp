@@ -2,13 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "browser/browser_composer.h"
 #include "platform/encoding.h"
+#include "vertical/composer.h"
 
 namespace zelvane::testing {
 
@@ -19,6 +24,21 @@ std::string Sjis(std::string_view utf8) {
 }
 
 std::string Utf8(std::string_view sjis) { return SjisToUtf8Lossy(sjis); }
+
+std::string Repeat(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
 
 TempFolder::TempFolder() {
   const char* base = std::getenv("TMPDIR");
@@ -51,8 +71,145 @@ bool PathExists(const std::string& utf8Path) {
   return ::stat(utf8Path.c_str(), &info) == 0;
 }
 
+TFormatSettings PageSettings(int linesPerPage, int charsPerLine, int noRubyPlain) {
+  TFormatSettings settings = DefaultFormatSettings();
+  settings.LinesPerPage = linesPerPage;
+  settings.CharsPerLine = charsPerLine;
+  settings.NoRubyPlain = noRubyPlain;
+  return settings;
+}
+
+std::string Cells(std::string_view utf8) {
+  const std::string sjis = Sjis(utf8);
+  std::string cells;
+  for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) cells += " " + sjis.substr(i, 2) + " ";
+  return cells;
+}
+
+std::string Pair(std::string_view bytes) {
+  return " " + std::string(bytes) + std::string(2 - bytes.size(), ' ') + " ";
+}
+
+namespace {
+
+std::size_t CellOffset(const TFormatSettings& settings, int row, int column) {
+  return static_cast<std::size_t>(row) * kGridRowBytes +
+         static_cast<std::size_t>(settings.LinesPerPage - 1 - column) * kCellBytes;
+}
+
+}  // namespace
+
+void PutGridCell(const TFormatSettings& settings, TConversionJob& job, int row, int column,
+                 std::string_view cell) {
+  if (cell.size() != kCellBytes) throw std::runtime_error("a grid cell has four bytes");
+  std::memcpy(&job.PageGrid[0][0] + CellOffset(settings, row, column), cell.data(), kCellBytes);
+}
+
+std::string GridCell(const TFormatSettings& settings, const TConversionJob& job, int row,
+                     int column) {
+  return std::string(&job.PageGrid[0][0] + CellOffset(settings, row, column), kCellBytes);
+}
+
+std::string ColumnCells(const std::vector<std::string>& rows, int column) {
+  std::string cells;
+  for (const std::string& row : rows) {
+    const int cellCount = static_cast<int>(row.size()) / kCellBytes;
+    cells += row.substr(static_cast<std::size_t>(cellCount - 1 - column) * kCellBytes, kCellBytes);
+  }
+  while (cells.size() >= kCellBytes &&
+         cells.compare(cells.size() - kCellBytes, kCellBytes, kBlankCell) == 0) {
+    cells.erase(cells.size() - kCellBytes);
+  }
+  return cells;
+}
+
+StandardComposed ComposeStandardText(const TFormatSettings& settings, std::string_view input,
+                                     std::size_t window, StreamMode mode) {
+  auto job = EmptyJob();
+  InputStream in;
+  in.OpenMemory(input, mode, window);
+  StandardComposed composed;
+  composed.output = CaptureOutput([&](OutputStream& out) {
+    composed.result = ComposeStandardStream(settings, *job, in, out, "/out/a.htm");
+  });
+  composed.pageCount = job->PageCount;
+  return composed;
+}
+
+BrowserComposed ComposeBrowserText(const TFormatSettings& settings, std::string_view input,
+                                   int wantIE, int wantNN, std::size_t window, StreamMode mode) {
+  auto job = EmptyJob();
+  job->WantIEFile = wantIE;
+  job->WantNNFile = wantNN;
+  InputStream in;
+  in.OpenMemory(input, mode, window);
+  OutputStream ie, nn;
+  ie.OpenMemory(StreamMode::kRaw);
+  nn.OpenMemory(StreamMode::kRaw);
+  BrowserComposed composed;
+  composed.result =
+      ComposeBrowserStreams(settings, *job, in, &ie, "/out/ai.htm", &nn, "/out/an.htm");
+  ie.Close();
+  nn.Close();
+  composed.ie = ie.Captured();
+  composed.nn = nn.Captured();
+  return composed;
+}
+
 std::string FixturePath(std::string_view relative) {
   return std::string(ZELVANE_SOURCE_DIR) + "/tests/" + std::string(relative);
+}
+
+void CopyTextFiles(const std::string& fromFolder, const TempFolder& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(fromFolder)) {
+    if (entry.path().extension() == ".txt") {
+      std::filesystem::copy_file(entry.path(), folder / entry.path().filename().string());
+    }
+  }
+}
+
+namespace {
+
+// The bytes from 40 before at on, readable in a failure message: Shift-JIS as UTF-8, line feeds
+// and other control bytes escaped.
+std::string Excerpt(std::string_view bytes, std::size_t at, std::size_t length = 120) {
+  constexpr std::size_t kBefore = 40;
+  const std::size_t from = std::min(at > kBefore ? at - kBefore : 0, bytes.size());
+  const std::string text = Utf8(bytes.substr(from, length));
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view bytes) {
+  return Excerpt(bytes, 0, bytes.size());
+}
+
+std::string DescribeDifference(std::string_view expected, std::string_view actual) {
+  if (expected == actual) return {};
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  const auto line = 1 + std::count(expected.begin(), expected.begin() + at, '\n');
+  std::ostringstream text;
+  text << "differs at byte " << at << ", line " << line << " (expected " << expected.size()
+       << " bytes, got " << actual.size() << ")\nexpected: " << Excerpt(expected, at)
+       << "\nactual:   " << Excerpt(actual, at);
+  return text.str();
 }
 
 }  // namespace zelvane::testing

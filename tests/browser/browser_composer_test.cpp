@@ -17,56 +17,17 @@ namespace zelvane {
 namespace {
 
 using namespace std::string_literals;
+using testing::BrowserComposed;
+using testing::Cells;
+using testing::ColumnCells;
+using testing::ComposeBrowserText;
+using testing::PageSettings;
+using testing::Pair;
 using testing::Sjis;
 
-const std::string kBlank = " \x81\x40 ";  // " 　 "
 constexpr std::string_view kBlockStart = "<center><pre><tt><div class=\"rub0\">\n";
 constexpr std::string_view kBlockEnd = "</tt></pre></center>\n";
 constexpr std::string_view kDiv = "<div class=\"";
-
-// Centred cells of full-width characters: Cells("漢字") == " 漢  字 ".
-std::string Cells(std::string_view utf8) {
-  const std::string sjis = Sjis(utf8);
-  std::string cells;
-  for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) cells += " " + sjis.substr(i, 2) + " ";
-  return cells;
-}
-
-std::string Pair(std::string_view bytes) {
-  return " " + std::string(bytes) + std::string(2 - bytes.size(), ' ') + " ";
-}
-
-TFormatSettings Settings(int linesPerPage, int charsPerLine) {
-  TFormatSettings settings = DefaultFormatSettings();
-  settings.LinesPerPage = linesPerPage;
-  settings.CharsPerLine = charsPerLine;
-  return settings;
-}
-
-struct Composed {
-  std::string ie, nn;
-  int result = 0;
-};
-
-Composed Compose(const TFormatSettings& settings, std::string_view input, int wantIE = 1,
-                 int wantNN = 1) {
-  auto job = std::make_unique<TConversionJob>();
-  std::memset(job.get(), 0, sizeof(TConversionJob));
-  job->WantIEFile = wantIE;
-  job->WantNNFile = wantNN;
-  InputStream in;
-  in.OpenMemory(input, StreamMode::kText);
-  OutputStream ie, nn;
-  ie.OpenMemory(StreamMode::kRaw);
-  nn.OpenMemory(StreamMode::kRaw);
-  Composed composed;
-  composed.result = ComposeBrowserStreams(settings, *job, in, &ie, "/out/ai.htm", &nn, "/out/an.htm");
-  ie.Close();
-  nn.Close();
-  composed.ie = ie.Captured();
-  composed.nn = nn.Captured();
-  return composed;
-}
 
 // One page of the IE file read back: its grid rows, and the ruby rows in use by slot (without the
 // half-width space before them and the line feed after them).
@@ -114,19 +75,6 @@ std::vector<Page> Pages(const std::string& ie) {
   return pages;
 }
 
-// Column b of a page (0 = rightmost) top to bottom, the hang row last, blank end trimmed.
-std::string Column(const Page& page, int column) {
-  std::string cells;
-  for (const std::string& row : page.rows) {
-    const int count = static_cast<int>(row.size()) / 4;
-    cells += row.substr((count - 1 - column) * 4, 4);
-  }
-  while (cells.size() >= 4 && cells.compare(cells.size() - 4, 4, kBlank) == 0) {
-    cells.erase(cells.size() - 4);
-  }
-  return cells;
-}
-
 // The ruby cells beside column b, slot by slot, as "slot:cell" items.
 std::string RubyBeside(const Page& page, int column, int linesPerPage) {
   std::string items;
@@ -162,9 +110,9 @@ struct LayoutCase {
 
 void ExpectLayout(const LayoutCase& c) {
   SCOPED_TRACE(c.name);
-  TFormatSettings settings = Settings(c.linesPerPage, c.charsPerLine);
-  const Composed composed = Compose(settings, c.input);
-  EXPECT_EQ(composed.result, 0);
+  TFormatSettings settings = PageSettings(c.linesPerPage, c.charsPerLine);
+  const BrowserComposed composed = ComposeBrowserText(settings, c.input);
+  EXPECT_EQ(composed.result, kWriterSuccess);
   const std::vector<Page> pages = Pages(composed.ie);
   ASSERT_EQ(pages.size(), c.pages.size());
   for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -173,7 +121,7 @@ void ExpectLayout(const LayoutCase& c) {
       const ColumnExpectation expected = column < static_cast<int>(c.pages[p].size())
                                              ? c.pages[p][column]
                                              : ColumnExpectation{};
-      EXPECT_EQ(testing::Utf8(Column(pages[p], column)), testing::Utf8(expected.cells))
+      EXPECT_EQ(testing::Utf8(ColumnCells(pages[p].rows, column)), testing::Utf8(expected.cells))
           << "page " << p + 1 << " column " << column;
       EXPECT_EQ(RubyBeside(pages[p], column, c.linesPerPage), expected.ruby)
           << "page " << p + 1 << " column " << column;
@@ -262,33 +210,32 @@ TEST(ComposeBrowserFiles, InputEndingInsideANotation) {
 }
 
 TEST(ComposeBrowserFiles, NoRubyPlainDoesNotApply) {
-  TFormatSettings settings = Settings(3, 10);
+  TFormatSettings settings = PageSettings(3, 10);
   settings.NoRubyPlain = 1;
-  const std::vector<Page> pages = Pages(Compose(settings, Sjis("(字:じ)")).ie);
+  const std::vector<Page> pages = Pages(ComposeBrowserText(settings, Sjis("(字:じ)")).ie);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(RubyBeside(pages[0], 0, 3), Ruby("じ", {1}));
 }
 
 TEST(ComposeBrowserFiles, OnlyTheWantedFileIsWritten) {
-  const TFormatSettings settings = Settings(3, 10);
-  const Composed ieOnly = Compose(settings, Sjis("(字:じ)\f次"), 1, 0);
+  const TFormatSettings settings = PageSettings(3, 10);
+  const BrowserComposed ieOnly = ComposeBrowserText(settings, Sjis("(字:じ)\f次"), 1, 0);
   EXPECT_EQ(ieOnly.nn, "");
   EXPECT_EQ(Pages(ieOnly.ie).size(), 2u);
-  const Composed nnOnly = Compose(settings, Sjis("(字:じ)\f次"), 0, 1);
+  const BrowserComposed nnOnly = ComposeBrowserText(settings, Sjis("(字:じ)\f次"), 0, 1);
   EXPECT_EQ(nnOnly.ie, "");
   EXPECT_NE(nnOnly.nn.find("<div class=\"rub6\">"), std::string::npos);
   // Both files run the same page numbering.
   TFormatSettings linked = settings;
   linked.PrevPageLinkText.Assign("p");
-  const Composed both = Compose(linked, Sjis("一\f二\f三"));
+  const BrowserComposed both = ComposeBrowserText(linked, Sjis("一\f二\f三"));
   EXPECT_NE(both.ie.find("<a name=\"P3\">"), std::string::npos);
   EXPECT_NE(both.nn.find("<a name=\"P3\">"), std::string::npos);
 }
 
 TEST(ComposeBrowserFiles, PreparesTheNNTextsForTheDocumentStart) {
-  auto job = std::make_unique<TConversionJob>();
-  std::memset(job.get(), 0, sizeof(TConversionJob));
-  TFormatSettings settings = Settings(3, 12);
+  auto job = testing::EmptyJob();
+  TFormatSettings settings = PageSettings(3, 12);
   job->WantNNFile = 1;
   PrepareBrowserTexts(settings, *job);
   EXPECT_EQ(job->SpacerBreaks.view(), "<br><br><br><br><br><br><br><br><br><br><br><br><br>\n");
@@ -317,8 +264,7 @@ TEST(ComposeBrowserFiles, PreparesTheNNTextsForTheDocumentStart) {
 class ComposeBrowserFilesOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    job_ = std::make_unique<TConversionJob>();
-    std::memset(job_.get(), 0, sizeof(TConversionJob));
+    job_ = testing::EmptyJob();
     job_->WantIEFile = 1;
     job_->WantNNFile = 1;
     settings_ = DefaultFormatSettings();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -14,26 +13,19 @@
 namespace zelvane {
 namespace {
 
+using testing::Cells;
+using testing::kBlankCell;
+using testing::kFullWidthSpace;
+using testing::Repeat;
 using testing::Sjis;
 
-const std::string kBlank = " \x81\x40 ";
-const std::string kSpace = "\x81\x40";  // 　
 const std::string kTx16 = "<div class=\"tx16\">";
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
-
-std::string Cell(std::string_view utf8) { return " " + Sjis(utf8) + " "; }
 
 class BrowserEmission : public ::testing::Test {
  protected:
   void SetUp() override {
     settings_ = DefaultFormatSettings();
-    job_ = std::make_unique<TConversionJob>();
-    std::memset(job_.get(), 0, sizeof(TConversionJob));
+    job_ = testing::EmptyJob();
     job_->WantIEFile = 1;
     job_->WantNNFile = 1;
   }
@@ -57,7 +49,7 @@ class BrowserEmission : public ::testing::Test {
               0);
   }
   void Put(int row, int column, const std::string& cell) {
-    std::memcpy(job_->PageGrid[row] + (settings_.LinesPerPage - 1 - column) * 4, cell.data(), 4);
+    testing::PutGridCell(settings_, *job_, row, column, cell);
   }
   std::string IEBody() {
     return testing::CaptureOutput([&](OutputStream& out) { WriteIEPageBody(settings_, *job_, out); });
@@ -72,15 +64,16 @@ class BrowserEmission : public ::testing::Test {
 
 TEST_F(BrowserEmission, PageWithoutRuby) {
   Shape(2, 10);
-  Put(0, 0, Cell("あ"));
+  Put(0, 0, Cells("あ"));
   std::string ie = "<center><pre><tt><div class=\"rub0\">\n";
-  ie += kTx16 + kBlank + Cell("あ") + "\n";
-  for (int row = 1; row <= 10; ++row) ie += kTx16 + kBlank + kBlank + "\n";
+  ie += kTx16 + kBlankCell + Cells("あ") + "\n";
+  for (int row = 1; row <= 10; ++row) ie += kTx16 + kBlankCell + kBlankCell + "\n";
   ie += "</tt></pre></center>\n";
   EXPECT_EQ(IEBody(), ie);
 
-  std::string nn = kSpace + kBlank + Cell("あ") + kSpace + "\n";
-  for (int row = 1; row <= 10; ++row) nn += kSpace + kBlank + kBlank + kSpace + "\n";
+  std::string nn = kFullWidthSpace + kBlankCell + Cells("あ") + kFullWidthSpace + "\n";
+  for (int row = 1; row <= 10; ++row)
+    nn += kFullWidthSpace + kBlankCell + kBlankCell + kFullWidthSpace + "\n";
   const std::string breaks = Repeat("<br>", 11) + "\n";
   nn += "</center></pre></div>\n</td></tr></table></layer>\n";
   nn += "<ilayer Z-INDEX=\"2\"><table width=\"100%\"><tr><td valign=\"middle\" align=\"center\">\n"
@@ -96,10 +89,10 @@ TEST_F(BrowserEmission, RubyBesideOneRowMakesItFourLines) {
   Notation(2, 1, "字:じ)");  // column 1, row 2: slot 7, the middle place
   const std::string ie = IEBody();
   const std::string row2 = "<div class=\"rub8\"> \n"
-                           "<div class=\"rub0\">      " + Cell("じ") + "       \n"
-                           "<div class=\"tx00\">" + Cell("字") + kBlank + "\n"
+                           "<div class=\"rub0\">      " + Cells("じ") + "       \n"
+                           "<div class=\"tx00\">" + Cells("字") + kBlankCell + "\n"
                            "<div class=\"rub8\"> \n";
-  const std::string plain = kTx16 + kBlank + kBlank + "\n";
+  const std::string plain = kTx16 + kBlankCell + kBlankCell + "\n";
   EXPECT_EQ(ie, "<center><pre><tt><div class=\"rub0\">\n" + plain + plain + row2 +
                     Repeat(plain, 8) + "</tt></pre></center>\n");
 
@@ -107,8 +100,9 @@ TEST_F(BrowserEmission, RubyBesideOneRowMakesItFourLines) {
   const std::string nn = NNBody();
   std::string layer = "<ilayer Z-INDEX=\"2\"><table width=\"100%\"><tr><td valign=\"middle\" "
                       "align=\"center\">\n<div class=\"rub6\"><pre><center>\n\n\n";
-  layer += Repeat("\n", 7) + kSpace + " " + "     " + Cell("じ") + "       " + kSpace + "\n" +
-           Repeat("\n", 25) + "</center></pre></div>\n</td></tr></table></ilayer>\n";
+  layer += Repeat("\n", 7) + kFullWidthSpace + " " + "     " + Cells("じ") + "       " +
+           kFullWidthSpace + "\n" + Repeat("\n", 25) +
+           "</center></pre></div>\n</td></tr></table></ilayer>\n";
   EXPECT_NE(nn.find(layer), std::string::npos) << nn;
   EXPECT_EQ(nn.find("rub16"), std::string::npos);
 }
@@ -117,13 +111,13 @@ TEST_F(BrowserEmission, RubyBesideColumnZeroHasNoLineFeed) {
   Shape(3, 10);
   Notation(0, 0, "字:じ)");  // slot 1
   const std::string ie = IEBody();
-  EXPECT_NE(ie.find("<div class=\"rub0\">" + std::string(22, ' ') + Cell("じ") +
-                    "<div class=\"tx00\">"),
-            std::string::npos)
+  EXPECT_NE(
+      ie.find("<div class=\"rub0\">" + std::string(22, ' ') + Cells("じ") + "<div class=\"tx00\">"),
+      std::string::npos)
       << ie;
   // NN: cut at byte 8 x LinesPerPage, so the cell's last byte is left out.
-  EXPECT_NE(NNBody().find("\n" + kSpace + " " + std::string(21, ' ') + " " + Sjis("じ") + kSpace +
-                          "\n"),
+  EXPECT_NE(NNBody().find("\n" + kFullWidthSpace + " " + std::string(21, ' ') + " " + Sjis("じ") +
+                          kFullWidthSpace + "\n"),
             std::string::npos);
 }
 
@@ -131,31 +125,31 @@ TEST_F(BrowserEmission, SkippedBlankColumnsAreLeftOutOfRubyRowsToo) {
   Shape(15, 10);
   settings_.SkipBlankLines = 1;
   Notation(0, 2, "字:じ)");  // the last page uses 3 of 15 columns
-  Put(0, 0, Cell("あ"));
+  Put(0, 0, Cells("あ"));
   const std::string ie = IEBody();
   // Rows from cell 12, ruby rows from byte 96: 24 bytes and the line feed.
-  EXPECT_NE(ie.find("<div class=\"rub0\"> " + std::string(5, ' ') + Cell("じ") +
-                    std::string(15, ' ') + "\n<div class=\"tx00\">" + Cell("字") + kBlank +
-                    Cell("あ") + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      ie.find("<div class=\"rub0\"> " + std::string(5, ' ') + Cells("じ") + std::string(15, ' ') +
+              "\n<div class=\"tx00\">" + Cells("字") + kBlankCell + Cells("あ") + "\n"),
+      std::string::npos)
       << ie;
   EXPECT_NE(ie.find("<div class=\"rub8\"> \n"), std::string::npos);
   // NN: "　" and a half-width space before every used ruby row, as 3 < 24.
-  EXPECT_NE(NNBody().find("\n" + kSpace + " " + std::string(5, ' ') + Cell("じ") +
-                          std::string(15, ' ') + kSpace + "\n"),
+  EXPECT_NE(NNBody().find("\n" + kFullWidthSpace + " " + std::string(5, ' ') + Cells("じ") +
+                          std::string(15, ' ') + kFullWidthSpace + "\n"),
             std::string::npos);
 }
 
 TEST_F(BrowserEmission, WidePagesGetNoHalfWidthSpaceBeforeNNRubyRows) {
   Shape(24, 10);
   Notation(0, 23, "字:じ)");
-  EXPECT_NE(NNBody().find("\n" + kSpace + "     " + Cell("じ")), std::string::npos);
+  EXPECT_NE(NNBody().find("\n" + kFullWidthSpace + "     " + Cells("じ")), std::string::npos);
   // With a blank column left out, 23 columns are narrow again.
   ResetPageGrid(*job_, settings_);
   ResetRubyRows(settings_, *job_);
   settings_.SkipBlankLines = 1;
   Notation(0, 22, "字:じ)");
-  EXPECT_NE(NNBody().find("\n" + kSpace + " " + "     " + Cell("じ")), std::string::npos);
+  EXPECT_NE(NNBody().find("\n" + kFullWidthSpace + " " + "     " + Cells("じ")), std::string::npos);
 }
 
 TEST_F(BrowserEmission, PageLinksDecideWhoOpensTheNNTextLayer) {
@@ -205,14 +199,14 @@ TEST_F(BrowserEmission, EmitClearsThePageAndWritesOnlyWantedFiles) {
   EXPECT_EQ(job_->PageHasRuby, 0);
   EXPECT_EQ(job_->RubyRowUsed[1], 0);
   EXPECT_EQ(std::string(job_->RubyRows[1]), "\n");
-  EXPECT_EQ(std::string(job_->PageGrid[0]), kBlank + kBlank + "\n");
+  EXPECT_EQ(std::string(job_->PageGrid[0]), kBlankCell + kBlankCell + "\n");
 }
 
 TEST_F(BrowserEmission, MarkupInRowsAndRubyIsEscaped) {
   Shape(2, 10);
   Notation(0, 0, "a<:&>)");
   const std::string ie = IEBody();
-  EXPECT_NE(ie.find("<div class=\"tx00\">" + kBlank + " a&lt; \n"), std::string::npos) << ie;
+  EXPECT_NE(ie.find("<div class=\"tx00\">" + kBlankCell + " a&lt; \n"), std::string::npos) << ie;
   EXPECT_NE(ie.find(" &amp;&gt; "), std::string::npos) << ie;
   EXPECT_NE(NNBody().find(" &amp;&gt;"), std::string::npos);
 }

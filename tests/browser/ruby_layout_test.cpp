@@ -13,6 +13,7 @@
 namespace zelvane {
 namespace {
 
+using testing::Cells;
 using testing::Sjis;
 
 // The slots of an entry, added up from its first slot and rises.
@@ -76,7 +77,7 @@ struct Notation {
 };
 
 Notation Read(std::string_view bytes) {
-  auto job = std::make_unique<TConversionJob>();
+  auto job = testing::EmptyJob();
   ClearRubyNotation(*job);
   InputStream in;
   in.OpenMemory(bytes, StreamMode::kText);
@@ -86,14 +87,6 @@ Notation Read(std::string_view bytes) {
   n.ruby.assign(&job->RubyTextCells[0][0], n.rubyCount * kCellBytes);
   n.nextByte = in.Read();
   return n;
-}
-
-// Centred cells of full-width characters: Cells("漢字") == " 漢  字 ".
-std::string Cells(std::string_view utf8) {
-  const std::string sjis = Sjis(utf8);
-  std::string cells;
-  for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) cells += " " + sjis.substr(i, 2) + " ";
-  return cells;
 }
 
 TEST(ReadRubyNotation, ReadsTheNotationWhole) {
@@ -139,8 +132,7 @@ TEST(ReadRubyNotation, ReadsTheNotationWhole) {
 class PlaceRubyNotationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    job_ = std::make_unique<TConversionJob>();
-    std::memset(job_.get(), 0, sizeof(TConversionJob));
+    job_ = testing::EmptyJob();
     settings_ = DefaultFormatSettings();
   }
   void Shape(int linesPerPage, int charsPerLine) {
@@ -163,7 +155,7 @@ class PlaceRubyNotationTest : public ::testing::Test {
                              baseCount_);
   }
   std::string GridCell(int row, int column) const {
-    return std::string(job_->PageGrid[row] + (settings_.LinesPerPage - 1 - column) * 4, 4);
+    return testing::GridCell(settings_, *job_, row, column);
   }
   // The ruby cell beside column in slot, or "" when the row is not in use.
   std::string RubyCell(int slot, int column) const {
@@ -254,7 +246,7 @@ TEST_F(PlaceRubyNotationTest, NotationCutByTheEndOfThePageGoesOnAtTheTopOfTheNex
   row = 0;
   EXPECT_EQ(Place(column, row), 0);
   EXPECT_EQ(GridCell(0, 0) + GridCell(1, 0), Cells("古屋"));
-  EXPECT_EQ(GridCell(2, 0), " \x81\x40 ");
+  EXPECT_EQ(GridCell(2, 0), testing::kBlankCell);
   EXPECT_EQ(row, 2);
   EXPECT_EQ(UsedSlots(), (std::vector<int>{1, 4}));
   EXPECT_EQ(RubyCell(1, 0) + RubyCell(4, 0), Cells("ごや"));

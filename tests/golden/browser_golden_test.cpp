@@ -1,72 +1,30 @@
 // Whole conversions with IE and NN files, compared byte for byte with files that were read against
 // the design before they were committed: the dispatch page, the standard, IE and NN files, and the
-// dispatch page of each flag combination. Set ZELVANE_WRITE_GOLDEN=1 to write a missing expected
-// file (never to overwrite one that disagrees).
+// dispatch page of each flag combination (see ExpectMatchesGolden for writing a missing one).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <functional>
-#include <memory>
+#include <string>
 
 #include "core/conversion_job.h"
-#include "convert/driver.h"
 #include "core/format_settings.h"
 #include "test_support.h"
 
 namespace zelvane {
 namespace {
 
-using testing::Sjis;
+using testing::SetText;
 
-void SetText(FixedText<256>& field, std::string_view utf8) { ASSERT_TRUE(field.Assign(Sjis(utf8))); }
-
-void CompareOrWrite(const std::string& produced, const std::string& expected_path) {
-  if (!testing::PathExists(expected_path)) {
-    if (std::getenv("ZELVANE_WRITE_GOLDEN") != nullptr) {
-      testing::WriteFileBytes(expected_path, produced);
-      GTEST_SKIP() << "wrote " << expected_path << ": read it against the design before committing";
-    }
-    FAIL() << "missing expected file " << expected_path;
-  }
-  const std::string expected = testing::ReadFileBytes(expected_path);
-  if (produced == expected) return;
-  std::size_t at = 0;
-  while (at < produced.size() && at < expected.size() && produced[at] == expected[at]) ++at;
-  FAIL() << expected_path << " differs at byte " << at << "\nexpected: "
-         << testing::Utf8(expected.substr(at > 40 ? at - 40 : 0, 120)) << "\nproduced: "
-         << testing::Utf8(produced.substr(at > 40 ? at - 40 : 0, 120));
-}
-
-struct Conversion {
-  testing::TempFolder folder;
-  RecordingMessages messages;
-};
-
-// Copies the case's .txt files into a fresh folder and converts input.txt into novel.htm there.
-void Convert(Conversion& conversion, const std::string& source, const char* title, int ie, int nn,
-             int operaNoRuby,
+// Copies the case's .txt files into folder and converts input.txt into novel.htm there.
+void Convert(const testing::TempFolder& folder, const std::string& caseName, const char* title,
+             int ie, int nn, int operaNoRuby,
              const std::function<void(TFormatSettings&, const std::string&)>& configure) {
-  for (const auto& entry : std::filesystem::directory_iterator(source)) {
-    if (entry.path().extension() == ".txt") {
-      std::filesystem::copy_file(entry.path(),
-                                 conversion.folder / entry.path().filename().string());
-    }
-  }
+  testing::CopyTextFiles(testing::FixturePath("golden/" + caseName), folder);
   TFormatSettings settings = DefaultFormatSettings();
-  configure(settings, conversion.folder.path());
-  auto job = std::make_unique<TConversionJob>();
-  std::memset(job.get(), 0, sizeof *job);
-  const std::string input = conversion.folder / "input.txt";
-  const std::string output = conversion.folder / "novel.htm";
-  const std::string sjisTitle = Sjis(title);
-  const ConversionRequest request{input, output, sjisTitle, ie, nn, operaNoRuby, 0};
-  ASSERT_TRUE(PrepareJob(*job, conversion.messages, request, conversion.folder.path()));
-  RunConversion(settings, *job, conversion.messages);
-  for (const auto& message : conversion.messages.entries) {
-    EXPECT_EQ(message.kind, MessageKind::kCompletion) << testing::Utf8(message.text);
-  }
+  configure(settings, folder.path());
+  auto job = testing::EmptyJob();
+  testing::ConvertInFolder(settings, *job, folder, title,
+                           {.WantIE = ie, .WantNN = nn, .OperaNoRuby = operaNoRuby});
 }
 
 struct BrowserCase {
@@ -139,14 +97,14 @@ class BrowserGolden : public ::testing::TestWithParam<BrowserCase> {};
 
 TEST_P(BrowserGolden, DispatchStandardIEAndNNFilesMatchByteForByte) {
   const BrowserCase& c = GetParam();
-  const std::string source = testing::FixturePath(std::string("golden/") + c.name + "/");
-  Conversion conversion;
-  Convert(conversion, source, c.title, 1, 1, 1, c.configure);
-  const testing::TempFolder& folder = conversion.folder;
-  CompareOrWrite(testing::ReadFileBytes(folder / "novel.htm"), source + "expected.htm");
-  CompareOrWrite(testing::ReadFileBytes(folder / "novels.htm"), source + "expecteds.htm");
-  CompareOrWrite(testing::ReadFileBytes(folder / "noveli.htm"), source + "expectedi.htm");
-  CompareOrWrite(testing::ReadFileBytes(folder / "noveln.htm"), source + "expectedn.htm");
+  testing::TempFolder folder;
+  Convert(folder, c.name, c.title, 1, 1, 1, c.configure);
+  const std::string name = c.name;
+  for (const char* kind : {"", "s", "i", "n"}) {
+    const std::string produced =
+        testing::ReadFileBytes(folder / ("novel" + std::string(kind) + ".htm"));
+    testing::ExpectMatchesGolden(produced, name + "/expected" + kind + ".htm");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, BrowserGolden, ::testing::ValuesIn(kBrowserCases),
@@ -168,14 +126,13 @@ class DispatchGolden : public ::testing::TestWithParam<DispatchCase> {};
 
 TEST_P(DispatchGolden, DispatchPageMatchesByteForByteAndOnlyWantedFilesExist) {
   const DispatchCase& c = GetParam();
-  const std::string source = testing::FixturePath("golden/dispatch/");
-  Conversion conversion;
-  Convert(conversion, source, "振り<分け>", c.ie, c.nn, c.operaNoRuby,
-          [](TFormatSettings& s, const std::string& folder) {
-            SetText(s.BackgroundImage, folder + "img/bg.gif");
+  testing::TempFolder folder;
+  Convert(folder, "dispatch", "振り<分け>", c.ie, c.nn, c.operaNoRuby,
+          [](TFormatSettings& s, const std::string& runFolder) {
+            SetText(s.BackgroundImage, runFolder + "img/bg.gif");
           });
-  const testing::TempFolder& folder = conversion.folder;
-  CompareOrWrite(testing::ReadFileBytes(folder / "novel.htm"), source + c.name + ".htm");
+  testing::ExpectMatchesGolden(testing::ReadFileBytes(folder / "novel.htm"),
+                               std::string("dispatch/") + c.name + ".htm");
   EXPECT_TRUE(testing::PathExists(folder / "novels.htm"));
   EXPECT_EQ(testing::PathExists(folder / "noveli.htm"), c.ie == 1);
   EXPECT_EQ(testing::PathExists(folder / "noveln.htm"), c.nn == 1);

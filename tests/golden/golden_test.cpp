@@ -1,25 +1,23 @@
 // Whole documents compared byte for byte with files that were read against the design before
-// they were committed. Set ZELVANE_WRITE_GOLDEN=1 to write a missing expected file (never to
-// overwrite one that disagrees).
+// they were committed (see ExpectMatchesGolden for writing a missing one).
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <memory>
+#include <string>
 
 #include "core/conversion_job.h"
-#include "convert/driver.h"
 #include "core/format_settings.h"
 #include "test_support.h"
 
 namespace zelvane {
 namespace {
 
-using testing::Sjis;
-
-void SetText(FixedText<256>& field, std::string_view utf8) { ASSERT_TRUE(field.Assign(Sjis(utf8))); }
+using testing::SetText;
 
 void SetStyle(TTextStyle& style, std::string_view text, int size, int align, std::string_view font,
               int bold, int italic, const char* color) {
@@ -106,52 +104,89 @@ const GoldenCase kCases[] = {
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
-void CompareOrWrite(const std::string& produced, const std::string& expected_path) {
-  if (!testing::PathExists(expected_path)) {
-    if (std::getenv("ZELVANE_WRITE_GOLDEN") != nullptr) {
-      testing::WriteFileBytes(expected_path, produced);
-      GTEST_SKIP() << "wrote " << expected_path << ": read it against the design before committing";
-    }
-    FAIL() << "missing expected file " << expected_path;
-  }
-  const std::string expected = testing::ReadFileBytes(expected_path);
-  if (produced == expected) return;
-  std::size_t at = 0;
-  while (at < produced.size() && at < expected.size() && produced[at] == expected[at]) ++at;
-  FAIL() << expected_path << " differs at byte " << at << "\nexpected: "
-         << testing::Utf8(expected.substr(at > 40 ? at - 40 : 0, 120)) << "\nproduced: "
-         << testing::Utf8(produced.substr(at > 40 ? at - 40 : 0, 120));
-}
-
 TEST_P(Golden, StandardAndHorizontalFilesMatchByteForByte) {
   const GoldenCase& c = GetParam();
-  const std::string source = testing::FixturePath(std::string("golden/") + c.name + "/");
   testing::TempFolder folder;
-  for (const auto& entry : std::filesystem::directory_iterator(source)) {
-    if (entry.path().extension() == ".txt") {
-      std::filesystem::copy_file(entry.path(), folder / entry.path().filename().string());
-    }
-  }
+  testing::CopyTextFiles(testing::FixturePath(std::string("golden/") + c.name), folder);
   TFormatSettings settings = DefaultFormatSettings();
   c.configure(settings, folder.path());
-  auto job = std::make_unique<TConversionJob>();
-  std::memset(job.get(), 0, sizeof *job);
-  RecordingMessages messages;
-  const std::string input = folder / "input.txt";
-  const std::string output = folder / "novel.htm";
-  const std::string title = Sjis(c.title);
-  ConversionRequest request{input, output, title, 0, 0, 0, 1};
-  ASSERT_TRUE(PrepareJob(*job, messages, request, folder.path()));
-  RunConversion(settings, *job, messages);
-  for (const auto& message : messages.entries) {
-    EXPECT_EQ(message.kind, MessageKind::kCompletion) << testing::Utf8(message.text);
-  }
-  CompareOrWrite(testing::ReadFileBytes(folder / "novel.htm"), source + "expected.htm");
-  CompareOrWrite(testing::ReadFileBytes(folder / "novely.htm"), source + "expectedy.htm");
+  auto job = testing::EmptyJob();
+  testing::ConvertInFolder(settings, *job, folder, c.title, {.WantHorizontal = 1});
+  const std::string name = c.name;
+  testing::ExpectMatchesGolden(testing::ReadFileBytes(folder / "novel.htm"),
+                               name + "/expected.htm");
+  testing::ExpectMatchesGolden(testing::ReadFileBytes(folder / "novely.htm"),
+                               name + "/expectedy.htm");
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, Golden, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The helper every golden test compares with: what a missing, equal or differing expected file
+// gives, with and without ZELVANE_WRITE_GOLDEN.
+TEST(ExpectMatchesGolden, MissingFilesFailUnlessAskedForAndDifferingFilesAreNeverWritten) {
+  const struct {
+    const char* name;
+    const char* stored;  // null: no file
+    std::string actual;
+    const char* writeGolden;                   // null: not set
+    ::testing::TestPartResult::Type reported;  // kSuccess: nothing reported
+    const char* message;
+    const char* storedAfter;  // null: still no file
+  } cases[] = {
+      {"equal", "a\nb", "a\nb", "1", ::testing::TestPartResult::kSuccess, "", "a\nb"},
+      {"missing", nullptr, "a", nullptr, ::testing::TestPartResult::kNonFatalFailure,
+       "missing expected file", nullptr},
+      {"missing, another value", nullptr, "a", "yes", ::testing::TestPartResult::kNonFatalFailure,
+       "missing expected file", nullptr},
+      {"missing, written", nullptr, "a\nb", "1", ::testing::TestPartResult::kSkip,
+       "read it against the design", "a\nb"},
+      {"differing, not written", "a\nbXd", "a\nbcd", "1",
+       ::testing::TestPartResult::kNonFatalFailure, "differs at byte 3, line 2", "a\nbXd"},
+      {"actual shorter", "abc", "ab", nullptr, ::testing::TestPartResult::kNonFatalFailure,
+       "differs at byte 2, line 1 (expected 3 bytes, got 2)", "abc"},
+      {"actual longer", "ab", "abc", nullptr, ::testing::TestPartResult::kNonFatalFailure,
+       "differs at byte 2", "ab"},
+  };
+  const char* saved = std::getenv("ZELVANE_WRITE_GOLDEN");
+  const std::string savedValue = saved ? saved : "";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder folder;
+    const std::string path = folder / "case/expected.htm";
+    if (c.stored) {
+      std::filesystem::create_directory(folder / "case");
+      testing::WriteFileBytes(path, c.stored);
+    }
+    if (c.writeGolden) {
+      ::setenv("ZELVANE_WRITE_GOLDEN", c.writeGolden, 1);
+    } else {
+      ::unsetenv("ZELVANE_WRITE_GOLDEN");
+    }
+    ::testing::TestPartResultArray reported;
+    {
+      ::testing::ScopedFakeTestPartResultReporter reporter(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &reported);
+      testing::ExpectMatchesExpectedFile(c.actual, path);
+    }
+    if (c.reported == ::testing::TestPartResult::kSuccess) {
+      EXPECT_EQ(reported.size(), 0);
+    } else {
+      ASSERT_EQ(reported.size(), 1);
+      EXPECT_EQ(reported.GetTestPartResult(0).type(), c.reported);
+      EXPECT_NE(std::string(reported.GetTestPartResult(0).message()).find(c.message),
+                std::string::npos)
+          << reported.GetTestPartResult(0).message();
+    }
+    EXPECT_EQ(testing::PathExists(path), c.storedAfter != nullptr);
+    if (c.storedAfter) EXPECT_EQ(testing::ReadFileBytes(path), c.storedAfter);
+  }
+  if (saved) {
+    ::setenv("ZELVANE_WRITE_GOLDEN", savedValue.c_str(), 1);
+  } else {
+    ::unsetenv("ZELVANE_WRITE_GOLDEN");
+  }
+}
 
 }  // namespace
 }  // namespace zelvane

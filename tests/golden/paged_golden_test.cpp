@@ -1,19 +1,16 @@
 // A whole page-split edition compared byte for byte with files that were read against the design
 // before they were committed: every file of the page folder (title page, page files, the plain,
 // IE and NN versions of a page with ruby behind its dispatch page, the afterword page, the script
-// library), the dispatch page, the launcher and the page-control window. Set ZELVANE_WRITE_GOLDEN=1
-// to write a missing expected file (never to overwrite one that disagrees).
+// library), the dispatch page, the launcher and the page-control window (see ExpectMatchesGolden
+// for writing a missing one).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
-#include "core/conversion_job.h"
 #include "convert/driver.h"
+#include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "test_support.h"
 
@@ -21,29 +18,7 @@ namespace zelvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Sjis;
-
-void SetText(FixedText<256>& field, std::string_view utf8) { ASSERT_TRUE(field.Assign(Sjis(utf8))); }
-
-void CompareOrWrite(const std::string& produced, const std::string& expected_path) {
-  if (!testing::PathExists(expected_path)) {
-    if (std::getenv("ZELVANE_WRITE_GOLDEN") != nullptr) {
-      fs::create_directories(fs::path(expected_path).parent_path());
-      testing::WriteFileBytes(expected_path, produced);
-      ADD_FAILURE() << "wrote " << expected_path << ": read it against the design before committing";
-      return;
-    }
-    ADD_FAILURE() << "missing expected file " << expected_path;
-    return;
-  }
-  const std::string expected = testing::ReadFileBytes(expected_path);
-  if (produced == expected) return;
-  std::size_t at = 0;
-  while (at < produced.size() && at < expected.size() && produced[at] == expected[at]) ++at;
-  ADD_FAILURE() << expected_path << " differs at byte " << at << "\nexpected: "
-                << testing::Utf8(expected.substr(at > 40 ? at - 40 : 0, 120)) << "\nproduced: "
-                << testing::Utf8(produced.substr(at > 40 ? at - 40 : 0, 120));
-}
+using testing::SetText;
 
 // The files of a folder tree, relative to it.
 std::set<std::string> FilesUnder(const std::string& root) {
@@ -62,10 +37,8 @@ void SetTitle(TTextStyle& style, std::string_view text, int size, int align, int
 }
 
 TEST(PagedGolden, EditionWithTitleRubyAfterwordAndImageControlWindowMatchesByteForByte) {
-  const std::string source = testing::FixturePath("golden/paged/");
   testing::TempFolder folder;
-  fs::copy_file(source + "input.txt", folder / "input.txt");
-  fs::copy_file(source + "afterword.txt", folder / "afterword.txt");
+  testing::CopyTextFiles(testing::FixturePath("golden/paged"), folder);
 
   // Three columns of ten: page 1 full, page 2 with ruby and mark-up characters, a form feed and
   // a line feed before the short page 3 (blank columns left out), the afterword on page 4.
@@ -92,20 +65,12 @@ TEST(PagedGolden, EditionWithTitleRubyAfterwordAndImageControlWindowMatchesByteF
   s.WindowHeight = 480;
   NormalizePageOptions(s);
 
-  auto job = std::make_unique<TConversionJob>();
-  std::memset(job.get(), 0, sizeof *job);
+  auto job = testing::EmptyJob();
   const std::string toolFolder = testing::FixturePath("../toolm/");
   ASSERT_TRUE(job->ToolFolder.Assign(toolFolder));
-  RecordingMessages messages;
-  const std::string input = folder / "input.txt";
-  const std::string output = folder / "novel.htm";
-  const std::string title = Sjis("頁<割>");
-  const ConversionRequest request{input, output, title, 1, 1, 1, 0};
-  ASSERT_TRUE(PrepareJob(*job, messages, request, folder.path()));
-  EXPECT_EQ(RunConversion(s, *job, messages), 0);
-  for (const auto& message : messages.entries) {
-    EXPECT_EQ(message.kind, MessageKind::kCompletion) << testing::Utf8(message.text);
-  }
+  EXPECT_EQ(testing::ConvertInFolder(s, *job, folder, "頁<割>",
+                                     {.WantIE = 1, .WantNN = 1, .OperaNoRuby = 1}),
+            kConversionRan);
   EXPECT_EQ(job->NoTitlePage, 0);
   EXPECT_EQ(job->PageCount, 4);
 
@@ -114,9 +79,9 @@ TEST(PagedGolden, EditionWithTitleRubyAfterwordAndImageControlWindowMatchesByteF
   for (const std::string& name : FilesUnder(folder / "novel")) produced.insert("novel/" + name);
   for (const char* name : {"novel.htm", "novelf.htm", "novelp.htm"}) produced.insert(name);
   for (const std::string& name : produced) {
-    CompareOrWrite(testing::ReadFileBytes(folder / name), source + "expected/" + name);
+    testing::ExpectMatchesGolden(testing::ReadFileBytes(folder / name), "paged/expected/" + name);
   }
-  EXPECT_EQ(FilesUnder(source + "expected"), produced);
+  EXPECT_EQ(FilesUnder(testing::FixturePath("golden/paged/expected")), produced);
 
   // The images are copies of the tool folder's.
   for (const char* image : {"back.gif", "next.gif", "end.gif", "top.gif", "reload.gif", "close.gif"}) {

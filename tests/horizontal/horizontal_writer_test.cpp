@@ -16,13 +16,8 @@ namespace {
 using testing::ReadFileBytes;
 using testing::Sjis;
 using testing::TempFolder;
+using testing::WithCrLf;
 using testing::WriteFileBytes;
-
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
-}
 
 // The frame around the text, as the frame writers give it for this job.
 struct Frame {
@@ -50,13 +45,13 @@ class WriteHorizontalTest : public ::testing::Test {
 
   TempFolder folder;
   TFormatSettings settings = DefaultFormatSettings();
-  std::unique_ptr<TConversionJob> job = std::make_unique<TConversionJob>();
+  std::unique_ptr<TConversionJob> job = testing::EmptyJob();
   RecordingMessages shown;
 };
 
 TEST_F(WriteHorizontalTest, WholeFileInTextMode) {
   WriteFileBytes(folder / "in.txt", Sjis("一行目\r\n(漢字:かんじ)<b>\r\n"));
-  ASSERT_EQ(Run(folder / "in.txt", folder / "outy.htm"), 0);
+  ASSERT_EQ(Run(folder / "in.txt", folder / "outy.htm"), kWriterSuccess);
   const Frame frame = FrameOf(settings, *job);
   const std::string body = WithCrLf("<blockquote>\n<br>\n" + Sjis("一行目") + "<BR>\n" +
                                     Sjis("漢字―かんじ―") + "&lt;b&gt;<BR>\n</blockquote>\n");
@@ -71,7 +66,7 @@ TEST_F(WriteHorizontalTest, AfterwordSitsBetweenTextAndDocumentEnd) {
   WriteFileBytes(folder / "after.txt", "after");
   settings.Afterword.Text.Assign(folder / "after.txt");
   settings.TopLinkText.Assign("top");
-  ASSERT_EQ(Run(folder / "in.txt", folder / "outy.htm"), 0);
+  ASSERT_EQ(Run(folder / "in.txt", folder / "outy.htm"), kWriterSuccess);
   const Frame frame = FrameOf(settings, *job);
   const std::string middle = WithCrLf(
       "<blockquote>\n<br>\ntext</blockquote>\n"
@@ -82,7 +77,7 @@ TEST_F(WriteHorizontalTest, AfterwordSitsBetweenTextAndDocumentEnd) {
 TEST_F(WriteHorizontalTest, MissingAfterwordStillFinishesTheFile) {
   WriteFileBytes(folder / "in.txt", "text");
   settings.Afterword.Text.Assign(folder / "missing.txt");
-  EXPECT_EQ(Run(folder / "in.txt", folder / "outy.htm"), -1);
+  EXPECT_EQ(Run(folder / "in.txt", folder / "outy.htm"), kAfterwordNotWritten);
   const Frame frame = FrameOf(settings, *job);
   EXPECT_EQ(ReadFileBytes(folder / "outy.htm"),
             frame.start + WithCrLf("<blockquote>\n<br>\ntext</blockquote>\n") + frame.end);
@@ -92,7 +87,7 @@ TEST_F(WriteHorizontalTest, MissingAfterwordStillFinishesTheFile) {
 TEST_F(WriteHorizontalTest, BackgroundIsRelativeToTheHorizontalFile) {
   WriteFileBytes(folder / "in.txt", "text");
   settings.BackgroundImage.Assign(folder / "img/bg.gif");
-  ASSERT_EQ(Run(folder / "in.txt", folder / "outy.htm"), 0);
+  ASSERT_EQ(Run(folder / "in.txt", folder / "outy.htm"), kWriterSuccess);
   EXPECT_EQ(job->RelativeBackgroundPath.view(), "./img/bg.gif");
   EXPECT_NE(ReadFileBytes(folder / "outy.htm").find(" background=\"./img/bg.gif\">\r\n"),
             std::string::npos);
@@ -106,14 +101,14 @@ TEST_F(WriteHorizontalTest, FailuresNameTheFile) {
   const struct {
     std::string input;
     std::string output;
-    int result;
+    WriterResult result;
     std::string failedName;
   } cases[] = {
-      {folder / "missing.txt", folder / "a.htm", 1, folder / "missing.txt"},
-      {folder.path(), folder / "a.htm", 1, folder.path()},
-      {folder / "empty.txt", folder / "a.htm", 2, folder / "empty.txt"},
-      {folder / "eof.txt", folder / "a.htm", 2, folder / "eof.txt"},
-      {folder / "in.txt", folder / "no/such/a.htm", 3, folder / "no/such/a.htm"},
+      {folder / "missing.txt", folder / "a.htm", kInputCannotOpen, folder / "missing.txt"},
+      {folder.path(), folder / "a.htm", kInputCannotOpen, folder.path()},
+      {folder / "empty.txt", folder / "a.htm", kInputEmpty, folder / "empty.txt"},
+      {folder / "eof.txt", folder / "a.htm", kInputEmpty, folder / "eof.txt"},
+      {folder / "in.txt", folder / "no/such/a.htm", kOutputCannotOpen, folder / "no/such/a.htm"},
   };
   for (const auto& c : cases) {
     job->FailedName.Clear();
@@ -124,22 +119,22 @@ TEST_F(WriteHorizontalTest, FailuresNameTheFile) {
   EXPECT_TRUE(shown.entries.empty());
 }
 
-TEST_F(WriteHorizontalTest, WriteFailureOnCloseIsResultThree) {
+TEST_F(WriteHorizontalTest, WriteFailureOnCloseIsOutputCannotOpen) {
   if (!testing::PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   WriteFileBytes(folder / "in.txt", "text");
-  EXPECT_EQ(Run(folder / "in.txt", "/dev/full"), 3);
+  EXPECT_EQ(Run(folder / "in.txt", "/dev/full"), kOutputCannotOpen);
   EXPECT_EQ(job->FailedName.view(), "/dev/full");
   EXPECT_TRUE(shown.entries.empty());
 }
 
 TEST(WriteHorizontalDocument, StreamsWithoutFiles) {
   const TFormatSettings settings = DefaultFormatSettings();
-  auto job = std::make_unique<TConversionJob>();
+  auto job = testing::EmptyJob();
   InputStream in;
   in.OpenMemory("a\fb", StreamMode::kText);
   OutputStream out;
   out.OpenMemory(StreamMode::kRaw);
-  EXPECT_EQ(WriteHorizontalDocument(settings, *job, "/out/novely.htm", in, out), 0);
+  EXPECT_EQ(WriteHorizontalDocument(settings, *job, "/out/novely.htm", in, out), kWriterSuccess);
   out.Close();
   const std::string text = "<blockquote>\n<br>\na<br><br><br><br><br><br><br><br>\nb</blockquote>\n";
   EXPECT_NE(out.Captured().find(text), std::string::npos);

@@ -13,63 +13,23 @@ namespace zelvane {
 namespace {
 
 using namespace std::string_literals;
+using testing::Cells;
+using testing::ColumnCells;
+using testing::ComposeStandardText;
+using testing::kBlankCell;
+using testing::kFullWidthSpace;
+using testing::PageSettings;
+using testing::Pair;
+using testing::Repeat;
 using testing::Sjis;
+using testing::StandardComposed;
 
-const std::string kBlank = " \x81\x40 ";  // " 　 "
 constexpr std::string_view kBlockStart = "<center><pre><tt>";
 constexpr std::string_view kBlockEnd = "</tt></pre></center>\n";
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
-
-// Centred cells of full-width characters: Cells("漢字") == " 漢  字 ".
-std::string Cells(std::string_view utf8) {
-  const std::string sjis = Sjis(utf8);
-  std::string cells;
-  for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) cells += " " + sjis.substr(i, 2) + " ";
-  return cells;
-}
-
-// A cell of one or two single-byte characters.
-std::string Pair(std::string_view bytes) {
-  return " " + std::string(bytes) + std::string(2 - bytes.size(), ' ') + " ";
-}
 
 const std::string kFullStop = "  \x81\x4B";   // 。 whole cell
 const std::string kComma = "  \x81\x4D";      // 、 whole cell
 const std::string kCornerOpen = "  \x84\xA2";  // 「 whole cell
-
-TFormatSettings Settings(int linesPerPage, int charsPerLine, int noRubyPlain = 0) {
-  TFormatSettings settings = DefaultFormatSettings();
-  settings.LinesPerPage = linesPerPage;
-  settings.CharsPerLine = charsPerLine;
-  settings.NoRubyPlain = noRubyPlain;
-  return settings;
-}
-
-struct Composed {
-  std::string output;
-  int result = 0;
-  int pageCount = 0;
-};
-
-// Composes input (read as text) into a raw memory stream.
-Composed Compose(const TFormatSettings& settings, std::string_view input) {
-  auto job = std::make_unique<TConversionJob>();
-  InputStream in;
-  in.OpenMemory(input, StreamMode::kText);
-  OutputStream out;
-  out.OpenMemory(StreamMode::kRaw);
-  Composed composed;
-  composed.result = ComposeStandardStream(settings, *job, in, out, "/out/a.htm");
-  out.Flush();
-  composed.output = out.Captured();
-  composed.pageCount = job->PageCount;
-  return composed;
-}
 
 // Each page block as its lines, without the full-width spaces around them.
 using Page = std::vector<std::string>;
@@ -96,19 +56,6 @@ std::vector<Page> Pages(const std::string& output) {
   return pages;
 }
 
-// Column b of a page (0 = rightmost) read top to bottom, the hang row last, blank end trimmed.
-std::string Column(const Page& page, int column) {
-  std::string cells;
-  for (const std::string& row : page) {
-    const int cellCount = static_cast<int>(row.size()) / 4;
-    cells += row.substr((cellCount - 1 - column) * 4, 4);
-  }
-  while (cells.size() >= 4 && cells.compare(cells.size() - 4, 4, kBlank) == 0) {
-    cells.erase(cells.size() - 4);
-  }
-  return cells;
-}
-
 struct LayoutCase {
   const char* name;
   int linesPerPage, charsPerLine, noRubyPlain;
@@ -118,8 +65,8 @@ struct LayoutCase {
 
 void ExpectLayout(const LayoutCase& c) {
   SCOPED_TRACE(c.name);
-  const TFormatSettings settings = Settings(c.linesPerPage, c.charsPerLine, c.noRubyPlain);
-  const Composed composed = Compose(settings, c.input);
+  const TFormatSettings settings = PageSettings(c.linesPerPage, c.charsPerLine, c.noRubyPlain);
+  const StandardComposed composed = ComposeStandardText(settings, c.input);
   const std::vector<Page> pages = Pages(composed.output);
   ASSERT_EQ(pages.size(), c.pages.size());
   EXPECT_EQ(composed.pageCount, static_cast<int>(c.pages.size()));
@@ -128,20 +75,20 @@ void ExpectLayout(const LayoutCase& c) {
     for (int column = 0; column < c.linesPerPage; ++column) {
       const std::string expected =
           column < static_cast<int>(c.pages[p].size()) ? c.pages[p][column] : "";
-      EXPECT_EQ(testing::Utf8(Column(pages[p], column)), testing::Utf8(expected))
+      EXPECT_EQ(testing::Utf8(ColumnCells(pages[p], column)), testing::Utf8(expected))
           << "page " << p + 1 << " column " << column;
     }
   }
 }
 
 TEST(ComposeStandard, LinesRunDownColumnsFromTheRight) {
-  const Composed composed = Compose(Settings(3, 10), Sjis("あい\nう"));
+  const StandardComposed composed = ComposeStandardText(PageSettings(3, 10), Sjis("あい\nう"));
   const std::vector<Page> pages = Pages(composed.output);
   ASSERT_EQ(pages.size(), 1u);
   ASSERT_EQ(pages[0].size(), 11u);
-  EXPECT_EQ(pages[0][0], kBlank + Cells("うあ"));
-  EXPECT_EQ(pages[0][1], kBlank + kBlank + Cells("い"));
-  for (int row = 2; row <= 10; ++row) EXPECT_EQ(pages[0][row], Repeat(kBlank, 3)) << row;
+  EXPECT_EQ(pages[0][0], kBlankCell + Cells("うあ"));
+  EXPECT_EQ(pages[0][1], kBlankCell + kBlankCell + Cells("い"));
+  for (int row = 2; row <= 10; ++row) EXPECT_EQ(pages[0][row], Repeat(kBlankCell, 3)) << row;
 }
 
 TEST(ComposeStandard, CharacterCells) {
@@ -151,13 +98,13 @@ TEST(ComposeStandard, CharacterCells) {
       {"half-width katakana pairs", 3, 10, 0, "\xB1\xB2\xB3", {{Pair("\xB1\xB2") + Pair("\xB3")}}},
       {"single byte before a double-byte character", 3, 10, 0, Sjis("aあ"),
        {{Pair("a") + Cells("あ")}}},
-      {"tab is a blank-looking cell", 3, 10, 0, Sjis("\tあ"), {{kBlank + Cells("あ")}}},
+      {"tab is a blank-looking cell", 3, 10, 0, Sjis("\tあ"), {{kBlankCell + Cells("あ")}}},
       {"glyph substitutes", 3, 10, 0, Sjis("ー、〈"), {{Cells("｜") + kComma + Cells("∧")}}},
       {"carriage return before a line feed", 3, 10, 0, Sjis("あ\r\nい"),
        {{Cells("あ"), Cells("い")}}},
       {"other control bytes are ignored", 3, 10, 0, Sjis("あ\x01\x1Bい"), {{Cells("あい")}}},
       {"0x80 and 0xFD..0xFF are blank cells", 3, 10, 0, Sjis("あ") + "\x80\xFD\xFE\xFF" + Sjis("い"),
-       {{Cells("あ") + Repeat(kBlank, 4) + Cells("い")}}},
+       {{Cells("あ") + Repeat(kBlankCell, 4) + Cells("い")}}},
   };
   for (const auto& c : cases) ExpectLayout(c);
 }
@@ -214,7 +161,7 @@ TEST(ComposeStandard, RubyNotation) {
       {"eleven base cells forget the notation", 3, 20, 0, Sjis("(あいうえおかきくけこさ:x)"),
        {{Cells("あいうえおかきくけこさ") + Pair(":x") + Pair(")")}}},
       {"blank bytes count as base cells", 3, 20, 0, "(" + Repeat("\xFD", 10) + ":x)",
-       {{Repeat(kBlank, 10) + bar + Pair("x") + bar}}},
+       {{Repeat(kBlankCell, 10) + bar + Pair("x") + bar}}},
       {"thirty ruby cells still close", 3, 30, 0, Sjis("(字:") + Repeat(Sjis("か"), 30) + ")",
        {{Cells("字｜") + Repeat(Cells("か"), 28), Repeat(Cells("か"), 2) + bar}}},
       {"thirty-one ruby cells forget the notation", 3, 30, 0,
@@ -258,18 +205,19 @@ TEST(ComposeStandard, TrailingIgnoredByteAfterPageFillingLineFeedMakesNoExtraPag
 }
 
 TEST(ComposeStandard, FifteenFullLinesMakeOnePage) {
-  const Composed composed = Compose(Settings(15, 15), Repeat(Sjis("あいう\n"), 15));
+  const StandardComposed composed =
+      ComposeStandardText(PageSettings(15, 15), Repeat(Sjis("あいう\n"), 15));
   EXPECT_EQ(Pages(composed.output).size(), 1u);
   EXPECT_EQ(composed.pageCount, 1);
 }
 
 TEST(ComposeStandard, MarkupInTheTextIsEscaped) {
-  const Composed composed = Compose(Settings(3, 10), "a<b>&c");
+  const StandardComposed composed = ComposeStandardText(PageSettings(3, 10), "a<b>&c");
   const std::vector<Page> pages = Pages(composed.output);
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0][0], kBlank + kBlank + " a&lt; ");
-  EXPECT_EQ(pages[0][1], kBlank + kBlank + " b&gt; ");
-  EXPECT_EQ(pages[0][2], kBlank + kBlank + " &amp;c ");
+  EXPECT_EQ(pages[0][0], kBlankCell + kBlankCell + " a&lt; ");
+  EXPECT_EQ(pages[0][1], kBlankCell + kBlankCell + " b&gt; ");
+  EXPECT_EQ(pages[0][2], kBlankCell + kBlankCell + " &amp;c ");
 }
 
 // Walks a valid sample and breaks it at every offset: a stray lead byte, a 0xFD, a cut.
@@ -277,7 +225,7 @@ TEST(ComposeStandard, CorruptEveryPosition) {
   const std::string sample =
       Sjis("「あい」、(漢字:かんじ)AB\n\tう。\fえ(字:ふりがなが長い)お\n\n") + "x:y";
   for (int noRubyPlain = 0; noRubyPlain <= 1; ++noRubyPlain) {
-    const TFormatSettings settings = Settings(3, 10, noRubyPlain);
+    const TFormatSettings settings = PageSettings(3, 10, noRubyPlain);
     const std::size_t rowBytes = 2 + 3 * 4 + 2;
     for (std::size_t at = 0; at <= sample.size(); ++at) {
       const std::string variants[] = {
@@ -288,8 +236,8 @@ TEST(ComposeStandard, CorruptEveryPosition) {
       for (const std::string& input : variants) {
         SCOPED_TRACE(::testing::Message() << "offset " << at << " NoRubyPlain " << noRubyPlain
                                           << " input " << testing::Utf8(input));
-        const Composed composed = Compose(settings, input);
-        EXPECT_EQ(composed.result, 0);
+        const StandardComposed composed = ComposeStandardText(settings, input);
+        EXPECT_EQ(composed.result, kWriterSuccess);
         const std::string& output = composed.output;
         ASSERT_GE(output.size(), 8u);
         EXPECT_EQ(output.substr(output.size() - 8), "</html>\n");
@@ -326,31 +274,36 @@ TEST(ComposeStandard, FileResultsAndMessages) {
   testing::TempFolder folder;
   testing::WriteFileBytes(folder / "in.txt", Sjis("あ\r\nい\x1Aう"));
   testing::WriteFileBytes(folder / "empty.txt", "");
-  const TFormatSettings settings = Settings(3, 10);
-  auto job = std::make_unique<TConversionJob>();
+  const TFormatSettings settings = PageSettings(3, 10);
+  auto job = testing::EmptyJob();
 
   RecordingMessages messages;
-  EXPECT_EQ(ComposeStandard(settings, *job, messages, folder / "in.txt", folder / "out.htm"), 0);
+  EXPECT_EQ(ComposeStandard(settings, *job, messages, folder / "in.txt", folder / "out.htm"),
+            kWriterSuccess);
   ASSERT_EQ(messages.entries.size(), 1u);
   EXPECT_EQ(messages.entries[0].text, messages::kStandardFileDone);
   EXPECT_EQ(messages.entries[0].kind, MessageKind::kCompletion);
   EXPECT_EQ(job->PageCount, 1);
   const std::string written = testing::ReadFileBytes(folder / "out.htm");
-  EXPECT_NE(written.find("\r\n\x81\x40" + kBlank + Cells("いあ") + "\x81\x40\r\n"), std::string::npos);
+  EXPECT_NE(written.find("\r\n" + kFullWidthSpace + kBlankCell + Cells("いあ") + kFullWidthSpace +
+                         "\r\n"),
+            std::string::npos);
   EXPECT_EQ(written.find(Sjis("う")), std::string::npos);  // 0x1A ends the text
   EXPECT_EQ(written.substr(written.size() - 9), "</html>\r\n");
 
   const struct {
     const char* name;
     std::string input, output;
-    int result;
+    WriterResult result;
     std::string failedName;
   } failures[] = {
-      {"missing input", folder / "none.txt", folder / "a.htm", 1, folder / "none.txt"},
-      {"input is a folder", folder.path(), folder / "a.htm", 1, folder.path()},
-      {"empty input", folder / "empty.txt", folder / "a.htm", 2, folder / "empty.txt"},
-      {"output folder missing", folder / "in.txt", folder / "no/a.htm", 3, folder / "no/a.htm"},
-      {"writing fails (disk full)", folder / "in.txt", "/dev/full", 3, "/dev/full"},
+      {"missing input", folder / "none.txt", folder / "a.htm", kInputCannotOpen,
+       folder / "none.txt"},
+      {"input is a folder", folder.path(), folder / "a.htm", kInputCannotOpen, folder.path()},
+      {"empty input", folder / "empty.txt", folder / "a.htm", kInputEmpty, folder / "empty.txt"},
+      {"output folder missing", folder / "in.txt", folder / "no/a.htm", kOutputCannotOpen,
+       folder / "no/a.htm"},
+      {"writing fails (disk full)", folder / "in.txt", "/dev/full", kOutputCannotOpen, "/dev/full"},
   };
   for (const auto& f : failures) {
     if (f.output == "/dev/full" && !testing::PathExists("/dev/full")) continue;
@@ -364,14 +317,15 @@ TEST(ComposeStandard, FileResultsAndMessages) {
   EXPECT_FALSE(testing::PathExists(folder / "a.htm"));  // no output for input failures
 }
 
-TEST(ComposeStandard, MissingAfterwordGivesMinusOneAndACompleteDocument) {
+TEST(ComposeStandard, MissingAfterwordIsReportedAndTheDocumentIsComplete) {
   testing::TempFolder folder;
   testing::WriteFileBytes(folder / "in.txt", Sjis("あ"));
-  TFormatSettings settings = Settings(3, 10);
+  TFormatSettings settings = PageSettings(3, 10);
   settings.Afterword.Text.Assign(folder / "none.txt");
-  auto job = std::make_unique<TConversionJob>();
+  auto job = testing::EmptyJob();
   RecordingMessages messages;
-  EXPECT_EQ(ComposeStandard(settings, *job, messages, folder / "in.txt", folder / "out.htm"), -1);
+  EXPECT_EQ(ComposeStandard(settings, *job, messages, folder / "in.txt", folder / "out.htm"),
+            kAfterwordNotWritten);
   EXPECT_TRUE(messages.entries.empty());
   const std::string written = testing::ReadFileBytes(folder / "out.htm");
   EXPECT_EQ(written.substr(written.size() - 9), "</html>\r\n");

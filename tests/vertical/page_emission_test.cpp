@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -12,26 +11,16 @@
 namespace zelvane {
 namespace {
 
-using testing::Sjis;
-
-const std::string kBlank = " \x81\x40 ";  // " 　 "
-const std::string kSpace = "\x81\x40";    // 　
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
-
-// A centred cell of one full-width character.
-std::string Cell(std::string_view utf8) { return " " + Sjis(utf8) + " "; }
+using testing::Cells;
+using testing::kBlankCell;
+using testing::kFullWidthSpace;
+using testing::Repeat;
 
 class PageEmission : public ::testing::Test {
  protected:
   void SetUp() override {
     settings_ = DefaultFormatSettings();
-    job_ = std::make_unique<TConversionJob>();
-    std::memset(job_.get(), 0, sizeof(TConversionJob));
+    job_ = testing::EmptyJob();
   }
   void Shape(int linesPerPage, int charsPerLine) {
     settings_.LinesPerPage = linesPerPage;
@@ -40,21 +29,15 @@ class PageEmission : public ::testing::Test {
   }
   // Column 0 is the rightmost cell.
   void Put(int row, int column, const std::string& cell) {
-    std::memcpy(job_->PageGrid[row] + (settings_.LinesPerPage - 1 - column) * 4, cell.data(), 4);
+    testing::PutGridCell(settings_, *job_, row, column, cell);
   }
   std::string Emit(int page) {
-    OutputStream out;
-    out.OpenMemory(StreamMode::kRaw);
-    EmitStandardPage(settings_, *job_, out, page);
-    out.Flush();
-    return out.Captured();
+    return testing::CaptureOutput(
+        [&](OutputStream& out) { EmitStandardPage(settings_, *job_, out, page); });
   }
   std::string Header(int page, int mode) {
-    OutputStream out;
-    out.OpenMemory(StreamMode::kRaw);
-    WritePageHeader(settings_, *job_, out, page, mode);
-    out.Flush();
-    return out.Captured();
+    return testing::CaptureOutput(
+        [&](OutputStream& out) { WritePageHeader(settings_, *job_, out, page, mode); });
   }
 
   TFormatSettings settings_;
@@ -63,19 +46,20 @@ class PageEmission : public ::testing::Test {
 
 TEST_F(PageEmission, WritesEveryRowAndTheHangRowBetweenFullWidthSpacesEscaped) {
   Shape(2, 10);
-  Put(0, 0, Cell("あ"));
+  Put(0, 0, Cells("あ"));
   Put(0, 1, " <b ");
   Put(10, 0, "  \x81\x4B");  // 。 hanging below column 0
   std::string expected = "<br>\n\n<center><pre><tt>\n";
-  expected += kSpace + " &lt;b " + Cell("あ") + kSpace + "\n";
-  for (int row = 1; row < 10; ++row) expected += kSpace + kBlank + kBlank + kSpace + "\n";
-  expected += kSpace + kBlank + "  \x81\x4B" + kSpace;
+  expected += kFullWidthSpace + " &lt;b " + Cells("あ") + kFullWidthSpace + "\n";
+  for (int row = 1; row < 10; ++row)
+    expected += kFullWidthSpace + kBlankCell + kBlankCell + kFullWidthSpace + "\n";
+  expected += kFullWidthSpace + kBlankCell + "  \x81\x4B" + kFullWidthSpace;
   expected += "</tt></pre></center>\n";
   EXPECT_EQ(Emit(1), expected);
 
   // The grid is reset for the next page.
   for (int row = 0; row <= 10; ++row) {
-    EXPECT_EQ(std::string(job_->PageGrid[row]), kBlank + kBlank + "\n") << row;
+    EXPECT_EQ(std::string(job_->PageGrid[row]), kBlankCell + kBlankCell + "\n") << row;
   }
 }
 
@@ -89,8 +73,9 @@ TEST_F(PageEmission, LinkedPageHasHeaderLinkAnchorNoLeadingLineFeedAndBackLink) 
       "<br>\n"
       "<a name=\"P3\"></a>\n"
       "<center><pre><tt>";
-  for (int row = 0; row < 10; ++row) expected += kSpace + kBlank + kSpace + "\n";
-  expected += kSpace + kBlank + kSpace + "</tt></pre></center>\n";
+  for (int row = 0; row < 10; ++row)
+    expected += kFullWidthSpace + kBlankCell + kFullWidthSpace + "\n";
+  expected += kFullWidthSpace + kBlankCell + kFullWidthSpace + "</tt></pre></center>\n";
   expected += "<div align=\"right\"><font size=2><a href=\"#P2\">prev</a></font></div>\n";
   EXPECT_EQ(Emit(3), expected);
 }
@@ -144,11 +129,10 @@ TEST_F(PageEmission, FooterLinksBackOnlyFromPageTwoOnWithAText) {
   };
   for (const auto& c : cases) {
     settings_.PrevPageLinkText.Assign(c.prev);
-    OutputStream out;
-    out.OpenMemory(StreamMode::kRaw);
-    WritePageFooter(settings_, out, c.page);
-    out.Flush();
-    EXPECT_EQ(out.Captured(), c.expected) << c.page;
+    EXPECT_EQ(
+        testing::CaptureOutput([&](OutputStream& out) { WritePageFooter(settings_, out, c.page); }),
+        c.expected)
+        << c.page;
   }
 }
 
@@ -160,14 +144,14 @@ TEST_F(PageEmission, CountBlankColumnsCountsOnlyTheEmptyEndOfThePage) {
     std::string cell;
     int expected;
   } cases[] = {
-      {"short last page", {0, 1, 2, -1}, -1, Cell("あ"), 12},
-      {"gap between filled columns", {0, 2, -1}, -1, Cell("あ"), 12},
-      {"full page", {14, -1}, -1, Cell("あ"), 0},
-      {"empty page keeps one column", {-1}, -1, Cell("あ"), 14},
-      {"tabs look blank", {0, 5, -1}, -1, kBlank, 14},
+      {"short last page", {0, 1, 2, -1}, -1, Cells("あ"), 12},
+      {"gap between filled columns", {0, 2, -1}, -1, Cells("あ"), 12},
+      {"full page", {14, -1}, -1, Cells("あ"), 0},
+      {"empty page keeps one column", {-1}, -1, Cells("あ"), 14},
+      {"tabs look blank", {0, 5, -1}, -1, kBlankCell, 14},
       {"whole-cell glyph is not blank", {0, 5, -1}, -1, "  \x81\x4D", 9},
       {"single-byte pair is not blank", {0, 5, -1}, -1, " ab ", 9},
-      {"hang row counts", {0, -1}, 7, Cell("あ"), 7},
+      {"hang row counts", {0, -1}, 7, Cells("あ"), 7},
   };
   for (const auto& c : cases) {
     Shape(15, 10);
@@ -180,17 +164,22 @@ TEST_F(PageEmission, CountBlankColumnsCountsOnlyTheEmptyEndOfThePage) {
 TEST_F(PageEmission, SkipBlankLinesLeavesOutTheEmptyEndOfThePage) {
   settings_.SkipBlankLines = 1;
   Shape(15, 10);
-  for (int column = 0; column < 3; ++column) Put(0, column, Cell("あ"));
+  for (int column = 0; column < 3; ++column) Put(0, column, Cells("あ"));
   const std::string shortPage = Emit(1);
-  EXPECT_NE(shortPage.find(kSpace + Repeat(Cell("あ"), 3) + kSpace + "\n"), std::string::npos);
-  EXPECT_NE(shortPage.find(kSpace + Repeat(kBlank, 3) + kSpace + "</tt>"), std::string::npos);
+  EXPECT_NE(shortPage.find(kFullWidthSpace + Repeat(Cells("あ"), 3) + kFullWidthSpace + "\n"),
+            std::string::npos);
+  EXPECT_NE(shortPage.find(kFullWidthSpace + Repeat(kBlankCell, 3) + kFullWidthSpace + "</tt>"),
+            std::string::npos);
 
-  for (int column = 0; column < 15; ++column) Put(0, column, Cell("い"));
-  EXPECT_NE(Emit(2).find(kSpace + Repeat(Cell("い"), 15) + kSpace + "\n"), std::string::npos);
+  for (int column = 0; column < 15; ++column) Put(0, column, Cells("い"));
+  EXPECT_NE(Emit(2).find(kFullWidthSpace + Repeat(Cells("い"), 15) + kFullWidthSpace + "\n"),
+            std::string::npos);
 
   const std::string emptyPage = Emit(3);  // nothing at all: one blank cell per line
-  EXPECT_NE(emptyPage.find("<tt>\n" + kSpace + kBlank + kSpace + "\n"), std::string::npos);
-  EXPECT_NE(emptyPage.find(kSpace + kBlank + kSpace + "</tt>"), std::string::npos);
+  EXPECT_NE(emptyPage.find("<tt>\n" + kFullWidthSpace + kBlankCell + kFullWidthSpace + "\n"),
+            std::string::npos);
+  EXPECT_NE(emptyPage.find(kFullWidthSpace + kBlankCell + kFullWidthSpace + "</tt>"),
+            std::string::npos);
 }
 
 }  // namespace

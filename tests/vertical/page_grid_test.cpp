@@ -7,19 +7,14 @@
 #include <string>
 
 #include "core/format_settings.h"
+#include "test_support.h"
 
 namespace zelvane {
 namespace {
 
 using namespace std::string_literals;
-
-const std::string kBlank = " \x81\x40 ";  // " 　 "
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
+using testing::kBlankCell;
+using testing::Repeat;
 
 TEST(ResetPageGrid, FillsCharacterAndHangRowsAndZeroesTheRest) {
   const struct {
@@ -30,12 +25,12 @@ TEST(ResetPageGrid, FillsCharacterAndHangRowsAndZeroesTheRest) {
     TFormatSettings settings = DefaultFormatSettings();
     settings.LinesPerPage = c.linesPerPage;
     settings.CharsPerLine = c.charsPerLine;
-    auto job = std::make_unique<TConversionJob>();
+    auto job = testing::EmptyJob();
     std::memset(job->PageGrid, 0xAA, sizeof job->PageGrid);  // a page already composed
     ResetPageGrid(*job, settings);
 
     // The row template, then the line feed and NUL after LinesPerPage cells.
-    std::string used = Repeat(kBlank, 30) + "\n"s + '\0';
+    std::string used = Repeat(kBlankCell, 30) + "\n"s + '\0';
     used[c.linesPerPage * 4] = '\n';
     used[c.linesPerPage * 4 + 1] = '\0';
     for (int row = 0; row < kGridRows; ++row) {
@@ -63,11 +58,9 @@ TEST(WriteEscapedRowBytes, EscapesMarkupButNeverTheByteAfterALeadByte) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    OutputStream out;
-    out.OpenMemory(StreamMode::kRaw);
-    WriteEscapedRowBytes(out, c.row);
-    out.Flush();
-    EXPECT_EQ(out.Captured(), c.expected) << c.row;
+    EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteEscapedRowBytes(out, c.row); }),
+              c.expected)
+        << c.row;
   }
 }
 
