@@ -2,7 +2,8 @@
 // LinesPerPage, CharsPerLine, flags, ColumnGap and more flags. The rest is the text. In page-split
 // mode (chosen by the fourth byte) the standard composer first writes the page files into a folder
 // of this process under the temporary folder, then the browser composer adds the versions of the
-// pages with ruby.
+// pages with ruby. Outside page-split mode every input is also read one byte at a time, which
+// must give the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,9 +15,10 @@
 #include <string_view>
 
 #include "browser/browser_composer.h"
-#include "paged/page_files.h"
-#include "fuzz_support.h"
 #include "core/format_settings.h"
+#include "core/writer_result.h"
+#include "fuzz_support.h"
+#include "paged/page_files.h"
 #include "platform/messages.h"
 #include "vertical/composer.h"
 
@@ -81,14 +83,15 @@ void ComposePaged(zelvane::TFormatSettings& settings, std::string_view text, std
   standard.OpenMemory(StreamMode::kRaw);
   StandardPageFiles standardPages(settings, *job);
   if (ComposeStandardStream(settings, *job, standardInput, standard, folder + "novels.htm",
-                            &standardPages) != 0) {
+                            &standardPages) != kWriterSuccess) {
     std::abort();
   }
   InputStream input;
   input.OpenMemory(text, inputMode);
   RecordingMessages messages;
   BrowserPageFiles browserPages(settings, *job, &messages);
-  if (ComposeBrowserStreams(settings, *job, input, nullptr, "", nullptr, "", &browserPages) != 0) {
+  if (ComposeBrowserStreams(settings, *job, input, nullptr, "", nullptr, "", &browserPages) !=
+      kWriterSuccess) {
     std::abort();
   }
   if (!RubyRowsClean(*job, settings.CharsPerLine)) std::abort();
@@ -116,15 +119,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ComposePaged(settings, text, flags);
     return 0;
   }
-  const auto compose = [&](int noRubyPlain, std::string& ieText, std::string& nnText,
-                           TConversionJob& job) {
+  // window is the input's: 1 reads one byte at a time.
+  const auto compose = [&](int noRubyPlain, std::size_t window, std::string& ieText,
+                           std::string& nnText, TConversionJob& job) {
     settings.NoRubyPlain = noRubyPlain;
     std::memset(&job, 0xA5, sizeof(TConversionJob));  // the record is reused: no clean start
     job.WantIEFile = (flags & kNoIE) ? 0 : 1;
     job.WantNNFile = (flags & kNoNN) && !(flags & kNoIE) ? 0 : 1;
     job.RelativeBackgroundPath.Clear();
     InputStream input;
-    input.OpenMemory(text, (flags & kRawInput) ? StreamMode::kRaw : StreamMode::kText);
+    input.OpenMemory(text, (flags & kRawInput) ? StreamMode::kRaw : StreamMode::kText, window);
     const StreamMode outputMode = (flags & kTextOutput) ? StreamMode::kText : StreamMode::kRaw;
     OutputStream ie, nn;
     ie.OpenMemory(outputMode);
@@ -138,16 +142,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return result;
   };
   auto job = std::make_unique<TConversionJob>();
-  std::string ieText, nnText, iePlain, nnPlain;
+  std::string ieText, nnText, iePlain, nnPlain, ieByByte, nnByByte;
   // NoRubyPlain only concerns the standard and horizontal files.
-  compose(1, iePlain, nnPlain, *job);
-  const int result = compose(0, ieText, nnText, *job);
+  compose(1, kWholeMemory, iePlain, nnPlain, *job);
+  // Reading one byte at a time gives the same bytes.
+  const int resultByByte = compose(0, 1, ieByByte, nnByByte, *job);
+  const int result = compose(0, kWholeMemory, ieText, nnText, *job);
   if (ieText != iePlain || nnText != nnPlain) std::abort();
+  if (ieText != ieByByte || nnText != nnByByte || result != resultByByte) std::abort();
 
   // Without an afterword both documents always end whole, and a file that is not wanted stays
   // empty; the page is left clean for the next call.
   const std::string_view end = (flags & kTextOutput) ? "</html>\r\n" : "</html>\n";
-  if (result != 0) std::abort();
+  if (result != kWriterSuccess) std::abort();
   if (job->WantIEFile ? !EndsWith(ieText, end) : !ieText.empty()) std::abort();
   if (job->WantNNFile ? !EndsWith(nnText, end) : !nnText.empty()) std::abort();
   if (!RubyRowsClean(*job, settings.CharsPerLine)) std::abort();

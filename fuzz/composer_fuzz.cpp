@@ -1,6 +1,8 @@
 // Composes arbitrary bytes into a standard file with settings taken from the first four bytes:
 // LinesPerPage, CharsPerLine, flags, ColumnGap. The rest is the text. With the page-split flag
 // every page also goes into its page file in a folder of this process under the temporary folder.
+// Every input is composed twice, the second time read one byte at a time, and must give the same
+// bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,11 +11,13 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/format_settings.h"
+#include "core/writer_result.h"
 #include "fuzz_support.h"
-#include "platform/streams.h"
 #include "paged/page_files.h"
+#include "platform/streams.h"
 #include "vertical/composer.h"
 
 namespace {
@@ -75,48 +79,74 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string_view text(reinterpret_cast<const char*>(data) + kSettingBytes,
                               size - kSettingBytes);
-  auto job = std::make_unique<TConversionJob>();
   const bool paged = (flags & kPageSplit) != 0;
   if (paged) {
     settings.PageBreak = 1;
     NormalizePageOptions(settings);
-    const std::string& folder = PagedOutputFolder();
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder + "novel", ignored)) {
-      std::filesystem::remove(entry.path(), ignored);
-    }
-    job->OutputFolder.Assign(folder);
-    job->BaseName.Assign("novel");
-    job->Extension.Assign(".htm");
-    job->NoTitlePage = 1;
-    if (flags & kAfterword) settings.Afterword.Text.Assign(folder + "afterword.txt");
+    if (flags & kAfterword) settings.Afterword.Text.Assign(PagedOutputFolder() + "afterword.txt");
   }
-  InputStream input;
-  input.OpenMemory(text, (flags & kRawInput) ? StreamMode::kRaw : StreamMode::kText);
-  OutputStream out;
-  out.OpenMemory((flags & kTextOutput) ? StreamMode::kText : StreamMode::kRaw);
-  StandardPageFiles pages(settings, *job);
-  const int result = ComposeStandardStream(settings, *job, input, out, "/out/novel.htm",
-                                           paged ? &pages : nullptr);
-  out.Flush();
+  const auto pageFile = [&](int page) {
+    return PagedOutputFolder() + "novel/novel" + std::to_string(page) + ".htm";
+  };
+  // Everything one run gives; window is the input's (1: no run of bytes taken at once).
+  struct Composition {
+    std::string output;
+    int result;
+    int pageCount;
+    std::vector<std::string> pageFiles;  // pages 1 to one beyond the last
+    bool operator==(const Composition&) const = default;
+  };
+  const auto compose = [&](std::size_t window) {
+    auto job = std::make_unique<TConversionJob>();
+    if (paged) {
+      const std::string& folder = PagedOutputFolder();
+      std::error_code ignored;
+      for (const auto& entry : std::filesystem::directory_iterator(folder + "novel", ignored)) {
+        std::filesystem::remove(entry.path(), ignored);
+      }
+      job->OutputFolder.Assign(folder);
+      job->BaseName.Assign("novel");
+      job->Extension.Assign(".htm");
+      job->NoTitlePage = 1;
+    }
+    InputStream input;
+    input.OpenMemory(text, (flags & kRawInput) ? StreamMode::kRaw : StreamMode::kText, window);
+    OutputStream out;
+    out.OpenMemory((flags & kTextOutput) ? StreamMode::kText : StreamMode::kRaw);
+    StandardPageFiles pages(settings, *job);
+    Composition composition;
+    composition.result = ComposeStandardStream(settings, *job, input, out, "/out/novel.htm",
+                                               paged ? &pages : nullptr);
+    out.Flush();
+    composition.output = out.Captured();
+    composition.pageCount = job->PageCount;
+    if (paged) {
+      for (int page = 1; page <= job->PageCount + 1; ++page) {
+        composition.pageFiles.push_back(ReadAll(pageFile(page)));
+      }
+    }
+    return composition;
+  };
+  const Composition whole = compose(kWholeMemory);
 
   // The document always ends whole (the afterword file exists and is not empty).
   const std::string_view end = (flags & kTextOutput) ? "</html>\r\n" : "</html>\n";
-  if (result != 0 || !EndsWith(out.Captured(), end) || job->PageCount < 1) std::abort();
+  if (whole.result != kWriterSuccess || !EndsWith(whole.output, end) || whole.pageCount < 1) {
+    std::abort();
+  }
   if (paged) {
     // Every page has its page file, ending whole, and none lies beyond the last. Only the last
     // text page may be missing: when nothing was placed after the page before it (a text of
     // ignored bytes has no page at all, and its afterword page is page 2).
-    const auto pageFile = [&](int page) {
-      return PagedOutputFolder() + "novel/novel" + std::to_string(page) + ".htm";
-    };
-    const int lastTextPage = job->PageCount - ((flags & kAfterword) ? 1 : 0);
-    for (int page = 1; page <= job->PageCount; ++page) {
-      const std::string bytes = ReadAll(pageFile(page));
+    const int lastTextPage = whole.pageCount - ((flags & kAfterword) ? 1 : 0);
+    for (int page = 1; page <= whole.pageCount; ++page) {
+      const std::string& bytes = whole.pageFiles[page - 1];
       if (bytes.empty() && page == lastTextPage) continue;
       if (!EndsWith(bytes, "</html>\r\n")) std::abort();
     }
-    if (std::filesystem::exists(pageFile(job->PageCount + 1))) std::abort();
+    if (std::filesystem::exists(pageFile(whole.pageCount + 1))) std::abort();
   }
+  // The runs the composer takes from the buffer give what reading byte by byte gives.
+  if (!(compose(1) == whole)) std::abort();
   return 0;
 }
