@@ -1,0 +1,104 @@
+#include "input/text_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "input/shift_jis_encoder.h"
+#include "test_support.h"
+
+namespace zelvane {
+namespace {
+
+// Characters as UTF-8, bad units as [E3 81].
+class Trace final : public DecodedTextSink {
+ public:
+  void Character(char32_t codePoint, std::string_view) override { AppendUtf8(codePoint, text); }
+  void BadBytes(std::string_view bytes) override {
+    text += "[";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(bytes[i]));
+      text += (i > 0 ? " " : "") + std::string(hex);
+    }
+    text += "]";
+  }
+  std::string text;
+};
+
+std::string DecodeInPieces(TextEncoding encoding, std::string_view bytes,
+                           std::initializer_list<std::size_t> cuts) {
+  TextDecoder decoder(encoding);
+  Trace trace;
+  std::size_t from = 0;
+  for (const std::size_t cut : cuts) {
+    decoder.Feed(bytes.substr(from, cut - from), trace);
+    from = cut;
+  }
+  decoder.Feed(bytes.substr(from), trace);
+  decoder.Finish(trace);
+  return trace.text;
+}
+
+using namespace std::string_literals;
+
+struct DecodeCase {
+  TextEncoding encoding;
+  std::string bytes;
+  std::string expected;
+};
+
+const DecodeCase kDecodeCases[] = {
+    // UTF-8: the longest valid start of a character is one bad unit.
+    {TextEncoding::kUtf8, "a\xE3\x81\x82", "aあ"},
+    {TextEncoding::kUtf8, "\xF0\xA0\xAE\xB7", "𠮷"},
+    {TextEncoding::kUtf8, "\xE3\x81" "A", "[E3 81]A"},
+    {TextEncoding::kUtf8, "\xE3\x81", "[E3 81]"},              // cut by the end
+    {TextEncoding::kUtf8, "\xC0\xAF", "[C0][AF]"},              // overlong
+    {TextEncoding::kUtf8, "\xE0\x80\x80", "[E0][80][80]"},      // overlong
+    {TextEncoding::kUtf8, "\xED\xA0\x80", "[ED][A0][80]"},      // a surrogate
+    {TextEncoding::kUtf8, "\xF4\x90\x80\x80", "[F4][90][80][80]"},  // beyond U+10FFFF
+    {TextEncoding::kUtf8, "\x80\xFF\xFE", "[80][FF][FE]"},
+    {TextEncoding::kUtf8, "\xF0\xA0\xAE" "\xE3\x81\x82", "[F0 A0 AE]あ"},
+    // UTF-16 in both byte orders: pairs of surrogates, and those without a partner.
+    {TextEncoding::kUtf16LittleEndian, "\x42\x30" "A\0"s, "あA"},
+    {TextEncoding::kUtf16LittleEndian, "\x42\xD8\xB7\xDF", "𠮷"},
+    {TextEncoding::kUtf16LittleEndian, "\x42\xD8" "A\0"s, "[42 D8]A"},
+    {TextEncoding::kUtf16LittleEndian, "\xB7\xDF" "A\0"s, "[B7 DF]A"},
+    {TextEncoding::kUtf16LittleEndian, "\x42\xD8", "[42 D8]"},
+    {TextEncoding::kUtf16LittleEndian, "A\0B"s, "A[42]"},  // an odd byte at the end
+    {TextEncoding::kUtf16BigEndian, "\x30\x42\xD8\x42\xDF\xB7", "あ𠮷"},
+    {TextEncoding::kUtf16BigEndian, "\xDF\xB7\xD8\x42", "[DF B7][D8 42]"},
+    // Shift-JIS (code page 932): bytes it leaves empty, alone or as a pair.
+    {TextEncoding::kShiftJis, "\x82\xA0\x5C\x7E\xB1", "あ\\~ｱ"},
+    {TextEncoding::kShiftJis, "\x87\x90\xFA\x40\xF0\x40", "≒ⅰ\uE000"},
+    {TextEncoding::kShiftJis, "\x80\xA0\xFD\xFE\xFF", "[80][A0][FD][FE][FF]"},
+    {TextEncoding::kShiftJis, "\x85\x40" "a", "[85 40]a"},
+    {TextEncoding::kShiftJis, "\x82\x20", "[82] "},
+    {TextEncoding::kShiftJis, "\x82\x0A", "[82]\n"},
+    {TextEncoding::kShiftJis, "a\x82", "a[82]"},  // a lead byte at the end
+};
+
+TEST(TextDecoder, DecodesCharactersAndHandsOnBadUnits) {
+  for (const DecodeCase& c : kDecodeCases) {
+    EXPECT_EQ(DecodeInPieces(c.encoding, c.bytes, {}), c.expected) << testing::Printable(c.bytes);
+  }
+}
+
+TEST(TextDecoder, AnyCutIntoBlocksGivesTheSameCharacters) {
+  for (const DecodeCase& c : kDecodeCases) {
+    for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+      EXPECT_EQ(DecodeInPieces(c.encoding, c.bytes, {cut}), c.expected)
+          << testing::Printable(c.bytes) << " cut at " << cut;
+    }
+    TextDecoder decoder(c.encoding);
+    Trace trace;
+    for (const char byte : c.bytes) decoder.Feed(std::string_view(&byte, 1), trace);
+    decoder.Finish(trace);
+    EXPECT_EQ(trace.text, c.expected) << testing::Printable(c.bytes) << " byte by byte";
+  }
+}
+
+}  // namespace
+}  // namespace zelvane
