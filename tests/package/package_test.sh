@@ -74,9 +74,14 @@ printf 'abc\n' >"$work/convert/in.txt"
 (cd "$work/convert" && "$zelvane" convert in.txt out.htm -q) && [ -s "$work/convert/out.htm" ] ||
   fail "the packaged zelvane does not convert a text"
 
-(cd "$work" && "$zelvane" --help) >"$work/help"
-# Every option the help names, with -h and --help.
-grep -o -- '--[a-z][a-z-]*\|\[-[a-z]\b\|^ *-[a-z],' "$work/help" | tr -d '[ ,' | sort -u >"$work/options"
+# The help of the program and of each command (a program without per-command help prints a
+# usage error on standard error for those, and nothing here).
+for command in "" convert import settings "settings show" "settings write"; do
+  # shellcheck disable=SC2086  # the command's words
+  (cd "$work" && "$zelvane" $command --help 2>/dev/null) || true
+done >"$work/help"
+# Every option the help names: after a blank, "[", "," or "|" ("[-q|--quiet]", "-q, --quiet").
+grep -oE -- '(^|[][ ,|])--?[a-z][a-z0-9-]*' "$work/help" | sed 's/^[][ ,|]*//' | sort -u >"$work/options"
 [ -s "$work/options" ] || fail "no option found in zelvane --help"
 mkdir "$work/empty"
 (cd "$work/empty" && "$zelvane" settings show) | sed 's/=.*//' >"$work/fields"
