@@ -58,7 +58,7 @@ void EmitStandardPage(const TFormatSettings& settings, TConversionJob& job, Outp
 }
 
 void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job,
-                     OutputStream& out, int page, int mode) {
+                     OutputStream& out, int page, PageHeaderMode mode) {
   const bool nn = mode == kNNPageHeader;
   if (page == 1) {
     out.Write(kLineBreak);

@@ -35,7 +35,7 @@ class PageEmission : public ::testing::Test {
     return testing::CaptureOutput(
         [&](OutputStream& out) { EmitStandardPage(settings_, *job_, out, page); });
   }
-  std::string Header(int page, int mode) {
+  std::string Header(int page, PageHeaderMode mode) {
     return testing::CaptureOutput(
         [&](OutputStream& out) { WritePageHeader(settings_, *job_, out, page, mode); });
   }
@@ -89,23 +89,23 @@ TEST_F(PageEmission, HeaderByPageGapLinkTextsAndMode) {
     int page, gap;
     const char* next;
     const char* prev;
-    int mode;
+    PageHeaderMode mode;
     std::string expected;
   } cases[] = {
-      {1, 0, "", "", 0, "<br>\n\n"},
-      {1, 9, "", "", 0, "<br>\n<br><br><br><br>\n"},
-      {2, 0, "", "", 0, "\n"},
-      {2, 9, "", "", 0, Repeat("<br>", 9) + "\n"},
-      {1, 2, "", "P", 0, "<br>\n<br>\n<a name=\"P1\"></a>\n"},
-      {2, 1, "N", "", 0, nextLink + "<br>\n<a name=\"P2\"></a>\n"},
-      {2, 1, "N", "", 1, nextLink + "<br>\n<a name=\"P2\"></a>\n"},
-      {2, 1, "", "P", 0, "<br>\n<a name=\"P2\"></a>\n"},
-      {1, 3, "N", "", 2, "<br>\n<br>\n<br>\n<center>\n<layer><a name=\"P1\"></a>\n<pre><center>\n"},
-      {2, 1, "N", "", 2,
+      {1, 0, "", "", kStandardPageHeader, "<br>\n\n"},
+      {1, 9, "", "", kStandardPageHeader, "<br>\n<br><br><br><br>\n"},
+      {2, 0, "", "", kStandardPageHeader, "\n"},
+      {2, 9, "", "", kStandardPageHeader, Repeat("<br>", 9) + "\n"},
+      {1, 2, "", "P", kStandardPageHeader, "<br>\n<br>\n<a name=\"P1\"></a>\n"},
+      {2, 1, "N", "", kStandardPageHeader, nextLink + "<br>\n<a name=\"P2\"></a>\n"},
+      {2, 1, "N", "", kIEPageHeader, nextLink + "<br>\n<a name=\"P2\"></a>\n"},
+      {2, 1, "", "P", kStandardPageHeader, "<br>\n<a name=\"P2\"></a>\n"},
+      {1, 3, "N", "", kNNPageHeader, "<br>\n<br>\n<br>\n<center>\n<layer><a name=\"P1\"></a>\n<pre><center>\n"},
+      {2, 1, "N", "", kNNPageHeader,
        nextLink + "<br>\n<br>\n<center>\n<layer><a name=\"P2\"></a>\n<pre><center>\n"},
-      {2, 1, "", "P", 2, "<br><br>\n<br>\n<center>\n<layer><a name=\"P2\"></a>\n<pre><center>\n"},
-      {2, 0, "", "", 2, "<br><br>\n\n"},
-      {1, 0, "", "", 2, "<br>\n\n"},
+      {2, 1, "", "P", kNNPageHeader, "<br><br>\n<br>\n<center>\n<layer><a name=\"P2\"></a>\n<pre><center>\n"},
+      {2, 0, "", "", kNNPageHeader, "<br><br>\n\n"},
+      {1, 0, "", "", kNNPageHeader, "<br>\n\n"},
   };
   for (const auto& c : cases) {
     settings_.ColumnGap = c.gap;
