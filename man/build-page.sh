@@ -21,8 +21,13 @@ if [ -n "$zelvane" ]; then
   case $zelvane in /*) ;; *) zelvane=$PWD/$zelvane ;; esac
   mkdir "$work/empty"
   # In a folder without zelvane.ini, "settings show" prints the built-in defaults.
-  (cd "$work/empty" && "$zelvane" settings show) >"$work/fields"
-  [ -s "$work/fields" ] || { echo "build-page: $zelvane settings show printed nothing" >&2; exit 1; }
+  # Its note on where the settings came from is kept for a failure.
+  if ! (cd "$work/empty" && "$zelvane" settings show) >"$work/fields" 2>"$work/note" ||
+    [ ! -s "$work/fields" ]; then
+    cat "$work/note" >&2
+    echo "build-page: $zelvane settings show printed no settings" >&2
+    exit 1
+  fi
   too_long=$(printf '%0300d' 0 | tr 0 x)
   {
     printf '][ *Field*\n:[ *Default*\n:< *Allowed*\n'
