@@ -1,362 +1,413 @@
 #include "cli/commands.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/input_check.h"
-#include "cli/terminal_messages.h"
-#include "core/conversion_job.h"
-#include "convert/driver.h"
-#include "convert/front_end.h"
-#include "core/format_settings.h"
-#include "core/messages_text.h"
-#include "paged/paged_pieces.h"
-#include "platform/encoding.h"
-#include "platform/files.h"
-#include "platform/streams.h"
-#include "settings/settings_fields.h"
-#include "settings/settings_file.h"
+#include "cli/convert_one.h"
+#include "cli/convert_command.h"
+#include "cli/options.h"
+#include "cli/settings_command.h"
+#include "cli/usage.h"
 
 namespace zelvane {
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage:\n"
-    "  zelvane convert INPUT OUTPUT [--title TEXT] [--ie] [--nn] [--opera-no-ruby] [--horizontal]\n"
-    "                  [--settings FILE] [--set FIELD=VALUE]... [--tool-folder DIR] [-q|--quiet]\n"
-    "  zelvane settings show [FILE]\n"
-    "  zelvane settings write FILE [--from FILE] [--set FIELD=VALUE]...\n"
-    "  zelvane --help | --version\n";
-
-constexpr std::string_view kHelp =
-    "\n"
+constexpr std::string_view kProgramDescription =
     "Zelvane turns a Japanese plain-text file (Shift-JIS, .txt) into HTML pages that show the\n"
-    "text in vertical writing, as in a printed book.\n"
-    "\n"
-    "convert INPUT OUTPUT\n"
-    "  INPUT is the text (\".txt\" is added when it has no extension); OUTPUT the page to write\n"
-    "  (.htm, .html, .shtm or .shtml; \".htm\" is added when it has none).\n"
-    "  --title TEXT         browser title (at most 40 Shift-JIS bytes)\n"
-    "  --ie                 also write the Internet Explorer file (OUTPUT base + \"i\")\n"
-    "  --nn                 also write the Netscape file (OUTPUT base + \"n\")\n"
-    "                       with --ie or --nn, OUTPUT is a page that sends each browser to\n"
-    "                       its file, and the standard file is OUTPUT base + \"s\"\n"
-    "                       (page-split mode, --set PageBreak=1: one file per page in the\n"
-    "                       folder OUTPUT base, OUTPUT opens the reading window)\n"
-    "  --opera-no-ruby      send Opera to the standard file, without furigana\n"
-    "  --horizontal         also write the horizontal file (OUTPUT base + \"y\")\n"
-    "  --settings FILE      read the format settings from FILE (default: zelvane.ini in the\n"
-    "                       working directory when it exists, else the built-in defaults)\n"
-    "  --set FIELD=VALUE    override one setting; repeatable, applied in order\n"
-    "                       (LinesPerPage=20, BgColor=#FFFFEE, MainTitle.Text=題名, ...)\n"
-    "  --tool-folder DIR    folder of the six navigation images (default: toolm/ in the\n"
-    "                       working directory when it exists, else the installed copy)\n"
-    "  -q, --quiet          do not print completion messages\n"
-    "\n"
-    "settings show [FILE]   print every setting of FILE (or the defaults) as FIELD=VALUE\n"
-    "settings write FILE    write a settings file from the defaults or --from FILE, with --set\n"
-    "\n"
-    "Exit status: 0 success, 1 the conversion reported a failure, 2 usage error.\n"
-    "Example:\n"
-    "  zelvane convert novel.txt out/novel.htm --title 'My novel' --horizontal\n";
+    "text in vertical writing, as in a printed book.\n";
 
-int UsageError(const std::string& text) {
-  std::fprintf(stderr, "zelvane: error: %s\n%.*s", text.c_str(), static_cast<int>(kUsage.size()),
-               kUsage.data());
-  return kExitUsage;
-}
+constexpr std::string_view kProgramFooter =
+    "Each command has its own help: zelvane convert --help, zelvane settings --help, ...\n"
+    "Exit status: 0 success, 1 the conversion or a settings command reported a failure,\n"
+    "2 usage error.\n";
 
-struct ConvertOptions {
-  std::string input;
-  std::string output;
-  std::string title;
-  bool ie = false;
-  bool nn = false;
-  bool opera_no_ruby = false;
-  bool horizontal = false;
-  std::optional<std::string> settings_file;
-  std::vector<std::string> assignments;
-  std::optional<std::string> tool_folder;
-  bool quiet = false;
+constexpr std::string_view kSettingsFooter =
+    "Exit status: 0 success, 1 a settings file could not be read or written, 2 usage error.\n";
+
+constexpr std::string_view kConvertDescription =
+    "Convert a text into HTML pages in vertical writing.\n"
+    "\n"
+    "INPUT is the text (\".txt\" is added when it has no extension); OUTPUT the page to write\n"
+    "(.htm, .html, .shtm or .shtml; \".htm\" is added when it has none). With --out-dir, every\n"
+    "INPUT is converted into DIR/BASE.htm, exactly as converting it alone would.\n";
+
+constexpr std::string_view kConvertFooter =
+    "Settings: --settings FILE, --settings-text TEXT, else zelvane.ini in the working directory\n"
+    "when it exists (a note says so), else the built-in defaults; then each --set in order.\n"
+    "TEXT holds FIELD=VALUE lines as 'zelvane settings show' prints them (# comments and blank\n"
+    "lines allowed); @FILE reads them from FILE.\n"
+    "\n"
+    "Completion messages go to standard output, failures to standard error, each failure\n"
+    "followed by a 'reason:' line when the system gives one. A batch draws one progress line\n"
+    "on a terminal and lists every failed input at the end.\n"
+    "Exit status: 0 success, 1 a conversion reported a failure, 2 usage error.\n"
+    "Examples:\n"
+    "  zelvane convert novel.txt out/novel.htm --title 'My novel' --horizontal\n"
+    "  zelvane convert texts/*.txt --out-dir out -j 4 --settings-text @look.txt\n";
+
+constexpr std::string_view kImportDescription =
+    "Import a text in another encoding or notation (not available yet).\n"
+    "It becomes a Shift-JIS text for convert.\n";
+
+constexpr std::string_view kSettingsDescription = "Show or write a settings file.\n";
+
+constexpr std::string_view kSettingsShowDescription =
+    "Print every setting as a FIELD=VALUE line.\n"
+    "\n"
+    "The settings of FILE, in record order; without FILE, the settings a conversion in this\n"
+    "folder would use (a note on standard error says where they came from). The output reads\n"
+    "back unchanged with --settings-text or --from-text.\n";
+
+constexpr std::string_view kSettingsWriteDescription =
+    "Write a settings file.\n"
+    "\n"
+    "FILE is written from the defaults, from --from FILE or from --from-text TEXT, with each\n"
+    "--set applied in order. Values that could not be read back are refused, and a failed\n"
+    "write never leaves FILE cut short.\n";
+
+constexpr std::string_view kTextOptionHelp =
+    "FIELD=VALUE lines as 'settings show' prints\nthem; @FILE reads them from FILE";
+
+// The help of every command: its description, its synopsis in place of the generated usage
+// line, then the options.
+class CommandHelp final : public CLI::Formatter {
+ public:
+  explicit CommandHelp(std::string_view synopsis) : synopsis_(synopsis) { column_width(26); }
+  std::string make_usage(const CLI::App*, std::string) const override {
+    return "Usage:\n" + std::string(synopsis_);
+  }
+  // A command in a list of commands: its name and the first line of its description.
+  std::string make_subcommand(const CLI::App* command) const override {
+    const std::string& description = command->get_description();
+    std::stringstream out;
+    CLI::detail::format_help(out, command->get_name(), description.substr(0, description.find('\n')),
+                             column_width_);
+    return out.str();
+  }
+
+ private:
+  std::string_view synopsis_;
 };
 
-// "--name VALUE" or "--name=VALUE"; advances index past what it used.
-std::optional<std::string> OptionValue(std::span<const std::string_view> arguments,
-                                       std::size_t& index, std::string_view name, bool& missing) {
-  const std::string_view argument = arguments[index];
-  missing = false;
-  if (argument == name) {
-    if (index + 1 >= arguments.size()) {
-      missing = true;
-      return std::nullopt;
-    }
-    return std::string(arguments[++index]);
-  }
-  if (argument.size() > name.size() && argument.substr(0, name.size()) == name &&
-      argument[name.size()] == '=') {
-    return std::string(argument.substr(name.size() + 1));
-  }
-  return std::nullopt;
+CLI::App* AddCommand(CLI::App& parent, const char* name, std::string_view description,
+                     std::string_view synopsis) {
+  CLI::App* command = parent.add_subcommand(name, std::string(description));
+  command->formatter(std::make_shared<CommandHelp>(synopsis));
+  command->group("Commands");
+  // Unknown options are reported in this program's words, after parsing.
+  command->allow_extras();
+  return command;
 }
 
-// Converts a command-line text to Shift-JIS and bounds it like its edit box.
-std::optional<std::string> BoxText(const std::string& utf8, std::size_t limit, const char* what,
-                                   std::string& error) {
-  auto sjis = Utf8ToSjis(utf8);
-  if (!sjis) {
-    error = std::string(what) + " cannot be written in Shift-JIS: " + utf8;
+// A value option that takes one value an occurrence; the last occurrence wins.
+CLI::Option* AddValue(CLI::App* command, const char* name, std::string& value, const char* help,
+                      const char* valueName) {
+  return command->add_option(name, value, help)
+      ->type_name(valueName)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+CLI::Option* AddOptional(CLI::App* command, const char* name, std::optional<std::string>& value,
+                         const std::string& help, const char* valueName) {
+  return command
+      ->add_option_function<std::string>(
+          name, [&value](const std::string& given) { value = given; }, help)
+      ->type_name(valueName)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+CLI::Option* AddRepeated(CLI::App* command, const char* name, std::vector<std::string>& values,
+                         const char* help, const char* valueName) {
+  return command->add_option(name, values, help)->type_name(valueName)->allow_extra_args(false);
+}
+
+// The texts of the options as typed, checked once parsing is over.
+struct ParsedTexts {
+  std::vector<std::string> positionals;
+  std::string encoding = "auto";
+  std::string notation = "auto";
+  std::optional<std::string> jobs;
+  std::optional<std::string> from;
+  std::optional<std::string> fromText;
+};
+
+struct Commands {
+  CLI::App program{std::string(kProgramDescription), "zelvane"};
+  CLI::App* convert = nullptr;
+  CLI::App* import = nullptr;
+  CLI::App* settings = nullptr;
+  CLI::App* show = nullptr;
+  CLI::App* write = nullptr;
+  ConvertOptions convertOptions;
+  ParsedTexts texts;
+  std::vector<std::string> assignments;  // --set of settings write
+};
+
+void AddReadingOptions(CLI::App* command, ParsedTexts& texts) {
+  AddValue(command, "--encoding", texts.encoding,
+           "how the input is encoded: auto (default), shift-jis, utf-8 or utf-16", "ENC");
+  AddValue(command, "--notation", texts.notation,
+           "its ruby notation: auto (default), zelvane ((base:reading)) or aozora", "NOTATION");
+}
+
+void DefineCommands(Commands& c) {
+  CLI::App& program = c.program;
+  program.formatter(std::make_shared<CommandHelp>(Synopsis("")));
+  program.set_help_flag("-h,--help", "print this help and exit");
+  program.set_version_flag("--version", "zelvane " ZELVANE_VERSION, "print the version and exit");
+  program.allow_extras();
+
+  CLI::App* convert = c.convert =
+      AddCommand(program, "convert", kConvertDescription, kConvertSynopsis);
+  ConvertOptions& o = c.convertOptions;
+  convert->footer(std::string(kConvertFooter));
+  convert->add_option("INPUT", c.texts.positionals)->group("");
+  AddValue(convert, "--title", o.title, "browser title (at most 40 Shift-JIS bytes)", "TEXT");
+  convert->add_flag("--ie", o.ie, "also write the Internet Explorer file (OUTPUT base + \"i\")");
+  convert->add_flag("--nn", o.nn,
+                    "also write the Netscape file (OUTPUT base + \"n\"); with --ie or --nn,\n"
+                    "OUTPUT sends each browser to its file and the standard file is\n"
+                    "OUTPUT base + \"s\" (page-split mode, --set PageBreak=1: one file a\n"
+                    "page in the folder OUTPUT base; OUTPUT opens the reading window)");
+  convert->add_flag("--opera-no-ruby", o.operaNoRuby,
+                    "send Opera to the standard file, without furigana (with --ie or --nn)");
+  convert->add_flag("--horizontal", o.horizontal,
+                    "also write the horizontal file (OUTPUT base + \"y\")");
+  convert->add_flag("--modern", o.extras.modern,
+                    "also write the modern edition (not available yet)");
+  convert->add_flag("--epub", o.extras.epub, "also write an EPUB book (not available yet)");
+  AddReadingOptions(convert, c.texts);
+  AddOptional(convert, "--settings", o.settingsFile, "read the format settings from FILE", "FILE");
+  AddOptional(convert, "--settings-text", o.settingsText,
+              "the format settings as TEXT: " + std::string(kTextOptionHelp), "TEXT");
+  AddRepeated(convert, "--set", o.assignments,
+              "override one setting; repeatable, applied in order\n"
+              "(LinesPerPage=20, BgColor=#FFFFEE, MainTitle.Text=題名, ...)",
+              "FIELD=VALUE");
+  AddOptional(convert, "--tool-folder", o.toolFolder,
+              "folder of the six navigation images (default: toolm/ in the working\n"
+              "directory when it exists, else the copy beside the program)",
+              "DIR");
+  AddOptional(convert, "--out-dir", o.outDirectory,
+              "convert every INPUT into DIR/BASE.htm (a batch)", "DIR");
+  AddOptional(convert, "-j", c.texts.jobs,
+              "conversions at once in a batch (default: one a processor core)", "N");
+  convert->add_flag("-q,--quiet", o.quiet, "print no completion messages and no progress");
+
+  CLI::App* import = c.import = AddCommand(program, "import", kImportDescription, kImportSynopsis);
+  import->add_option("INPUT", c.texts.positionals)->group("");
+  AddReadingOptions(import, c.texts);
+
+  CLI::App* settings = c.settings =
+      AddCommand(program, "settings", kSettingsDescription, Synopsis("settings"));
+  c.show = AddCommand(*settings, "show", kSettingsShowDescription, kSettingsShowSynopsis);
+  c.show->add_option("FILE", c.texts.positionals)->group("");
+  c.write = AddCommand(*settings, "write", kSettingsWriteDescription, kSettingsWriteSynopsis);
+  c.write->add_option("FILE", c.texts.positionals)->group("");
+  AddOptional(c.write, "--from", c.texts.from, "start from the settings file FILE", "FILE");
+  AddOptional(c.write, "--from-text", c.texts.fromText,
+              "start from TEXT: " + std::string(kTextOptionHelp), "TEXT");
+  AddRepeated(c.write, "--set", c.assignments,
+              "override one setting; repeatable, applied in order", "FIELD=VALUE");
+
+  // Set last: a command takes its footer from the one above it when it is made.
+  program.footer(std::string(kProgramFooter));
+  for (CLI::App* command : {c.import, c.settings, c.show, c.write}) {
+    command->footer(std::string(command == c.import ? "Exit status: 2 usage error.\n"
+                                                    : kSettingsFooter));
+  }
+}
+
+// The first argument CLI11 left over, in this program's words; nullopt when there is none.
+std::optional<std::string> LeftOver(const CLI::App* command) {
+  const std::vector<std::string> rest = command->remaining();
+  if (rest.empty()) return std::nullopt;
+  if (rest.front().starts_with('-')) return "unknown option " + rest.front();
+  return "unexpected argument " + rest.front();
+}
+
+// "--title: 1 required TEXT missing" -> "option --title needs a value".
+std::string DescribeParseError(const CLI::ParseError& error) {
+  const std::string what = error.what();
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
+      what.find("missing") != std::string::npos) {
+    const std::size_t colon = what.find(':');
+    if (colon != std::string::npos) return "option " + what.substr(0, colon) + " needs a value";
+  }
+  return what;
+}
+
+std::string CommandName(const Commands& c, const CLI::App* command) {
+  if (command == c.show) return "settings show";
+  if (command == c.write) return "settings write";
+  return command == &c.program ? "" : command->get_name();
+}
+
+// The command CLI11 chose, deepest first.
+const CLI::App* Chosen(const Commands& c) {
+  for (const CLI::App* command : {c.show, c.write, c.convert, c.import, c.settings}) {
+    if (command->parsed()) return command;
+  }
+  return &c.program;
+}
+
+std::optional<std::size_t> ParseJobs(const std::string& text) {
+  std::size_t jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > 1024) {
     return std::nullopt;
   }
-  if (sjis->size() > limit) {
-    error = std::string(what) + " is " + std::to_string(sjis->size()) +
-            " Shift-JIS bytes; at most " + std::to_string(limit) + " are allowed: " + utf8;
-    return std::nullopt;
-  }
-  return sjis;
+  return jobs;
 }
 
-// Reads a settings file named on the command line; prints why it failed.
-bool ReadSettingsFrom(const std::string& utf8Path, TFormatSettings& settings) {
-  const auto sjis = Utf8ToSjis(utf8Path);
-  if (!sjis) {
-    std::fprintf(stderr, "zelvane: settings file %s: its name cannot be written in Shift-JIS\n",
-                 utf8Path.c_str());
-    return false;
+int RunConvert(Commands& c) {
+  ConvertOptions& options = c.convertOptions;
+  std::vector<std::string>& files = c.texts.positionals;
+  if (options.settingsFile && options.settingsText) {
+    return UsageError("--settings and --settings-text cannot be used together", "convert");
   }
-  const SettingsReadResult result = ReadSettingsFile(*sjis, settings);
-  if (!result.ok()) {
-    std::fprintf(stderr, "zelvane: settings file %s: %s\n", utf8Path.c_str(),
-                 DescribeSettingsReadResult(result).c_str());
-    return false;
-  }
-  return true;
-}
-
-// Applies --set FIELD=VALUE overrides in order; prints the first that fails.
-bool ApplyAssignments(const std::vector<std::string>& assignments, TFormatSettings& settings) {
-  for (const std::string& assignment : assignments) {
-    const auto sjis = Utf8ToSjis(assignment);
-    if (!sjis) {
-      std::fprintf(stderr, "zelvane: error: --set %s: the value cannot be written in Shift-JIS\n",
-                   assignment.c_str());
-      return false;
+  if (c.texts.jobs) {
+    if (!options.outDirectory) return UsageError("-j is for a batch: give --out-dir DIR", "convert");
+    const auto jobs = ParseJobs(*c.texts.jobs);
+    if (!jobs) {
+      return UsageError("-j needs a whole number from 1 to 1024, not \"" + *c.texts.jobs + "\"",
+                        "convert");
     }
-    const SettingProblem problem = ApplySettingAssignment(settings, *sjis);
-    if (!problem.ok()) {
-      std::fprintf(stderr, "zelvane: error: --set %s\n",
-                   DescribeSettingProblem(problem, assignment).c_str());
-      return false;
-    }
+    options.jobs = *jobs;
   }
-  return true;
-}
-
-// The settings a conversion uses: --settings FILE, else "zelvane.ini" here when it exists, else
-// the defaults; then the --set overrides and the page-split rules.
-int LoadConversionSettings(const std::optional<std::string>& file,
-                           const std::vector<std::string>& assignments,
-                           const std::string& workingDirectory, TFormatSettings& settings) {
-  settings = DefaultFormatSettings();
-  if (file) {
-    if (!ReadSettingsFrom(*file, settings)) return kExitFailure;
+  if (options.outDirectory) {
+    if (files.empty()) return UsageError("convert --out-dir needs at least one INPUT", "convert");
+    options.inputs = files;
   } else {
-    const FixedText<256> fallback = DefaultSettingsPath(workingDirectory);
-    if (!fallback.empty() && FileExists(fallback.view())) {
-      if (!ReadSettingsFrom(SjisToUtf8Lossy(fallback.view()), settings)) return kExitFailure;
+    if (files.size() < 2) return UsageError("convert needs INPUT and OUTPUT", "convert");
+    if (files.size() > 2) {
+      return UsageError("convert takes one INPUT and one OUTPUT; for several inputs give "
+                        "--out-dir DIR",
+                        "convert");
     }
+    options.inputs = {files[0]};
+    options.output = files[1];
   }
-  if (!ApplyAssignments(assignments, settings)) return kExitUsage;
-  NormalizePageOptions(settings);
+  return RunConvertCommand(options);
+}
+
+int RunImport(Commands& c, EncodingChoice encoding, NotationChoice notation) {
+  if (c.texts.positionals.size() != 2) return UsageError("import needs INPUT and OUTPUT", "import");
+  const ImportOptions options{c.texts.positionals[0], c.texts.positionals[1], encoding, notation};
+  if (const auto error = NotAvailableYet(options)) return UsageError(*error, "import");
   return kExitSuccess;
 }
 
-int RunConvert(const ConvertOptions& options) {
-  std::string error;
-  const auto input = BoxText(options.input, kNameBoxLimit, "INPUT", error);
-  if (!input) return UsageError(error);
-  const auto output = BoxText(options.output, kNameBoxLimit, "OUTPUT", error);
-  if (!output) return UsageError(error);
-  const auto title = BoxText(options.title, kTitleBoxLimit, "--title", error);
-  if (!title) return UsageError(error);
-  const auto working_directory = CurrentDirectory();
-  if (!working_directory) {
-    std::fputs("zelvane: the working directory's name cannot be written in Shift-JIS\n", stderr);
-    return kExitFailure;
+int RunShow(Commands& c) {
+  if (c.texts.positionals.size() > 1) {
+    return UsageError("settings show takes at most one FILE", "settings show");
   }
-  TFormatSettings settings;
-  if (const int status = LoadConversionSettings(options.settings_file, options.assignments,
-                                                *working_directory, settings);
-      status != kExitSuccess) {
-    return status;
-  }
-  auto job = std::make_unique<TConversionJob>();
-  std::memset(job.get(), 0, sizeof *job);
-  // The tool folder: an explicit one, "toolm/" here, or the installed images.
-  std::string tool_folder;
-  if (options.tool_folder) {
-    const auto sjis = BoxText(*options.tool_folder, PathText::kCapacity, "--tool-folder", error);
-    if (!sjis) return UsageError(error);
-    tool_folder = ExpandFileName(*sjis, *working_directory);
-  } else {
-    tool_folder = DefaultToolFolder(*working_directory);
-  }
-  if (tool_folder.back() != '/') tool_folder.push_back('/');
-  if (tool_folder.size() <= 255) job->ToolFolder.Assign(tool_folder);
-
-  TerminalMessages messages(options.quiet);
-  ConversionRequest request;
-  request.InputText = *input;
-  request.OutputText = *output;
-  request.TitleText = *title;
-  request.WantIE = options.ie;
-  request.WantNN = options.nn;
-  request.OperaNoRuby = options.opera_no_ruby;
-  request.WantHorizontal = options.horizontal;
-  if (!PrepareJob(*job, messages, request, *working_directory)) return kExitFailure;
-
-  WarnAboutInput(std::string(job->InputPath.view()), SjisToUtf8Lossy(job->InputPath.view()));
-  RunConversion(settings, *job, messages);
-  if (messages.AnyFailure()) return kExitFailure;
-  if (!options.quiet) {
-    const auto wrote = [](std::string_view sjisName) {
-      std::printf("wrote %s\n", SjisToUtf8Lossy(sjisName).c_str());
-    };
-    // With IE or NN files, or in page-split mode, the output name holds a dispatch page and the
-    // standard file moves to base + "s".
-    wrote(job->OutputPath.view());
-    if (settings.PageBreak) {
-      // The pages, their IE and NN versions and the script files are in the page folder.
-      wrote(FormDerivedName(*job, 'f').view());
-      wrote(PageFolderName(*job));
-      wrote(FormDerivedName(*job, 's').view());
-      if (settings.PageWindow) wrote(FormDerivedName(*job, 'p').view());
-      if (settings.PageWindowImages) wrote(ImageFolderName(*job));
-    } else {
-      if (job->WantIEFile || job->WantNNFile) wrote(FormDerivedName(*job, 's').view());
-      if (job->WantIEFile) wrote(FormDerivedName(*job, 'i').view());
-      if (job->WantNNFile) wrote(FormDerivedName(*job, 'n').view());
-    }
-    if (job->WantHorizontalFile) wrote(job->HorizontalPath.view());
-  }
-  return kExitSuccess;
+  std::optional<std::string> file;
+  if (!c.texts.positionals.empty()) file = c.texts.positionals.front();
+  return ShowSettingsCommand(file);
 }
 
-int ParseConvert(std::span<const std::string_view> arguments) {
-  ConvertOptions options;
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    bool missing = false;
-    if (argument == "--ie") {
-      options.ie = true;
-    } else if (argument == "--nn") {
-      options.nn = true;
-    } else if (argument == "--opera-no-ruby") {
-      options.opera_no_ruby = true;
-    } else if (argument == "--horizontal") {
-      options.horizontal = true;
-    } else if (argument == "-q" || argument == "--quiet") {
-      options.quiet = true;
-    } else if (auto value = OptionValue(arguments, i, "--title", missing)) {
-      options.title = *value;
-    } else if (auto value = OptionValue(arguments, i, "--settings", missing)) {
-      options.settings_file = *value;
-    } else if (auto value = OptionValue(arguments, i, "--set", missing)) {
-      options.assignments.push_back(*value);
-    } else if (auto value = OptionValue(arguments, i, "--tool-folder", missing)) {
-      options.tool_folder = *value;
-    } else if (missing) {
-      return UsageError("option " + std::string(argument) + " needs a value");
-    } else if (argument == "--") {
-      positional.insert(positional.end(), arguments.begin() + i + 1, arguments.end());
-      break;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return UsageError("unknown option " + std::string(argument));
-    } else {
-      positional.emplace_back(argument);
-    }
+int RunWrite(Commands& c) {
+  if (c.texts.positionals.size() != 1) {
+    return UsageError("settings write needs one FILE", "settings write");
   }
-  if (positional.size() != 2) return UsageError("convert needs INPUT and OUTPUT");
-  options.input = positional[0];
-  options.output = positional[1];
-  return RunConvert(options);
-}
-
-int ShowSettings(std::span<const std::string_view> arguments) {
-  if (arguments.size() > 1) return UsageError("settings show takes at most one FILE");
-  TFormatSettings settings = DefaultFormatSettings();
-  if (arguments.size() == 1 && !ReadSettingsFrom(std::string(arguments[0]), settings)) {
-    return kExitFailure;
+  if (c.texts.from && c.texts.fromText) {
+    return UsageError("--from and --from-text cannot be used together", "settings write");
   }
-  for (const std::string& line : FormatSettingsAsLines(settings)) {
-    std::printf("%s\n", SjisToUtf8Lossy(line).c_str());
-  }
-  return kExitSuccess;
-}
-
-int WriteSettings(std::span<const std::string_view> arguments) {
-  std::optional<std::string> target, from;
-  std::vector<std::string> assignments;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    bool missing = false;
-    if (auto value = OptionValue(arguments, i, "--from", missing)) {
-      from = *value;
-    } else if (auto value = OptionValue(arguments, i, "--set", missing)) {
-      assignments.push_back(*value);
-    } else if (missing) {
-      return UsageError("option " + std::string(arguments[i]) + " needs a value");
-    } else if (arguments[i].size() > 1 && arguments[i][0] == '-') {
-      return UsageError("unknown option " + std::string(arguments[i]));
-    } else if (target) {
-      return UsageError("settings write takes one FILE");
-    } else {
-      target = std::string(arguments[i]);
-    }
-  }
-  if (!target) return UsageError("settings write needs FILE");
-  const auto sjis_target = Utf8ToSjis(*target);
-  if (!sjis_target) return UsageError("FILE cannot be written in Shift-JIS: " + *target);
-  TFormatSettings settings = DefaultFormatSettings();
-  if (from && !ReadSettingsFrom(*from, settings)) return kExitFailure;
-  if (!ApplyAssignments(assignments, settings)) return kExitUsage;
-  NormalizePageOptions(settings);
-  const SettingsWriteResult result = WriteSettingsFile(*sjis_target, settings);
-  if (!result.ok()) {
-    std::fprintf(stderr, "zelvane: %s: %s\n", target->c_str(),
-                 DescribeSettingsWriteResult(result).c_str());
-    return kExitFailure;
-  }
-  return kExitSuccess;
-}
-
-int RunSettingsCommand(std::span<const std::string_view> arguments) {
-  if (arguments.empty()) return UsageError("settings needs show or write");
-  if (arguments[0] == "show") return ShowSettings(arguments.subspan(1));
-  if (arguments[0] == "write") return WriteSettings(arguments.subspan(1));
-  return UsageError("unknown settings command " + std::string(arguments[0]));
+  return WriteSettingsCommand(c.texts.positionals.front(), c.texts.from, c.texts.fromText,
+                              c.assignments);
 }
 
 }  // namespace
 
 int RunCommandLine(std::span<const std::string_view> arguments) {
-  if (arguments.empty()) return UsageError("no command given");
-  const std::string_view command = arguments[0];
-  if (command == "--help" || command == "-h" || command == "help") {
-    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-    std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+  if (arguments.empty()) return UsageError("no command given", "");
+  Commands c;
+  DefineCommands(c);
+  if (arguments.front() == "help") {
+    std::fputs(c.program.help().c_str(), stdout);
     return kExitSuccess;
   }
-  if (command == "--version") {
-    std::printf("zelvane %s\n", ZELVANE_VERSION);
-    return kExitSuccess;
+  // Everything after "--" is a file name, whatever it looks like.
+  std::vector<std::string> reversed;
+  std::vector<std::string> after_dashes;
+  bool dashes = false;
+  for (const std::string_view argument : arguments) {
+    if (dashes) {
+      after_dashes.emplace_back(argument);
+    } else if (argument == "--") {
+      dashes = true;
+    } else if (argument.starts_with("--") && argument.find('=') == argument.size() - 1) {
+      // CLI11 takes "--title=" for "--title" and the next argument for its value; it is
+      // "--title" with an empty one.
+      reversed.emplace_back(argument.substr(0, argument.size() - 1));
+      reversed.emplace_back();
+    } else {
+      reversed.emplace_back(argument);
+    }
   }
-  if (command == "convert") return ParseConvert(arguments.subspan(1));
-  if (command == "settings") return RunSettingsCommand(arguments.subspan(1));
-  return UsageError("unknown command " + std::string(command));
+  std::reverse(reversed.begin(), reversed.end());
+  try {
+    c.program.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(c.program.help().c_str(), stdout);
+    return kExitSuccess;
+  } catch (const CLI::CallForAllHelp&) {
+    std::fputs(c.program.help().c_str(), stdout);
+    return kExitSuccess;
+  } catch (const CLI::CallForVersion& version) {
+    std::printf("%s\n", version.what());
+    return kExitSuccess;
+  } catch (const CLI::ParseError& error) {
+    return UsageError(DescribeParseError(error), CommandName(c, Chosen(c)));
+  }
+  const CLI::App* chosen = Chosen(c);
+  const std::string command = CommandName(c, chosen);
+  for (const CLI::App* level = chosen; level != nullptr; level = level->get_parent()) {
+    if (const auto leftOver = LeftOver(level)) {
+      if (level == &c.program && chosen == &c.program && !leftOver->starts_with("unknown option")) {
+        return UsageError("unknown command " + level->remaining().front(), "");
+      }
+      if (level == c.settings && chosen == c.settings &&
+          !leftOver->starts_with("unknown option")) {
+        return UsageError("unknown settings command " + level->remaining().front(), "settings");
+      }
+      return UsageError(*leftOver, command);
+    }
+  }
+  if (chosen == &c.program) return UsageError(dashes ? "unexpected \"--\"" : "no command given", "");
+  if (chosen == c.settings) return UsageError("settings needs show or write", "settings");
+  c.texts.positionals.insert(c.texts.positionals.end(), after_dashes.begin(), after_dashes.end());
+  if (chosen == c.convert || chosen == c.import) {
+    const auto encoding = ParseEncodingChoice(c.texts.encoding);
+    if (!encoding) {
+      return UsageError("--encoding must be auto, shift-jis, utf-8 or utf-16, not \"" +
+                            c.texts.encoding + "\"",
+                        command);
+    }
+    const auto notation = ParseNotationChoice(c.texts.notation);
+    if (!notation) {
+      return UsageError("--notation must be auto, zelvane or aozora, not \"" + c.texts.notation +
+                            "\"",
+                        command);
+    }
+    c.convertOptions.extras.encoding = *encoding;
+    c.convertOptions.extras.notation = *notation;
+  }
+  if (chosen == c.convert) return RunConvert(c);
+  if (chosen == c.import) {
+    return RunImport(c, c.convertOptions.extras.encoding, c.convertOptions.extras.notation);
+  }
+  if (chosen == c.show) return RunShow(c);
+  return RunWrite(c);
 }
 
 }  // namespace zelvane

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -36,9 +35,9 @@ constexpr std::array<bool, 256> kValidTrail = [] {
 
 }  // namespace
 
-void WarnAboutInput(const std::string& sjisInputPath, const std::string& utf8InputPath) {
+std::string InputWarning(const std::string& sjisInputPath, const std::string& utf8InputPath) {
   InputStream input;
-  if (!input.Open(sjisInputPath, StreamMode::kRaw)) return;
+  if (!input.Open(sjisInputPath, StreamMode::kRaw)) return {};
   const auto block = std::make_unique<char[]>(kSampleBytes);
   std::string sample;
   std::optional<std::uint64_t> first_invalid;
@@ -76,16 +75,15 @@ void WarnAboutInput(const std::string& sjisInputPath, const std::string& utf8Inp
   }
   if (in_pair && !first_invalid) first_invalid = offset - 1;  // a lead byte ends the file
   if (LooksLikeUtf8(sample)) {
-    std::fprintf(stderr,
-                 "warning: %s looks like UTF-8, not Shift-JIS; it is converted as the bytes it "
-                 "is, so its Japanese will not read correctly\n",
-                 utf8InputPath.c_str());
-  } else if (first_invalid) {
-    std::fprintf(stderr,
-                 "warning: %s is not valid Shift-JIS (first bad byte at offset %llu); such bytes "
-                 "are shown as blank cells or dropped\n",
-                 utf8InputPath.c_str(), static_cast<unsigned long long>(*first_invalid));
+    return "warning: " + utf8InputPath +
+           " looks like UTF-8, not Shift-JIS; it is converted as the bytes it is, so its "
+           "Japanese will not read correctly\n";
   }
+  if (first_invalid) {
+    return "warning: " + utf8InputPath + " is not valid Shift-JIS (first bad byte at offset " +
+           std::to_string(*first_invalid) + "); such bytes are shown as blank cells or dropped\n";
+  }
+  return {};
 }
 
 }  // namespace zelvane

@@ -5,9 +5,8 @@
 
 namespace zelvane {
 
-// Prints "warning: ..." lines on standard error when the input looks like UTF-8 or holds bytes
-// that are not valid Shift-JIS. Says nothing when the input cannot be opened (the conversion
-// reports that).
-void WarnAboutInput(const std::string& sjisInputPath, const std::string& utf8InputPath);
+// A "warning: ..." line (ending in "\n") when the input looks like UTF-8 or holds bytes that are
+// not valid Shift-JIS; empty when it is fine or cannot be opened (the conversion reports that).
+std::string InputWarning(const std::string& sjisInputPath, const std::string& utf8InputPath);
 
 }  // namespace zelvane

@@ -1,0 +1,139 @@
+#include "cli/convert_one.h"
+
+#include <cstring>
+#include <memory>
+
+#include "cli/input_check.h"
+#include "convert/driver.h"
+#include "core/conversion_job.h"
+#include "paged/paged_pieces.h"
+#include "platform/encoding.h"
+#include "platform/file_status.h"
+
+namespace zelvane {
+namespace {
+
+// The encoding an input report names ("Shift-JIS", "UTF-16LE") is the one asked for.
+bool ReadAsAsked(EncodingChoice asked, std::string_view read) {
+  switch (asked) {
+    case EncodingChoice::kAuto: return true;
+    case EncodingChoice::kShiftJis: return read == "Shift-JIS";
+    case EncodingChoice::kUtf8: return read == "UTF-8";
+    case EncodingChoice::kUtf16: return read.starts_with("UTF-16");
+  }
+  return true;
+}
+
+bool ReadAsAsked(NotationChoice asked, std::string_view read) {
+  switch (asked) {
+    case NotationChoice::kAuto: return true;
+    case NotationChoice::kZelvane: return read == "Zelvane";
+    case NotationChoice::kAozora: return read == "Aozora";
+  }
+  return true;
+}
+
+// "warning: ..." lines for what reading the input found and for choices it did not follow.
+std::string ReportWarnings(const InputReport& report, const ConversionExtras& extras,
+                           const std::string& input) {
+  std::string lines;
+  for (const std::string& warning : report.warnings) {
+    lines += "warning: " + input + ":" + warning + "\n";
+  }
+  if (report.moreWarnings != 0) {
+    lines += "warning: " + input + ": " + std::to_string(report.moreWarnings) +
+             " more warnings\n";
+  }
+  if (!ReadAsAsked(extras.encoding, report.encoding)) {
+    lines += "warning: " + input + " was read as " + report.encoding + " although --encoding " +
+             std::string(EncodingChoiceName(extras.encoding)) + " was given\n";
+  }
+  if (!ReadAsAsked(extras.notation, report.notation)) {
+    lines += "warning: " + input + " was read in the " + report.notation +
+             " notation although --notation " +
+             std::string(NotationChoiceName(extras.notation)) + " was given\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::optional<std::string> BoxText(const std::string& utf8, std::size_t limit,
+                                   std::string_view what, std::string& error) {
+  auto sjis = Utf8ToSjis(utf8);
+  if (!sjis) {
+    error = std::string(what) + " cannot be written in Shift-JIS: " + utf8;
+    return std::nullopt;
+  }
+  if (sjis->size() > limit) {
+    error = std::string(what) + " is " + std::to_string(sjis->size()) +
+            " Shift-JIS bytes; at most " + std::to_string(limit) + " are allowed: " + utf8;
+    return std::nullopt;
+  }
+  return sjis;
+}
+
+std::optional<std::string> NotAvailableYet(const ConversionOrder& order) {
+  if (order.extras.modern) return "--modern is not available yet";
+  if (order.extras.epub) return "--epub is not available yet";
+  return std::nullopt;
+}
+
+std::optional<std::string> NotAvailableYet(const ImportOptions&) {
+  return "import is not available yet";
+}
+
+ConversionOutcome ConvertOneInput(const ConversionOrder& order, const ConversionContext& context,
+                                  ConversionMessages& messages) {
+  ConversionOutcome outcome;
+  auto job = std::make_unique<TConversionJob>();
+  std::memset(job.get(), 0, sizeof *job);
+  job->ToolFolder.Assign(context.toolFolder);
+
+  ConversionRequest request;
+  request.InputText = order.input;
+  request.OutputText = order.output;
+  request.TitleText = order.title;
+  request.WantIE = order.ie;
+  request.WantNN = order.nn;
+  request.OperaNoRuby = order.operaNoRuby;
+  request.WantHorizontal = order.horizontal;
+  if (!PrepareJob(*job, messages, request, context.workingDirectory)) {
+    outcome.failed = true;
+    return outcome;
+  }
+  const std::string input(job->InputPath.view());
+  const std::string shownInput = SjisToUtf8Lossy(input);
+  outcome.inputBytes = RegularFileSize(input).value_or(0);
+  // The warnings about odd bytes are for an input read as the Shift-JIS it is.
+  if (DetectConversionInput(input, order.extras).encoding == "Shift-JIS") {
+    messages.Warn(InputWarning(input, shownInput));
+  }
+  InputReport report;
+  ConvertWithExtras(context.settings, *job, order.extras, messages, report);
+  messages.Warn(ReportWarnings(report, order.extras, shownInput));
+  outcome.failed = messages.AnyFailure();
+  if (outcome.failed) return outcome;
+
+  const TFormatSettings& settings = context.settings;
+  auto wrote = [&](std::string_view name) { outcome.written.emplace_back(name); };
+  // With IE or NN files, or in page-split mode, the output name holds a dispatch page and the
+  // standard file moves to base + "s".
+  wrote(job->OutputPath.view());
+  if (settings.PageBreak) {
+    // The pages, their IE and NN versions and the script files are in the page folder.
+    wrote(FormDerivedName(*job, 'f').view());
+    wrote(PageFolderName(*job));
+    wrote(FormDerivedName(*job, 's').view());
+    if (settings.PageWindow) wrote(FormDerivedName(*job, 'p').view());
+    if (settings.PageWindowImages) wrote(ImageFolderName(*job));
+  } else {
+    if (job->WantIEFile || job->WantNNFile) wrote(FormDerivedName(*job, 's').view());
+    if (job->WantIEFile) wrote(FormDerivedName(*job, 'i').view());
+    if (job->WantNNFile) wrote(FormDerivedName(*job, 'n').view());
+  }
+  if (job->WantHorizontalFile) wrote(job->HorizontalPath.view());
+  return outcome;
+}
+
+}  // namespace zelvane

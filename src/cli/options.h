@@ -1,0 +1,45 @@
+#pragma once
+// What the command line was asked to do, as parsed: UTF-8 texts as typed, choices checked.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/conversion.h"
+
+namespace zelvane {
+
+// "utf-8" -> kUtf8; nullopt for a name that is none of auto, shift-jis, utf-8, utf-16.
+std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name);
+// "aozora" -> kAozora; nullopt for a name that is none of auto, zelvane, aozora.
+std::optional<NotationChoice> ParseNotationChoice(std::string_view name);
+std::string_view EncodingChoiceName(EncodingChoice encoding);
+std::string_view NotationChoiceName(NotationChoice notation);
+
+struct ConvertOptions {
+  std::vector<std::string> inputs;  // one, or with outDirectory any number
+  std::string output;               // without outDirectory
+  std::optional<std::string> outDirectory;
+  std::size_t jobs = 0;             // conversions at once in a batch; 0: one a core
+  std::string title;
+  bool ie = false;
+  bool nn = false;
+  bool operaNoRuby = false;
+  bool horizontal = false;
+  ConversionExtras extras;  // --encoding, --notation, --modern, --epub
+  std::optional<std::string> settingsFile;
+  std::optional<std::string> settingsText;  // the text, or "@FILE"
+  std::vector<std::string> assignments;     // --set, in order
+  std::optional<std::string> toolFolder;
+  bool quiet = false;
+};
+
+struct ImportOptions {
+  std::string input;
+  std::string output;
+  EncodingChoice encoding = EncodingChoice::kAuto;
+  NotationChoice notation = NotationChoice::kAuto;
+};
+
+}  // namespace zelvane

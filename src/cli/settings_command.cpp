@@ -1,0 +1,72 @@
+#include "cli/settings_command.h"
+
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/settings_loading.h"
+#include "cli/usage.h"
+#include "core/messages_text.h"
+#include "platform/encoding.h"
+#include "platform/file_status.h"
+#include "platform/files.h"
+#include "settings/settings_file.h"
+#include "settings/settings_text.h"
+
+namespace zelvane {
+
+int ShowSettingsCommand(const std::optional<std::string>& file) {
+  TFormatSettings settings = DefaultFormatSettings();
+  if (file) {
+    if (!ReadSettingsFrom(*file, settings)) return kExitFailure;
+  } else {
+    const auto workingDirectory = CurrentDirectory();
+    if (!workingDirectory) {
+      std::fprintf(stderr, "%s\n", SjisToUtf8Lossy(messages::kWorkingFolderNotShiftJis).c_str());
+      return kExitFailure;
+    }
+    if (const int status =
+            LoadConversionSettings({}, *workingDirectory, SettingsNote::kAlways, settings)) {
+      return status;
+    }
+  }
+  const SettingsText shown = FormatSettingsText(settings);
+  std::fputs(shown.text.c_str(), stdout);
+  for (const std::string& field : shown.unreadable) {
+    std::fprintf(stderr,
+                 "warning: %s holds a line break or bytes Shift-JIS does not define; its line "
+                 "will not read back as it is\n",
+                 field.c_str());
+  }
+  return kExitSuccess;
+}
+
+int WriteSettingsCommand(const std::string& file, const std::optional<std::string>& from,
+                         const std::optional<std::string>& fromText,
+                         const std::vector<std::string>& assignments) {
+  const auto target = Utf8ToSjis(file);
+  if (!target) return UsageError("FILE cannot be written in Shift-JIS: " + file, "settings write");
+  TFormatSettings settings = DefaultFormatSettings();
+  if (from && !ReadSettingsFrom(*from, settings)) return kExitFailure;
+  if (fromText) {
+    if (const int status = ApplySettingsTextArgument(*fromText, "--from-text", settings)) {
+      return status;
+    }
+  }
+  if (!ApplyAssignments(assignments, settings)) return kExitUsage;
+  NormalizePageOptions(settings);
+  std::fputs(SettingsWarnings(settings).c_str(), stderr);
+  const SettingsWriteResult result = WriteSettingsFile(*target, settings);
+  if (!result.ok()) {
+    std::fprintf(stderr, "zelvane: %s: %s\n", file.c_str(),
+                 DescribeSettingsWriteResult(result).c_str());
+    if (result.status == SettingsWriteStatus::kCannotOpen ||
+        result.status == SettingsWriteStatus::kCannotReplace) {
+      const std::string reason = WhyCannotCreate(*target);
+      if (!reason.empty()) std::fprintf(stderr, "reason: %s\n", reason.c_str());
+    }
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace zelvane
