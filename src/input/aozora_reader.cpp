@@ -240,13 +240,14 @@ void AozoraReader::AddGaiji(std::u32string_view note, SourcePosition at) {
 void AozoraReader::AddRubyMark(SourcePosition at) {
   lineHasContent_ = true;
   // Only the last ｜ starts a base: an earlier one that began none is a character of the text.
-  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+  for (auto it = items_.rbegin(); rubyMarkPending_ && it != items_.rend(); ++it) {
     if (it->kind == Item::kRubyMark) {
       it->kind = Item::kText;
       it->text = U"｜";
       break;
     }
   }
+  rubyMarkPending_ = true;
   Item mark;
   mark.kind = Item::kRubyMark;
   mark.at = at;
@@ -259,7 +260,7 @@ bool AozoraReader::AddRuby(std::u32string reading) {
   ruby.extra = std::move(reading);
 
   std::size_t mark = kNone;
-  for (std::size_t k = items_.size(); k-- > 0;) {
+  for (std::size_t k = items_.size(); rubyMarkPending_ && k-- > 0;) {
     if (items_[k].kind == Item::kRubyMark) {
       mark = k;
       break;
@@ -279,6 +280,7 @@ bool AozoraReader::AddRuby(std::u32string reading) {
       }
     }
     if (ruby.text.empty()) return false;
+    rubyMarkPending_ = false;
     items_.resize(mark);
     for (Item& item : others) items_.push_back(std::move(item));
     items_.push_back(std::move(ruby));
@@ -564,6 +566,7 @@ void AozoraReader::FlushLine(bool lineEnds) {
   blockAfter_.clear();
   lineHasNote_ = false;
   lineHasContent_ = false;
+  rubyMarkPending_ = false;
 }
 
 }  // namespace zelvane

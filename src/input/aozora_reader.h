@@ -73,6 +73,7 @@ class AozoraReader {
   std::vector<BlockEvent> blockAfter_;
   bool lineHasNote_ = false;
   bool lineHasContent_ = false;
+  bool rubyMarkPending_ = false;  // a ｜ waits for its reading
 
   // Across lines.
   std::vector<Structure> carriedRanges_;  // ranges still open at the end of the last line

@@ -1,0 +1,107 @@
+// Feeds arbitrary bytes to the importer: as found, as Shift-JIS, and as Unicode in Aozora Bunko
+// notation. The output is always valid Shift-JIS and the structure events always nest; an Aozora
+// import never leaves a "(" the composers would drop, and importing it again changes nothing; a
+// Shift-JIS text without notation and without "(" comes out as it went in, line ends apart.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/import.h"
+#include "input/notation_check.h"
+#include "platform/encoding.h"
+#include "platform/streams.h"
+
+namespace {
+
+using namespace zelvane;
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+// Fails on a Close that does not end the innermost open structure.
+class NestingCheck final : public TextEventSink {
+ public:
+  void Text(std::string_view, SourcePosition) override {}
+  void Gaiji(std::string_view, std::string_view, SourcePosition) override {}
+  void Ruby(std::string_view base, std::string_view, SourcePosition) override {
+    Require(!base.empty());
+  }
+  void LineEnd() override { RequireOnlyBlocksOpen(); }
+  void PageBreak(PageBreakKind) override { RequireOnlyBlocksOpen(); }
+  void Open(const Structure& structure) override {
+    if (structure.block) RequireOnlyBlocksOpen();
+    open_.push_back(structure);
+  }
+  void Close(const Structure& structure) override {
+    Require(!open_.empty() && open_.back() == structure);
+    open_.pop_back();
+  }
+  void Finish() { Require(open_.empty()); }
+
+ private:
+  void RequireOnlyBlocksOpen() {
+    for (const Structure& structure : open_) Require(structure.block);
+  }
+  std::vector<Structure> open_;
+};
+
+struct Imported {
+  std::string sjis;
+  ImportResult result;
+};
+
+Imported Import(std::string_view bytes, const ImportOptions& options) {
+  InputStream in;
+  in.OpenMemory(bytes, StreamMode::kRaw);
+  OutputStream out;
+  out.OpenMemory(StreamMode::kRaw);
+  NestingCheck nesting;
+  Imported imported;
+  imported.result = ImportText(in, out, options, &nesting);
+  nesting.Finish();
+  out.Close();
+  imported.sjis = out.Captured();
+  Require(SjisToUtf8(imported.sjis).has_value());
+  Require(imported.result.warnings.kept().size() <= ImportWarnings::kKept);
+  if (imported.result.detected.notation == TextNotation::kAozora) {
+    InputStream written;
+    written.OpenMemory(imported.sjis, StreamMode::kText);
+    Require(CheckNotation(written).total() == 0);
+    const Imported again = Import(imported.sjis, {EncodingChoice::kShiftJis, NotationChoice::kAuto});
+    Require(again.result.detected.notation == TextNotation::kZelvane);
+    Require(again.sjis == imported.sjis);
+  }
+  return imported;
+}
+
+std::string WithLineFeeds(std::string_view bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r') {
+      text += bytes[i];
+    } else if (i + 1 == bytes.size() || bytes[i + 1] != '\n') {
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Import(bytes, {});
+  const Imported asShiftJis = Import(bytes, {EncodingChoice::kShiftJis, NotationChoice::kAuto});
+  if (asShiftJis.result.detected.notation == TextNotation::kZelvane &&
+      bytes.find('(') == std::string_view::npos && SjisToUtf8(bytes).has_value()) {
+    Require(asShiftJis.sjis == WithLineFeeds(bytes));
+    Require(asShiftJis.result.warnings.total() == 0);
+  }
+  const EncodingChoice unicode = size % 2 == 0 ? EncodingChoice::kUtf8 : EncodingChoice::kUtf16;
+  Import(bytes, {unicode, NotationChoice::kAozora});
+  return 0;
+}
