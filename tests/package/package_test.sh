@@ -84,7 +84,7 @@ done >"$work/help"
 grep -oE -- '(^|[][ ,|])--?[a-z][a-z0-9-]*' "$work/help" | sed 's/^[][ ,|]*//' | sort -u >"$work/options"
 [ -s "$work/options" ] || fail "no option found in zelvane --help"
 mkdir "$work/empty"
-(cd "$work/empty" && "$zelvane" settings show) | sed 's/=.*//' >"$work/fields"
+(cd "$work/empty" && "$zelvane" settings show 2>/dev/null) | sed 's/=.*//' >"$work/fields"
 [ "$(wc -l <"$work/fields")" -gt 50 ] || fail "zelvane settings show lists too few fields"
 
 # The manual pages: gzip -9n, no warning from man, every option and every field.
