@@ -7,15 +7,15 @@
 set -eu
 cd "$(dirname "$0")/../.."
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 if [ $# -ge 1 ]; then
   package=$1
 else
-  package=$(sh scripts/package.sh | tail -n 1)
+  sh scripts/package.sh >"$work/package.log" || { cat "$work/package.log"; exit 1; }
+  package=$(tail -n 1 "$work/package.log")
 fi
 [ -f "$package" ] || { echo "package test: no package at '$package'" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 failures=0
 fail() {
   echo "FAIL: $*" >&2
