@@ -49,6 +49,10 @@ struct TConversionJob {
   std::int32_t WantNNFile;
   std::int32_t OperaNoRuby;
   std::int32_t WantHorizontalFile;
+  // The modern edition (base name + "m"), ModernPath = FormDerivedName(job, 'm'): written beside
+  // the others, and the dispatch pages send browsers that set vertical writing themselves to it.
+  std::int32_t WantModernFile;
+  PathText ModernPath;
   PathText InputPath;
   PathText OutputPath;
   PathText OutputFolder;  // with trailing "/"

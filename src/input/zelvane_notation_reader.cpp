@@ -49,7 +49,8 @@ int SequenceLength(const unsigned char* bytes, std::size_t available, bool more)
 
 }  // namespace
 
-ZelvaneNotationReader::ZelvaneNotationReader(TextEventSink& sink) : sink_(sink) {
+ZelvaneNotationReader::ZelvaneNotationReader(TextEventSink& sink, bool furigana)
+    : sink_(sink), furigana_(furigana) {
   notation_.reserve(kLongestNotation + 8);
 }
 
@@ -137,7 +138,7 @@ void ZelvaneNotationReader::Special(std::string_view character) {
     ++column_;  // CR and the other control characters show nothing
     return;
   }
-  if (c == '(') {
+  if (c == '(' && furigana_) {
     if (state_ != State::kText) AbandonNotation();
     state_ = State::kBase;
     notationAt_ = {line_, column_};

@@ -35,7 +35,8 @@ class ZelvaneNotationReader {
   static constexpr std::size_t kLongestNotation = 4096;
   static constexpr int kLongestBase = 10;  // characters
 
-  explicit ZelvaneNotationReader(TextEventSink& sink);
+  // Without furigana, every "(" is text: for texts written without the notation.
+  explicit ZelvaneNotationReader(TextEventSink& sink, bool furigana = true);
   ZelvaneNotationReader(const ZelvaneNotationReader&) = delete;
   ZelvaneNotationReader& operator=(const ZelvaneNotationReader&) = delete;
 
@@ -59,6 +60,7 @@ class ZelvaneNotationReader {
   void BreakPage();
 
   TextEventSink& sink_;
+  const bool furigana_;
   State state_ = State::kText;
   std::string notation_;  // "(" base [":" reading] of a notation waiting for its ")"
   std::size_t colon_ = 0;  // where its ":" stands

@@ -65,6 +65,19 @@ void WriteBranch(OutputStream& out, int indent, std::string_view test, std::stri
 
 }  // namespace
 
+void WriteModernEditionRedirect(const TConversionJob& job, OutputStream& out) {
+  if (job.WantModernFile == 0) return;
+  out.Write(kScriptStart);
+  out.Write("if(window.CSS && CSS.supports && CSS.supports(\"writing-mode\", \"vertical-rl\")){\n");
+  // Stopping first keeps the rest of this page (its refresh, its scripts) from running.
+  out.Write("\twindow.stop();\n");
+  out.Write("\tlocation.replace(\"");
+  out.Write(BareName(job.ModernPath.view()));
+  out.Write("\");\n");
+  out.Write(kBlockEnd);
+  out.Write(kScriptEnd);
+}
+
 void WriteBrowserChain(const TConversionJob& job, int indent, std::string_view plain,
                        std::string_view ie, std::string_view nn, OutputStream& out) {
   WriteLine(out, indent, kIfWindowsSpaced);
@@ -88,6 +101,7 @@ WriterResult WriteDispatchPage(const TFormatSettings& settings, TConversionJob& 
   out.Write(kHeadStart);
   out.Write(job.EscapedTitle.view());
   out.Write(kDispatchTitleEnd);
+  WriteModernEditionRedirect(job, out);
   out.Write(kGeneratorMeta);
   out.Write(kContentTypeMeta);
   out.Write(kRefreshStart);

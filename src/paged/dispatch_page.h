@@ -20,6 +20,11 @@ WriterResult WriteDispatchPage(const TFormatSettings& settings, TConversionJob& 
                                std::string_view path, std::string_view standard,
                                std::string_view nn, std::string_view ie);
 
+// With job.WantModernFile, the script that runs first in a dispatch page: a browser that sets
+// vertical writing itself stops reading the page and goes to the modern edition (the bare name of
+// job.ModernPath); any other reads on to the design's own checks. Nothing without the flag.
+void WriteModernEditionRedirect(const TConversionJob& job, OutputStream& out);
+
 // The script's if/else chain, first line indented by indent tabs: Windows browsers go to the NN
 // file (Opera: plain instead with OperaNoRuby), the IE file, the NN file as WantIEFile and
 // WantNNFile ask, every other one to plain; every other system to plain.

@@ -126,6 +126,7 @@ WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob&
   if (OpenWriterOutput(out, dispatch, job) != kWriterSuccess) return kOutputCannotOpen;
   WriteTitleStart(job, out);
   out.Write(kDispatchTitleEnd);
+  WriteModernEditionRedirect(job, out);
   out.Write(kGeneratorMeta);
   out.Write(kContentTypeMeta);
   WriteRefresh(standard, out);

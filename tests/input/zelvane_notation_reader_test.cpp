@@ -105,6 +105,14 @@ TEST(ZelvaneNotationReader, BadBytesBecomeOneReplacementEach) {
   for (const Case& c : cases) EXPECT_EQ(Read(c.input), c.events) << c.input;
 }
 
+TEST(ZelvaneNotationReader, WithoutFuriganaEveryParenthesisIsText) {
+  Transcript transcript;
+  ZelvaneNotationReader reader(transcript, /*furigana=*/false);
+  reader.Feed("(漢字:かんじ)\t(\n");
+  reader.Finish();
+  EXPECT_EQ(transcript.text, "(漢字:かんじ)　(⏎");
+}
+
 TEST(ZelvaneNotationReader, PositionsCountCharacters) {
   Transcript transcript;
   ReadZelvaneNotation("あ(笑)\n\tい(漢:かん)", transcript);

@@ -1,0 +1,61 @@
+#include "modern/modern_edition.h"
+
+#include "input/import.h"
+#include "modern/modern_document.h"
+#include "modern/modern_text_writer.h"
+#include "modern/text_sources.h"
+#include "platform/streams.h"
+
+namespace zelvane {
+
+PathText ModernEditionName(const TConversionJob& job) { return FormDerivedName(job, 'm'); }
+
+WriterResult WriteModernEdition(const TFormatSettings& settings, TConversionJob& job,
+                                const TextWalk& walk, std::string_view modernName) {
+  OutputStream out;
+  if (const WriterResult opened = OpenWriterOutput(out, modernName, job, StreamMode::kRaw);
+      opened != kWriterSuccess) {
+    return opened;
+  }
+  WriteModernDocumentStart(settings, job, modernName, out);
+  ModernTextWriter writer(out);
+  walk(writer);
+  writer.Finish();
+  WriterResult result = WriteModernDocumentEnd(settings, modernName, out);
+  if (CloseWriterOutput(out, modernName, job) != kWriterSuccess) result = kOutputCannotOpen;
+  return result;
+}
+
+WriterResult WriteModernEditionOfFile(const TFormatSettings& settings, TConversionJob& job,
+                                      std::string_view inputName, const ImportOptions& options,
+                                      std::string_view modernName) {
+  InputStream input;
+  if (!input.Open(inputName, StreamMode::kRaw)) {
+    AssignFailedName(job, inputName);
+    return kInputCannotOpen;
+  }
+  const int first = input.Read();
+  if (first == kEndOfInput) {
+    AssignFailedName(job, inputName);
+    return kInputEmpty;
+  }
+  input.PushBack(first);
+  const InputDetection detected = DetectInput(input, options);
+  input.Seek(0);
+  if (detected.byteOrderMark) {
+    const int markLength = detected.encoding == TextEncoding::kUtf8 ? 3 : 2;
+    for (int i = 0; i < markLength; ++i) input.Read();
+  }
+  return WriteModernEdition(
+      settings, job,
+      [&](TextEventSink& sink) {
+        if (detected.notation == TextNotation::kAozora) {
+          WalkAozoraText(input, detected.encoding, sink);
+        } else {
+          WalkZelvaneText(input, detected.encoding, sink);
+        }
+      },
+      modernName);
+}
+
+}  // namespace zelvane

@@ -1,0 +1,207 @@
+#pragma once
+// The template pieces of the modern edition, each spelt here once, as it is written to the page.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace zelvane {
+
+// ---- Bytes of text --------------------------------------------------------------------------
+
+enum HtmlByteKind : std::uint8_t {
+  kPlainByte = 0,
+  kEscapedByte = 1,  // & < > " '
+  kDigitByte = 2,    // 0-9: a run of one or two is set upright
+  kDroppedByte = 3,  // control characters
+};
+
+inline constexpr std::array<std::uint8_t, 256> kHtmlByteKind = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (int c = 0; c < 0x20; ++c) kinds[c] = kDroppedByte;
+  kinds[0x7F] = kDroppedByte;
+  for (const char c : {'&', '<', '>', '"', '\''}) kinds[static_cast<unsigned char>(c)] = kEscapedByte;
+  for (int c = '0'; c <= '9'; ++c) kinds[c] = kDigitByte;
+  return kinds;
+}();
+
+// The entity of an escaped byte; nothing for a dropped one.
+constexpr std::string_view HtmlEntity(unsigned char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&#39;";
+    default: return {};
+  }
+}
+
+// ---- The page around the text ------------------------------------------------------------------
+
+inline constexpr std::string_view kModernHeadStart =
+    "<!DOCTYPE html>\n"
+    "<html lang=\"ja\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    "<meta name=\"generator\" content=\"Zelvane\">\n"
+    "<title>";
+inline constexpr std::string_view kModernTitleEnd = "</title>\n<style>\n";
+
+// The fixed part of the style sheet: vertical writing set up for Japanese, the structures of the
+// text, and print as book pages. The rules the settings decide follow it.
+inline constexpr std::string_view kModernStyleSheet =
+    "html{writing-mode:vertical-rl;-webkit-writing-mode:vertical-rl;"
+    "text-orientation:mixed;-webkit-text-orientation:mixed}\n"
+    "body{margin-block:2rem;margin-inline:auto;line-break:strict;-webkit-line-break:strict;"
+    "word-break:normal;overflow-wrap:anywhere;hanging-punctuation:allow-end}\n"
+    "h1,h2,h3,h4,p{margin:0}\n"
+    "header,.links,aside{margin-block-end:1.5em}\n"
+    "main{margin-block-end:1.5em}\n"
+    "h2,h3,h4{margin-block:0.5em}\n"
+    "hr{margin-block:1em}\n"
+    ".tcy{text-combine-upright:all;-webkit-text-combine:horizontal}\n"
+    "em{font-style:normal;-webkit-text-emphasis-style:sesame;text-emphasis-style:sesame}\n"
+    "em.white-sesame{-webkit-text-emphasis-style:open sesame;text-emphasis-style:open sesame}\n"
+    "em.filled-circle{-webkit-text-emphasis-style:filled circle;text-emphasis-style:filled circle}\n"
+    "em.white-circle{-webkit-text-emphasis-style:open circle;text-emphasis-style:open circle}\n"
+    "em.filled-triangle{-webkit-text-emphasis-style:filled triangle;"
+    "text-emphasis-style:filled triangle}\n"
+    "em.white-triangle{-webkit-text-emphasis-style:open triangle;"
+    "text-emphasis-style:open triangle}\n"
+    "em.double-circle{-webkit-text-emphasis-style:filled double-circle;"
+    "text-emphasis-style:filled double-circle}\n"
+    "em.bullseye{-webkit-text-emphasis-style:\"\\25c9\";text-emphasis-style:\"\\25c9\"}\n"
+    "em.cross{-webkit-text-emphasis-style:\"\\d7\";text-emphasis-style:\"\\d7\"}\n"
+    "em.left{-webkit-text-emphasis-position:over left;text-emphasis-position:over left}\n"
+    ".side-line{text-decoration-line:overline}\n"
+    ".side-line.left{text-decoration-line:underline;text-underline-position:left}\n"
+    ".side-line.double{text-decoration-style:double}\n"
+    ".side-line.chain{text-decoration-style:dotted}\n"
+    ".side-line.dashed{text-decoration-style:dashed}\n"
+    ".side-line.wavy{text-decoration-style:wavy}\n"
+    ".heading-1{font-size:1.5em;font-weight:bold}\n"
+    ".heading-2{font-size:1.17em;font-weight:bold}\n"
+    ".heading-3{font-weight:bold}\n"
+    ".gaiji-note{font-size:0.75em}\n"
+    ".align-start{text-align:start}\n"
+    ".align-center{text-align:center}\n"
+    ".align-end{text-align:end}\n"
+    "hr.page-break{border:0;border-block-start:1px dashed;opacity:0.5;margin-block:2em}\n"
+    "@page{size:A5;margin:15mm 12mm}\n"
+    "@media print{\n"
+    "body{inline-size:auto;margin:0}\n"
+    ".links,.top-link{display:none}\n"
+    "hr.page-break{break-before:page;border:0;margin:0}\n"
+    "hr.page-break.recto{break-before:recto}\n"
+    "}\n";
+
+inline constexpr std::string_view kModernHeadEnd = "</style>\n</head>\n<body id=\"top\">\n";
+
+// Mincho and Gothic as today's systems name them, ending with the generic family.
+inline constexpr std::string_view kMinchoFamilies =
+    "\"Noto Serif CJK JP\", \"Noto Serif JP\", \"IPAexMincho\", \"IPAMincho\", \"Yu Mincho\", "
+    "\"YuMincho\", \"Hiragino Mincho ProN\", serif";
+inline constexpr std::string_view kGothicFamilies =
+    "\"Noto Sans CJK JP\", \"Noto Sans JP\", \"IPAexGothic\", \"IPAGothic\", \"Yu Gothic\", "
+    "\"YuGothic\", \"Hiragino Sans\", sans-serif";
+
+// HTML font sizes 1..7 as CSS keywords.
+inline constexpr std::array<std::string_view, 7> kFontSizeKeywords = {
+    "x-small", "small", "medium", "large", "x-large", "xx-large", "xxx-large"};
+
+inline constexpr std::string_view kHeaderStart = "<header>\n";
+inline constexpr std::string_view kHeaderEnd = "</header>\n";
+inline constexpr std::string_view kMainStart = "<main>\n";
+inline constexpr std::string_view kMainEnd = "</main>\n";
+inline constexpr std::string_view kAsideStart = "<aside class=\"afterword\">\n";
+inline constexpr std::string_view kAsideEnd = "</aside>\n";
+
+// Reading by wheel and keys: forward is to the left. A sideways wheel or trackpad, zoom, and keys
+// typed into a field keep their own meaning.
+inline constexpr std::string_view kReadingScript =
+    "<script>\n"
+    "(function(){\n"
+    "var root=document.scrollingElement||document.documentElement;\n"
+    "function column(){return parseFloat(getComputedStyle(document.body).lineHeight)||24;}\n"
+    "function forward(x){window.scrollBy(-x,0);}\n"
+    "addEventListener(\"wheel\",function(e){\n"
+    "if(e.ctrlKey||e.defaultPrevented||Math.abs(e.deltaX)>=Math.abs(e.deltaY)||"
+    "root.scrollHeight>root.clientHeight+1)return;\n"
+    "forward(e.deltaY*(e.deltaMode===1?column():e.deltaMode===2?root.clientWidth:1));\n"
+    "e.preventDefault();\n"
+    "},{passive:false});\n"
+    "addEventListener(\"keydown\",function(e){\n"
+    "var t=e.target;\n"
+    "if(e.altKey||e.ctrlKey||e.metaKey||e.defaultPrevented||"
+    "(t&&(t.isContentEditable||/^(INPUT|TEXTAREA|SELECT)$/.test(t.nodeName))))return;\n"
+    "var page=Math.max(root.clientWidth-column(),column());\n"
+    "switch(e.key){\n"
+    "case \"ArrowDown\":case \"ArrowLeft\":forward(2*column());break;\n"
+    "case \"ArrowUp\":case \"ArrowRight\":forward(-2*column());break;\n"
+    "case \"PageDown\":forward(page);break;\n"
+    "case \"PageUp\":forward(-page);break;\n"
+    "case \" \":forward(e.shiftKey?-page:page);break;\n"
+    "case \"Home\":window.scrollTo(root.scrollWidth,0);break;\n"
+    "case \"End\":window.scrollTo(-root.scrollWidth,0);break;\n"
+    "default:return;\n"
+    "}\n"
+    "e.preventDefault();\n"
+    "});\n"
+    "})();\n"
+    "</script>\n";
+
+inline constexpr std::string_view kModernDocumentEnd = "</body>\n</html>\n";
+
+// ---- The text ------------------------------------------------------------------------------
+
+inline constexpr std::string_view kParagraphStart = "<p>";
+inline constexpr std::string_view kParagraphEnd = "</p>\n";
+inline constexpr std::string_view kBlankLine = "<p><br></p>\n";
+inline constexpr std::string_view kLineBreakTag = "<br>";
+inline constexpr std::string_view kUprightStart = "<span class=\"tcy\">";
+inline constexpr std::string_view kSpanEnd = "</span>";
+inline constexpr std::string_view kRubyStart = "<ruby>";
+inline constexpr std::string_view kRubyReadingStart = "<rp>\xEF\xBC\x88</rp><rt>";  // <rp>（</rp><rt>
+inline constexpr std::string_view kRubyEnd = "</rt><rp>\xEF\xBC\x89</rp></ruby>";   // </rt><rp>）</rp></ruby>
+inline constexpr std::string_view kGaijiNoteStart =
+    "<span class=\"gaiji-note\">\xE2\x80\xBB\xEF\xBC\xBB\xEF\xBC\x83";  // ※［＃
+inline constexpr std::string_view kGaijiNoteEnd = "\xEF\xBC\xBD</span>";  // ］
+// Headings 1..3 (大見出し, 中見出し, 小見出し): a line of their own, or a span within a line.
+inline constexpr std::array<std::string_view, 3> kHeadingStarts = {"<h2>", "<h3>", "<h4>"};
+inline constexpr std::array<std::string_view, 3> kHeadingEnds = {"</h2>\n", "</h3>\n", "</h4>\n"};
+inline constexpr std::array<std::string_view, 3> kHeadingSpanStarts = {
+    "<span class=\"heading-1\">", "<span class=\"heading-2\">", "<span class=\"heading-3\">"};
+
+// The classes of the emphasis dots, in the order of EmphasisDots (sesame is the plain <em>).
+inline constexpr std::array<std::string_view, 9> kEmphasisClasses = {
+    "",          "white-sesame",  "filled-circle", "white-circle", "filled-triangle",
+    "white-triangle", "double-circle", "bullseye", "cross"};
+// The side-line styles, in the order of SideLineStyle (solid is the plain side line).
+inline constexpr std::array<std::string_view, 5> kSideLineClasses = {"", " double", " chain",
+                                                                      " dashed", " wavy"};
+inline constexpr std::string_view kEmphasisStart = "<em";
+inline constexpr std::string_view kEmphasisEnd = "</em>";
+inline constexpr std::string_view kSideLineStart = "<span class=\"side-line";
+inline constexpr std::string_view kLeftClass = "left";
+inline constexpr std::string_view kBoldStart = "<b>";
+inline constexpr std::string_view kBoldEnd = "</b>";
+inline constexpr std::string_view kItalicStart = "<i>";
+inline constexpr std::string_view kItalicEnd = "</i>";
+inline constexpr std::string_view kClassAttribute = " class=\"";
+inline constexpr std::string_view kAttributeEnd = "\"";
+inline constexpr std::string_view kTagEnd = ">";
+
+// Indents in characters: a paragraph of its own, or a block of paragraphs.
+inline constexpr std::string_view kIndentedParagraphStart = "<p";
+inline constexpr std::string_view kIndentBlockStart = "<div class=\"indent\"";
+inline constexpr std::string_view kIndentBlockEnd = "</div>\n";
+inline constexpr std::string_view kIndentStyleStart = " style=\"";
+inline constexpr std::string_view kWrapIndentProperty = "padding-inline-start:";
+inline constexpr std::string_view kFirstLineProperty = "text-indent:";
+inline constexpr std::string_view kEmUnit = "em;";
+
+inline constexpr std::string_view kPageBreak = "<hr class=\"page-break\">\n";
+inline constexpr std::string_view kRectoBreak = "<hr class=\"page-break recto\">\n";
+
+}  // namespace zelvane

@@ -1,0 +1,48 @@
+#pragma once
+// The texts a modern edition is read from, walked into a sink: a file in Zelvane's notation or
+// Aozora Bunko's in any of the encodings the import knows, and a plain Shift-JIS text (the
+// afterword). Each reads in blocks, so memory stays flat whatever the size of the text.
+#include <string>
+#include <string_view>
+
+#include "input/text_decoder.h"
+#include "input/text_events.h"
+#include "input/zelvane_notation_reader.h"
+#include "platform/streams.h"
+#include "platform/transcoder.h"
+
+namespace zelvane {
+
+// Shift-JIS (code page 932) into UTF-8 for a notation reader: bytes that are no character become
+// U+FFFD, a character cut by the end of a block waits for the next one.
+//   ShiftJisToUtf8 convert;
+//   convert.Feed("\x8A", reader);   // nothing yet
+//   convert.Feed("\xBF", reader);   // reader.Feed("漢")
+//   convert.Finish(reader);
+class ShiftJisToUtf8 {
+ public:
+  ShiftJisToUtf8();
+  void Feed(std::string_view block, ZelvaneNotationReader& reader);
+  void Finish(ZelvaneNotationReader& reader);
+
+ private:
+  void Convert(std::string_view bytes, bool more, ZelvaneNotationReader& reader);
+
+  Transcoder transcoder_;
+  std::string carry_;
+  std::string utf8_;
+};
+
+// The bytes of a Shift-JIS text up to its end, or up to a 0x1A byte, which ends a text read as
+// text (so the modern edition holds what the design's editions hold).
+std::string_view UpToEndOfText(std::string_view block, bool& ended);
+
+// Reads input (a raw stream at the start of the text, after any byte-order mark) to its end.
+//   Zelvane's notation, as typed (ZelvaneNotationReader).
+void WalkZelvaneText(InputStream& input, TextEncoding encoding, TextEventSink& sink);
+//   Aozora Bunko's notation (AozoraReader); its warnings are the import's business.
+void WalkAozoraText(InputStream& input, TextEncoding encoding, TextEventSink& sink);
+//   A Shift-JIS text without notation: every "(" is text.
+void WalkPlainShiftJisText(InputStream& input, TextEventSink& sink);
+
+}  // namespace zelvane
