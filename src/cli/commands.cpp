@@ -164,6 +164,8 @@ void DefineCommands(Commands& c) {
   program.set_help_flag("-h,--help", "print this help and exit");
   program.set_version_flag("--version", "zelvane " ZELVANE_VERSION, "print the version and exit");
   program.allow_extras();
+  // One command a run: a file named "settings" or "import" stays a file name.
+  program.require_subcommand(0, 1);
 
   CLI::App* convert = c.convert =
       AddCommand(program, "convert", kConvertDescription, kConvertSynopsis);
@@ -208,6 +210,7 @@ void DefineCommands(Commands& c) {
 
   CLI::App* settings = c.settings =
       AddCommand(program, "settings", kSettingsDescription, Synopsis("settings"));
+  settings->require_subcommand(0, 1);
   c.show = AddCommand(*settings, "show", kSettingsShowDescription, kSettingsShowSynopsis);
   c.show->add_option("FILE", c.texts.positionals)->group("");
   c.write = AddCommand(*settings, "write", kSettingsWriteDescription, kSettingsWriteSynopsis);

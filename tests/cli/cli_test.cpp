@@ -266,6 +266,9 @@ TEST(CommandLine, ConvertsAndReportsEachFileAsItIsFinished) {
   const CliRun untitled = RunZelvane(cwd, {"convert", "novel", "untitled", "--title=", "-q"});
   EXPECT_EQ(untitled.out, "");
   EXPECT_NE(testing::ReadFileBytes(cwd / "untitled.htm").find("<title></title>"), std::string::npos);
+  // A name may be a command's name.
+  EXPECT_EQ(RunZelvane(cwd, {"convert", "novel", "settings", "-q"}).status, 0);
+  EXPECT_TRUE(testing::PathExists(cwd / "settings.htm"));
   // After "--" a name that looks like an option is a name.
   testing::WriteFileBytes(cwd / "-odd.txt", Sjis("本文"));
   const CliRun odd = RunZelvane(cwd, {"convert", "-q", "--", "-odd.txt", "-odd.htm"});
