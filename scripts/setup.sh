@@ -1,15 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages Zelvane needs. Idempotent: when every package is there already it
 # returns at once without touching apt.
-#   scripts/setup.sh        what the release build and the benchmark need
-#   scripts/setup.sh test   that and what the tests need: clang with its sanitizers and libFuzzer,
-#                           GoogleTest, Qt 6 and a Japanese font for the desktop program, and
+#   scripts/setup.sh        what the release build of the command line needs
+#   scripts/setup.sh test   that and what the tests and the benchmark need: clang with its
+#                           sanitizers and libFuzzer, GoogleTest, Google Benchmark, Qt 6 with its
+#                           Japanese translations and a Japanese font for the desktop program, and
 #                           Chromium with Node.js for the browser test
 set -eu
 
-PACKAGES="build-essential cmake ninja-build libbenchmark-dev time"
+PACKAGES="build-essential cmake ninja-build libcli11-dev"
 if [ "${1:-}" = "test" ]; then
-  PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev python3 hyperfine qt6-base-dev fonts-noto-cjk chromium nodejs"
+  PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libbenchmark-dev time python3 hyperfine qt6-base-dev qt6-translations-l10n fonts-noto-cjk chromium nodejs"
 fi
 
 missing=""
