@@ -13,6 +13,7 @@
 #include "input/notation_check.h"
 #include "platform/encoding.h"
 #include "platform/streams.h"
+#include "platform/transcoder.h"
 
 namespace {
 
@@ -89,6 +90,11 @@ std::string WithLineFeeds(std::string_view bytes) {
   }
   return text;
 }
+
+// glibc unloads an iconv conversion module when its last handle closes; these keep the modules
+// the importer uses loaded from one run to the next, which makes the runs several times faster.
+const Transcoder kKeepLoaded[] = {
+    {"CP932", "UTF-32LE"}, {"UTF-8", "CP932"}, {"EUC-JISX0213", "UTF-32LE"}};
 
 }  // namespace
 

@@ -5,24 +5,24 @@
 namespace zelvane {
 namespace {
 
-Structure Dots(EmphasisDots dots) {
+constexpr Structure Dots(EmphasisDots dots) {
   Structure s;
   s.kind = StructureKind::kEmphasisDots;
   s.dots = dots;
   return s;
 }
-Structure Line(SideLineStyle line) {
+constexpr Structure Line(SideLineStyle line) {
   Structure s;
   s.kind = StructureKind::kSideLine;
   s.line = line;
   return s;
 }
-Structure Plain(StructureKind kind) {
+constexpr Structure Plain(StructureKind kind) {
   Structure s;
   s.kind = kind;
   return s;
 }
-Structure Heading(int level) {
+constexpr Structure Heading(int level) {
   Structure s;
   s.kind = StructureKind::kHeading;
   s.headingLevel = level;
@@ -35,7 +35,7 @@ struct StyleWord {
 };
 
 // Longer words first where one ends another (白丸傍点 before 丸傍点 before 傍点).
-const StyleWord kStyleWords[] = {
+constexpr StyleWord kStyleWords[] = {
     {U"白ゴマ傍点", Dots(EmphasisDots::kWhiteSesame)},
     {U"白丸傍点", Dots(EmphasisDots::kWhiteCircle)},
     {U"二重丸傍点", Dots(EmphasisDots::kDoubleCircle)},

@@ -6,7 +6,8 @@
 // So that nothing it writes opens a notation by accident, an ASCII "(" of the text becomes "（",
 // and "(", ":", ")" inside a base or a reading become "（", "：", "）". Furigana the composers
 // cannot set beside its base (a base over 10 cells, or a reading over three cells for each of
-// the base's) is written as base（reading） with a warning.
+// the base's) is written as base（reading） with a warning. A warning about a character inside
+// furigana names the place where its base starts.
 //
 // So that an imported text is never taken for Aozora Bunko notation again, each 《 and ［ it
 // writes as text is preceded by kLeftoverMark, a control byte every composer ignores and the

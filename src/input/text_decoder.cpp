@@ -159,12 +159,15 @@ std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool more, DecodedT
 // their lead bytes, one code point each.
 std::size_t TextDecoder::DecodeShiftJis(std::string_view bytes, bool more,
                                         DecodedTextSink& sink) {
+  constexpr std::size_t kRun = 1 << 14;  // bytes converted at once: at most 64 KiB of code points
   const std::size_t size = bytes.size();
   std::size_t pos = 0;
   while (pos < size) {
-    const std::size_t capacity = 4 * (size - pos);
+    const std::size_t run = std::min(size - pos, kRun);
+    const std::size_t capacity = 4 * run;
     if (codePoints_.size() < capacity) codePoints_.resize(capacity);
-    const TranscodeStep step = fromShiftJis_.Convert(bytes.substr(pos), codePoints_.data(), capacity);
+    const TranscodeStep step =
+        fromShiftJis_.Convert(bytes.substr(pos, run), codePoints_.data(), capacity);
     const std::size_t end = pos + step.read;
     for (std::size_t i = 0; i + 4 <= step.written && pos < end; i += 4) {
       const auto* unit = reinterpret_cast<const unsigned char*>(codePoints_.data() + i);
@@ -180,6 +183,7 @@ std::size_t TextDecoder::DecodeShiftJis(std::string_view bytes, bool more,
       case TranscodeStop::kOutputFull:
         break;
       case TranscodeStop::kIncomplete:
+        if (pos + 1 < size) break;  // cut by the run, not by the bytes: the next run holds it
         if (more) return pos;
         sink.BadBytes(bytes.substr(pos, 1));
         ++pos;

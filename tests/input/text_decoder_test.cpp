@@ -100,5 +100,17 @@ TEST(TextDecoder, AnyCutIntoBlocksGivesTheSameCharacters) {
   }
 }
 
+TEST(TextDecoder, ShiftJisLongerThanOneConversionRunKeepsEveryPair) {
+  // An odd start puts a pair across every boundary the decoder converts at.
+  std::string bytes = "a";
+  std::string expected = "a";
+  for (int i = 0; i < 20000; ++i) {
+    bytes += "\x82\xA0";
+    expected += "あ";
+  }
+  EXPECT_EQ(DecodeInPieces(TextEncoding::kShiftJis, bytes, {}), expected);
+  EXPECT_EQ(DecodeInPieces(TextEncoding::kShiftJis, bytes, {bytes.size() - 1}), expected);
+}
+
 }  // namespace
 }  // namespace zelvane
