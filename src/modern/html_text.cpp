@@ -51,7 +51,8 @@ void WriteCssString(std::string_view utf8, OutputStream& out) {
   out.WriteByte('"');
   for (const char byte : utf8) {
     const auto c = static_cast<unsigned char>(byte);
-    if (c >= 0x80 || IsAsciiAlphanumeric(c) || c == '-' || c == '_' || c == ' ') {
+    const bool closes = c == '"' || c == '\'' || c == '\\' || c == '<' || c == '>' || c == '&';
+    if (c >= 0x80 || (c >= 0x20 && c != 0x7F && !closes)) {
       out.WriteByte(byte);
     } else {
       const char escape[] = {'\\', kHex[c >> 4], kHex[c & 15], ' '};

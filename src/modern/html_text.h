@@ -19,9 +19,9 @@ std::string SettingsTextUtf8(std::string_view sjis);
 // A settings text in a page: escaped as above, and a line end (CR LF, LF) as <br>.
 void WriteSettingsText(std::string_view sjis, OutputStream& out);
 
-// A double-quoted CSS string: letters, digits, "-", "_", blanks and every non-ASCII character as
-// they are, everything else as a hex escape, so that it can close neither the string, the style
-// sheet nor an attribute.  WriteCssString("a\"</style>", out) writes "a\22 \3c \2f style\3e "
+// A double-quoted CSS string in which quotes, "\", "<", ">", "&" and control characters are hex
+// escapes, so that it can close neither the string, the style sheet nor an attribute.
+//   WriteCssString("a\"</style>", out) writes "a\22 \3c /style\3e "
 void WriteCssString(std::string_view utf8, OutputStream& out);
 
 // A link target a page may follow: http, https, mailto, or one without a scheme (relative, or
