@@ -6,7 +6,9 @@ namespace zelvane {
 
 // The composer calls PageDone for every page of the grid it completes (the grid and the ruby
 // rows are still as the page left them), then TextDone once the document's afterword is written.
-// A result other than kWriterSuccess stops the composing and becomes the composer's result.
+// A result other than kWriterSuccess stops the composing and becomes the composer's result; a
+// sink that needs no more pages returns kComposingStopped:
+//   if (page == lastWanted) return kComposingStopped;
 class PageSink {
  public:
   virtual ~PageSink() = default;

@@ -15,6 +15,9 @@ enum WriterResult : int {
   kInputCannotOpen = 1,
   kInputEmpty = 2,
   kOutputCannotOpen = 3,
+  // A page sink has every page it wants (a preview): the composing ends at once, the document is
+  // left unfinished and nothing is reported. Only a sink returns it.
+  kComposingStopped = 4,
 };
 
 // Opens a writer's input as text and checks that it holds something: kWriterSuccess (the stream
