@@ -35,9 +35,16 @@ QStringList QtNameFilters(std::string_view sjisFilter) {
   const QStringList parts = FromSjis(sjisFilter).split(QLatin1Char('|'));
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    // The description names its patterns already, in its own spelling ("*.htm,*.html"); Qt reads
+    // the patterns from the last parentheses, so those become the patterns that apply.
+    QString description = parts.at(i);
+    if (description.endsWith(QLatin1Char(')'))) {
+      const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+      if (open >= 0) description.truncate(open);
+    }
     QString patterns = parts.at(i + 1);
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    filters.append(parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    filters.append(description.trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')'));
   }
   return filters;
 }

@@ -29,8 +29,9 @@ class FileDialogs {
   virtual std::optional<RgbColor> ChooseColor(QWidget* owner) = 0;
 };
 
-// A filter "ﾃｷｽﾄ(*.txt)|*.txt|..." in Qt's form: each description keeps its text and is followed
-// by its patterns in parentheses, separated by blanks: "ﾃｷｽﾄ(*.txt) (*.txt)".
+// A filter "ﾃｷｽﾄ(*.txt)|*.txt|..." in Qt's form: each description without the patterns it names in
+// parentheses, then the patterns that apply, separated by blanks: "ﾃｷｽﾄ (*.txt)";
+// "HTML(*.htm,*.html)|*.htm;*.html" -> "HTML (*.htm *.html)".
 QStringList QtNameFilters(std::string_view sjisFilter);
 
 class QtFileDialogs final : public FileDialogs {

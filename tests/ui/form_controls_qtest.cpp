@@ -1,6 +1,8 @@
 // The control kinds: byte limits counted in Shift-JIS bytes as the user types, texts that do not
 // convert, radio groups with an item index, the font box entries and the file filters.
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -128,15 +130,33 @@ class FormControlsTest : public QObject {
     QCOMPARE(grid.CellRect(10, 10), QRect(160, 160, 16, 16));
   }
 
-  // Qt takes the patterns from the last parentheses, separated by blanks; the descriptions stay.
+  // Qt takes the patterns from the last parentheses, separated by blanks: each description loses
+  // the patterns it spells itself, so the dialog shows them once, as they apply.
   void filtersInQtForm() {
-    QCOMPARE(QtNameFilters(form_texts::kTextFilter), QStringList{Screen("ﾃｷｽﾄ(*.txt) (*.txt)")});
-    QCOMPARE(QtNameFilters(form_texts::kBrowseFilter),
-             (QStringList{Screen("ｲﾒｰｼﾞ(*.gif,*jpeg,*.jpg,*.png) (*.gif *jpeg *.jpg *png)"),
-                          Screen("HTML(*htm,*.html) (*.htm *.html *.shtm *.shtml)"),
-                          Screen("ﾃｷｽﾄ(*.txt) (*.txt)"), Screen("全ﾌｧｲﾙ(*.*) (*.*)")}));
-    QCOMPARE(QtNameFilters(form_texts::kSettingsFilter),
-             QStringList{Screen("設定ﾌｧｲﾙ(*.ini) (*.ini)")});
+    const struct {
+      std::string_view filter;
+      QStringList expected;
+    } cases[] = {
+        {form_texts::kTextFilter, {Screen("ﾃｷｽﾄ (*.txt)")}},
+        {form_texts::kHtmlFilter, {Screen("HTML (*.htm *.html *.shtm *.shtml)")}},
+        {form_texts::kBrowseFilter,
+         {Screen("ｲﾒｰｼﾞ (*.gif *jpeg *.jpg *png)"), Screen("HTML (*.htm *.html *.shtm *.shtml)"),
+          Screen("ﾃｷｽﾄ (*.txt)"), Screen("全ﾌｧｲﾙ (*.*)")}},
+        {form_texts::kSettingsFilter, {Screen("設定ﾌｧｲﾙ (*.ini)")}},
+        {"a|*.a|b (x)|*.b", {QStringLiteral("a (*.a)"), QStringLiteral("b (*.b)")}},
+    };
+    for (const auto& c : cases) QCOMPARE(QtNameFilters(c.filter), c.expected);
+  }
+
+  // What the file dialog's type list shows.
+  void textFilterShownOnce() {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters(QtNameFilters(form_texts::kTextFilter));
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types != nullptr);
+    QCOMPARE(types->count(), 1);
+    QCOMPARE(types->itemText(0), Screen("ﾃｷｽﾄ (*.txt)"));
   }
 
   // The desktop program's messages: a modal box, caption "MsgBox", the text as plain text, OK.
