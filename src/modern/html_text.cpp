@@ -13,10 +13,11 @@ bool IsAsciiAlphanumeric(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// The bytes a URL parser skips: blanks and control characters before the link, tab, CR and LF
-// anywhere in it.
+// The bytes that do not count: blanks and control characters before the link (a URL parser skips
+// them), and control characters anywhere in it (a browser skips tab, CR and LF, and the page
+// drops the others, so "java\x01script:" is written as "javascript:").
 bool IsSkippedAtStart(unsigned char c) { return c <= 0x20; }
-bool IsSkippedInside(unsigned char c) { return c == '\t' || c == '\r' || c == '\n'; }
+bool IsSkippedInside(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 

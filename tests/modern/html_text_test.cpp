@@ -79,6 +79,13 @@ TEST(HtmlText, OnlyWebAndMailLinks) {
   for (const auto& c : cases) EXPECT_EQ(IsAllowedLink(c.link), c.allowed) << c.link;
 }
 
+// A control character the page drops must not hide a scheme from the check.
+TEST(HtmlText, ControlCharacterInsideASchemeIsNoDisguise) {
+  for (const std::string_view link : {"java\x01script:x", "f\x12oo:x", "javascript\x7F:x"}) {
+    EXPECT_FALSE(IsAllowedLink(link)) << testing::Printable(link);
+  }
+}
+
 TEST(HtmlText, Colors) {
   EXPECT_TRUE(IsHexColor("#0000FF"));
   EXPECT_TRUE(IsHexColor("#abc"));
