@@ -70,6 +70,11 @@ std::size_t RubyEnd(std::u32string_view line, std::size_t start) {
   return kNone;
 }
 
+// The composers ignore control characters other than tab, line feed and form feed, and 0x1A
+// ends their text: such a character of a text in Unicode would cut it short, even inside a
+// notation.
+bool IsDroppedControl(char32_t c) { return c < 0x20 && c != '\t' && c != '\f'; }
+
 // A rule of dashes, as those around the legend block.
 bool IsRule(std::u32string_view line) {
   while (!line.empty() && (line.back() == ' ' || line.back() == U'　')) line.remove_suffix(1);
@@ -198,7 +203,7 @@ void AozoraReader::ReadBodyLine(std::u32string_view line, std::uint64_t lineNumb
       ++i;
       continue;
     }
-    AddText(c, at(i));
+    if (!IsDroppedControl(c)) AddText(c, at(i));
     ++i;
   }
   FlushLine(lineEnds);
@@ -371,7 +376,7 @@ std::u32string AozoraReader::ResolveNotes(std::u32string_view text, SourcePositi
         continue;
       }
     }
-    resolved += text[i];
+    if (!IsDroppedControl(text[i])) resolved += text[i];
     ++i;
   }
   return resolved;

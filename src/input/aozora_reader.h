@@ -4,7 +4,8 @@
 // written as notes (※［＃…］), page breaks and the structure notes a modern edition shows
 // (emphasis, bold, headings, upright runs, indentation). Every other ［＃…］ note is dropped, and
 // so is the legend block at the top (between two rules of dashes, holding
-// 【テキスト中に現れる記号について】).
+// 【テキスト中に現れる記号について】), and so are control characters other than tab and form
+// feed (the composers ignore them, and 0x1A would end their text).
 //
 // Memory stays flat: a line is kept until its end (so that a note may name text before it on the
 // same line), the legend block is kept up to kLongestLegend characters, nothing else is kept.

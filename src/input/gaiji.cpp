@@ -78,7 +78,7 @@ std::optional<char32_t> ReadCodePoint(std::u32string_view part) {
     value = value * 16 + static_cast<char32_t>(digit);
   }
   if (part.size() < 2 + 4 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF) ||
-      value == 0) {
+      value < 0x20) {  // a control character is no character a note stands for
     return std::nullopt;
   }
   return value;

@@ -257,6 +257,26 @@ TEST(ImportText, ImportOfAnImportIsUnchanged) {
   }
 }
 
+// Found by the fuzz target: a U+001A inside a base reached the Shift-JIS text, where it ends
+// the composers' input, so they dropped the "(" of the notation and everything after it.
+TEST(ImportText, ControlCharactersOfAnAozoraTextNeverCutItShort) {
+  const struct {
+    std::string utf8;
+    std::string sjis;
+  } cases[] = {
+      {"｜a\x1A" "b《c\x1A" "d》e\x1A", "(ab:cd)e"},
+      {"a\x1F\x00" "b\tc"s, "ab\tc"},
+      {"※［＃「x」、U+001A］", "\x81\xAC"},
+  };
+  for (const auto& c : cases) {
+    const Imported imported = ImportBytes(c.utf8, kAozora);
+    EXPECT_EQ(imported.sjis, c.sjis) << Printable(c.utf8);
+    InputStream written;
+    written.OpenMemory(imported.sjis, StreamMode::kText);
+    EXPECT_EQ(CheckNotation(written).total(), 0u) << Printable(c.utf8);
+  }
+}
+
 TEST(ImportText, ALineLongerThanIsKeptAtOnceLosesNothing) {
   std::string text(kLongestLine + 10, 'a');
   text += "漢《かん》\nb";
