@@ -1,0 +1,297 @@
+// The modern edition in a real browser: headless Chromium (Debian's) driven by playwright-core.
+// Two texts, one in Zelvane's notation and one in Aozora Bunko's, are converted with --modern and
+// served from 127.0.0.1; at a wide and a narrow window the page's geometry must show vertical
+// writing as a reader expects it: furigana to the right of their base, columns from right to
+// left, no column starting with a closing mark or small kana or ending with an opening bracket,
+// one or two digits upright, the page break between its columns. Wheel and keys read on to the
+// left; the dispatch pages send this browser to the modern edition; html-validate finds no error.
+//
+// Needs the command line built (ZELVANE_CLI, default build/test/src/cli/zelvane) and /usr/bin/chromium
+// (CHROMIUM to name another).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, readFileSync, rmSync, existsSync, copyFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join, dirname, extname, normalize, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const source = join(here, '..', '..');
+const cli = process.env.ZELVANE_CLI || join(source, 'build', 'test', 'src', 'cli', 'zelvane');
+const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const STEP = 15000;  // the longest wait for one navigation
+
+const SIZES = [{ width: 1280, height: 800 }, { width: 390, height: 844 }];
+
+// Closing marks and small kana must not start a column; opening brackets must not end one.
+const CLOSING = '、。，．」』）〕］｝〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶー';
+const OPENING = '「『（〔［｛〈《【';
+
+// Every closing mark and opening bracket after runs of every length, so that some of them fall
+// at each place of a column of ten.
+function lineBreakParagraph() {
+  let text = '　';
+  for (let k = 0; k < 40; ++k) {
+    text += 'か'.repeat(k % 11) + CLOSING[k % CLOSING.length] + OPENING[k % OPENING.length] + 'き';
+  }
+  return text;
+}
+
+const ZELVANE_TEXT = [
+  '　(吾輩:わがはい)は猫である。名前はまだ無い。彼は言った(笑)。',
+  '　12月25日、2024年の冬に(承:うけたまわ)る。𠮷野家で🍣を食べた。<b>&amp;</b>',
+  '',
+  lineBreakParagraph(),
+  '\f　次のページ(頁:ページ)。',
+  '',
+].join('\n');
+
+const TYPES = { '.htm': 'text/html; charset=utf-8', '.js': 'text/javascript', '.gif': 'image/gif' };
+
+function serve(root) {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(root, path);
+    if (!file.startsWith(root + sep) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    // The design's pages name their own encoding; only the modern edition is UTF-8.
+    const type = file.endsWith('m.htm') ? TYPES['.htm'] : (TYPES[extname(file)] || '').split(';')[0];
+    response.writeHead(200, { 'Content-Type': type || 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let folder, server, browser, base;
+
+before(async () => {
+  folder = mkdtempSync(join(tmpdir(), 'zelvane-modern-'));
+  writeFileSync(join(folder, 'cat.txt'), ZELVANE_TEXT);
+  copyFileSync(join(source, 'examples', 'aozora-sample.txt'), join(folder, 'rain.txt'));
+  const convert = (...args) => execFileSync(cli, ['convert', ...args, '-q',
+    '--tool-folder', join(source, 'toolm')], { cwd: folder });
+  convert('cat.txt', 'cat.htm', '--modern', '--ie', '--nn', '--set', 'CharsPerLine=10',
+    '--set', 'MainTitle.Text=Cat');
+  convert('rain.txt', 'rain.htm', '--modern', '--set', 'BodyFont=1');
+  convert('cat.txt', 'paged.htm', '--modern', '--set', 'PageBreak=1', '--set', 'PageWindow=1');
+  server = await serve(folder);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({ executablePath: browserPath, headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (folder) rmSync(folder, { recursive: true, force: true });
+});
+
+async function open(name, viewport) {
+  const context = await browser.newContext({ viewport });
+  context.setDefaultTimeout(STEP);
+  const page = await context.newPage();
+  await page.goto(base + name);
+  await page.evaluate(() => document.fonts.ready);
+  return { context, page };
+}
+
+// Geometry read in the page: columns of each paragraph from the rectangles of its characters.
+function measure({ closing, opening }) {
+  const rect = (node, start, end) => {
+    const range = document.createRange();
+    range.setStart(node, start);
+    range.setEnd(node, end);
+    return range.getClientRects()[0];
+  };
+  const paragraphs = [...document.querySelectorAll('main p')];
+  const fontSize = parseFloat(getComputedStyle(document.querySelector('main')).fontSize);
+  const report = { faults: [], paragraphs: [], furigana: [], upright: [], long: [] };
+  for (const p of paragraphs) {
+    const r = p.getBoundingClientRect();
+    report.paragraphs.push({ left: r.left, right: r.right, top: r.top, bottom: r.bottom });
+    // The characters of the paragraph in order, without the furigana.
+    const walker = document.createTreeWalker(p, NodeFilter.SHOW_TEXT, {
+      acceptNode: (n) => (n.parentElement.closest('rt, rp') ? NodeFilter.FILTER_REJECT
+        : NodeFilter.FILTER_ACCEPT),
+    });
+    const columns = [];
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+      const text = n.data;
+      for (let i = 0; i < text.length;) {
+        const size = text.codePointAt(i) > 0xffff ? 2 : 1;
+        const box = rect(n, i, i + size);
+        if (box) {
+          const x = Math.round(box.left + box.width / 2);
+          let column = columns[columns.length - 1];
+          // Columns stand a line apart; characters of one column may differ in width.
+          if (!column || Math.abs(column.x - x) > fontSize * 0.75) {
+            if (column && x > column.x) report.faults.push(`column at ${x} right of ${column.x}`);
+            column = { x, text: '' };
+            columns.push(column);
+          }
+          column.text += text.slice(i, i + size);
+        }
+        i += size;
+      }
+    }
+    columns.forEach((column, index) => {
+      if (index > 0 && closing.includes(column.text[0])) {
+        report.faults.push(`column starts with ${column.text[0]}: ${column.text}`);
+      }
+      if (index < columns.length - 1 && opening.includes(column.text.at(-1))) {
+        report.faults.push(`column ends with ${column.text.at(-1)}: ${column.text}`);
+      }
+    });
+  }
+  for (const ruby of document.querySelectorAll('main ruby')) {
+    const rt = ruby.querySelector('rt').getBoundingClientRect();
+    const baseBox = rect(ruby.firstChild, 0, ruby.firstChild.length);
+    report.furigana.push({ base: ruby.firstChild.data, rtCentre: (rt.left + rt.right) / 2,
+      baseCentre: (baseBox.left + baseBox.right) / 2, rtTop: rt.top, rtBottom: rt.bottom,
+      baseTop: baseBox.top, baseBottom: baseBox.bottom });
+  }
+  for (const span of document.querySelectorAll('main .tcy')) {
+    const box = span.getBoundingClientRect();
+    report.upright.push({ text: span.textContent, combine: getComputedStyle(span).textCombineUpright,
+      height: box.height / fontSize });
+  }
+  // A run of more digits lies sideways: it is longer than one cell.
+  for (const p of paragraphs) {
+    for (const n of p.childNodes) {
+      const at = n.nodeType === 3 ? n.data.indexOf('2024') : -1;
+      if (at >= 0) report.long.push(rect(n, at, at + 4).height / fontSize);
+    }
+  }
+  const hr = document.querySelector('main hr.page-break');
+  if (hr) {
+    const box = hr.getBoundingClientRect();
+    report.pageBreak = { left: box.left, right: box.right,
+      before: hr.previousElementSibling.getBoundingClientRect().left,
+      after: hr.nextElementSibling.getBoundingClientRect().right };
+  }
+  report.fontSize = fontSize;
+  report.writingMode = getComputedStyle(document.documentElement).writingMode;
+  report.scrollLeft = document.scrollingElement.scrollLeft;
+  report.innerWidth = innerWidth;
+  report.innerHeight = innerHeight;
+  return report;
+}
+
+for (const viewport of SIZES) {
+  for (const name of ['catm.htm', 'rainm.htm']) {
+    test(`${name} at ${viewport.width}x${viewport.height} is set vertically`, { timeout: 60000 },
+      async () => {
+        const { context, page } = await open(name, viewport);
+        try {
+          const m = await page.evaluate(measure, { closing: CLOSING, opening: OPENING });
+          assert.equal(m.writingMode, 'vertical-rl');
+          assert.deepEqual(m.faults, []);
+          // The page opens at the start of the text, at its right edge.
+          assert.equal(m.scrollLeft, 0);
+          assert.ok(m.paragraphs[0].right <= m.innerWidth && m.paragraphs[0].right > 0);
+          // Columns run from right to left, each within the window's height.
+          for (let i = 1; i < m.paragraphs.length; ++i) {
+            assert.ok(m.paragraphs[i].right <= m.paragraphs[i - 1].left + 1,
+              `paragraph ${i} is not left of the one before`);
+          }
+          for (const p of m.paragraphs) assert.ok(p.top >= 0 && p.bottom <= m.innerHeight);
+          // Furigana stand to the right of their base, beside it.
+          assert.ok(m.furigana.length >= 3);
+          for (const f of m.furigana) {
+            // The centre of the furigana lies right of the base's glyphs (half an em from its centre).
+            assert.ok(f.rtCentre > f.baseCentre + m.fontSize / 2, `furigana of ${f.base} not to its right`);
+            assert.ok(f.rtTop < f.baseBottom && f.rtBottom > f.baseTop,
+              `furigana of ${f.base} not beside it`);
+          }
+          // One or two digits stand upright in one cell; four lie sideways.
+          assert.ok(m.upright.length >= 1);
+          for (const u of m.upright) {
+            assert.equal(u.combine, 'all');
+            assert.ok(u.height < 1.05, `${u.text} takes ${u.height} em of its column`);
+          }
+          for (const height of m.long) assert.ok(height > 1.5, `2024 takes ${height} em`);
+          // The page break stands between the columns before and after it, and breaks a page
+          // in print.
+          assert.ok(m.pageBreak, 'no page break');
+          assert.ok(m.pageBreak.left >= m.pageBreak.after - 1 && m.pageBreak.right <= m.pageBreak.before + 1);
+          await page.emulateMedia({ media: 'print' });
+          assert.equal(await page.$eval('hr.page-break', (hr) => getComputedStyle(hr).breakBefore),
+            'page');
+        } finally {
+          await context.close();
+        }
+      });
+  }
+}
+
+test('wheel and keys read on to the left', { timeout: 60000 }, async () => {
+  const { context, page } = await open('catm.htm', SIZES[1]);
+  try {
+    const left = () => page.evaluate(() => document.scrollingElement.scrollLeft);
+    const moved = async (action, check) => {
+      const from = await left();
+      await action();
+      await page.waitForFunction((start) => document.scrollingElement.scrollLeft !== start, from)
+        .catch(() => {});
+      check(await left(), from);
+    };
+    await page.mouse.move(200, 400);
+    await moved(() => page.mouse.wheel(0, 300), (now, from) => assert.ok(now < from, 'wheel'));
+    await moved(() => page.keyboard.press('PageDown'), (now, from) => assert.ok(now < from));
+    await moved(() => page.keyboard.press('ArrowDown'), (now, from) => assert.ok(now < from));
+    await moved(() => page.keyboard.press('Space'), (now, from) => assert.ok(now < from));
+    await moved(() => page.keyboard.press('PageUp'), (now, from) => assert.ok(now > from));
+    await moved(() => page.keyboard.press('Home'), (now) => assert.equal(now, 0));
+    await moved(() => page.keyboard.press('End'), (now, from) => assert.ok(now < from));
+  } finally {
+    await context.close();
+  }
+});
+
+// The dispatch pages send a browser that writes vertically to the modern edition before any of
+// the design's checks run: no window opens and no other page is reached.
+for (const name of ['cat', 'paged']) {
+  test(`the dispatch page ${name}.htm sends today's browser to ${name}m.htm`, { timeout: 60000 },
+    async () => {
+      const context = await browser.newContext();
+      context.setDefaultTimeout(STEP);
+      try {
+        const page = await context.newPage();
+        await page.goto(base + `${name}.htm`).catch(() => {});  // replaced while loading
+        await page.waitForURL(base + `${name}m.htm`);
+        await page.waitForLoadState();
+        assert.equal(context.pages().length, 1);
+        assert.equal(await page.locator('main').count(), 1);
+      } finally {
+        await context.close();
+      }
+    });
+}
+
+test('a browser that cannot write vertically goes on to the design\'s checks', { timeout: 60000 },
+  async () => {
+    const context = await browser.newContext();
+    context.setDefaultTimeout(STEP);
+    try {
+      await context.addInitScript(() => {
+        CSS.supports = () => false;
+      });
+      const page = await context.newPage();
+      await page.goto(base + 'cat.htm');
+      await page.waitForURL(base + 'cats.htm');
+    } finally {
+      await context.close();
+    }
+  });
+
+test('html-validate finds no error in the modern editions', () => {
+  const validate = join(here, 'node_modules', 'html-validate', 'bin', 'html-validate.mjs');
+  execFileSync(process.execPath, [validate, '--config', join(here, '.htmlvalidate.json'),
+    join(folder, 'catm.htm'), join(folder, 'rainm.htm'), join(folder, 'pagedm.htm')],
+  { stdio: 'pipe' });
+});
