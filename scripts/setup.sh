@@ -2,7 +2,8 @@
 # Installs the Debian packages Zelvane needs. Idempotent: when every package is there already it
 # returns at once without touching apt.
 #   scripts/setup.sh        what the release build of the command line needs
-#   scripts/setup.sh test   that and what the tests and the benchmark need: clang with its
+#   scripts/setup.sh package  that and what the Debian package needs
+#   scripts/setup.sh test   all that and what the tests and the benchmark need: clang with its
 #                           sanitizers and libFuzzer, GoogleTest, Google Benchmark, Qt 6 with its
 #                           Japanese translations and a Japanese font for the desktop program, and
 #                           Chromium with Node.js for the browser test
@@ -11,6 +12,10 @@ set -eu
 PACKAGES="build-essential cmake ninja-build libcli11-dev"
 if [ "${1:-}" = "test" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libbenchmark-dev time python3 hyperfine qt6-base-dev qt6-translations-l10n fonts-noto-cjk chromium nodejs"
+fi
+# The Debian package (scripts/package.sh) and its test.
+if [ "${1:-}" = "package" ] || [ "${1:-}" = "test" ]; then
+  PACKAGES="$PACKAGES qt6-base-dev scdoc dpkg-dev file lintian desktop-file-utils man-db"
 fi
 
 missing=""

@@ -25,6 +25,8 @@ for target in build/test/*_fuzz; do
   "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" fuzz/seeds 2>build/test/$name.log \
     || { tail -n 40 build/test/$name.log; exit 1; }
 done
+# The Debian package: built, its file list, manual pages, completion and lintian checked.
+sh tests/package/package_test.sh
 # A loop that found no target would pass having fuzzed nothing.
 [ "$fuzzed" -gt 0 ] || { echo "no fuzz target found in build/test" >&2; exit 1; }
 echo "all tests passed"

@@ -13,6 +13,7 @@
 
 #include "cli/convert_one.h"
 #include "cli/convert_command.h"
+#include "cli/import_command.h"
 #include "cli/options.h"
 #include "cli/settings_command.h"
 #include "cli/usage.h"
@@ -304,9 +305,9 @@ int RunConvert(Commands& c) {
 
 int RunImport(Commands& c, EncodingChoice encoding, NotationChoice notation) {
   if (c.texts.positionals.size() != 2) return UsageError("import needs INPUT and OUTPUT", "import");
-  const ImportOptions options{c.texts.positionals[0], c.texts.positionals[1], encoding, notation};
-  if (const auto error = NotAvailableYet(options)) return UsageError(*error, "import");
-  return kExitSuccess;
+  const ImportCommandOptions options{c.texts.positionals[0], c.texts.positionals[1], encoding,
+                                     notation};
+  return RunImportCommand(options);
 }
 
 int RunShow(Commands& c) {

@@ -13,29 +13,9 @@
 namespace zelvane {
 namespace {
 
-// The encoding an input report names ("Shift-JIS", "UTF-16LE") is the one asked for.
-bool ReadAsAsked(EncodingChoice asked, std::string_view read) {
-  switch (asked) {
-    case EncodingChoice::kAuto: return true;
-    case EncodingChoice::kShiftJis: return read == "Shift-JIS";
-    case EncodingChoice::kUtf8: return read == "UTF-8";
-    case EncodingChoice::kUtf16: return read.starts_with("UTF-16");
-  }
-  return true;
-}
+}  // namespace
 
-bool ReadAsAsked(NotationChoice asked, std::string_view read) {
-  switch (asked) {
-    case NotationChoice::kAuto: return true;
-    case NotationChoice::kZelvane: return read == "Zelvane";
-    case NotationChoice::kAozora: return read == "Aozora";
-  }
-  return true;
-}
-
-// "warning: ..." lines for what reading the input found and for choices it did not follow.
-std::string ReportWarnings(const InputReport& report, const ConversionExtras& extras,
-                           const std::string& input) {
+std::string ReportWarnings(const InputReport& report, const std::string& input) {
   std::string lines;
   for (const std::string& warning : report.warnings) {
     lines += "warning: " + input + ":" + warning + "\n";
@@ -44,19 +24,8 @@ std::string ReportWarnings(const InputReport& report, const ConversionExtras& ex
     lines += "warning: " + input + ": " + std::to_string(report.moreWarnings) +
              " more warnings\n";
   }
-  if (!ReadAsAsked(extras.encoding, report.encoding)) {
-    lines += "warning: " + input + " was read as " + report.encoding + " although --encoding " +
-             std::string(EncodingChoiceName(extras.encoding)) + " was given\n";
-  }
-  if (!ReadAsAsked(extras.notation, report.notation)) {
-    lines += "warning: " + input + " was read in the " + report.notation +
-             " notation although --notation " +
-             std::string(NotationChoiceName(extras.notation)) + " was given\n";
-  }
   return lines;
 }
-
-}  // namespace
 
 std::optional<std::string> BoxText(const std::string& utf8, std::size_t limit,
                                    std::string_view what, std::string& error) {
@@ -74,13 +43,8 @@ std::optional<std::string> BoxText(const std::string& utf8, std::size_t limit,
 }
 
 std::optional<std::string> NotAvailableYet(const ConversionOrder& order) {
-  if (order.extras.modern) return "--modern is not available yet";
   if (order.extras.epub) return "--epub is not available yet";
   return std::nullopt;
-}
-
-std::optional<std::string> NotAvailableYet(const ImportOptions&) {
-  return "import is not available yet";
 }
 
 ConversionOutcome ConvertOneInput(const ConversionOrder& order, const ConversionContext& context,
@@ -111,7 +75,7 @@ ConversionOutcome ConvertOneInput(const ConversionOrder& order, const Conversion
   }
   InputReport report;
   ConvertWithExtras(context.settings, *job, order.extras, messages, report);
-  messages.Warn(ReportWarnings(report, order.extras, shownInput));
+  messages.Warn(ReportWarnings(report, shownInput));
   outcome.failed = messages.AnyFailure();
   if (outcome.failed) return outcome;
 
@@ -133,6 +97,7 @@ ConversionOutcome ConvertOneInput(const ConversionOrder& order, const Conversion
     if (job->WantNNFile) wrote(FormDerivedName(*job, 'n').view());
   }
   if (job->WantHorizontalFile) wrote(job->HorizontalPath.view());
+  if (job->WantModernFile) wrote(job->ModernPath.view());
   return outcome;
 }
 

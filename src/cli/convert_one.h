@@ -50,13 +50,14 @@ std::optional<std::string> BoxText(const std::string& utf8, std::size_t limit,
 // The usage error for an order this program cannot carry out yet ("--epub is not available
 // yet"), checked before any conversion starts; nullopt when it can.
 std::optional<std::string> NotAvailableYet(const ConversionOrder& order);
-// The same for an import.
-std::optional<std::string> NotAvailableYet(const ImportOptions& options);
+
+// "warning: INPUT:LINE:COLUMN: ..." lines for what reading the input found.
+std::string ReportWarnings(const InputReport& report, const std::string& shownInput);
 
 // PrepareJob, the warnings about the input and ConvertWithExtras, with a job of its own: calls
 // share nothing but context, so a batch runs several at once. Every message and warning goes to
 // messages: the conversion's own, "warning: INPUT:LINE:COLUMN: ..." for what reading the input
-// found, and a warning when the input was read otherwise than --encoding or --notation asked.
+// found.
 ConversionOutcome ConvertOneInput(const ConversionOrder& order, const ConversionContext& context,
                                   ConversionMessages& messages);
 

@@ -10,13 +10,6 @@
 
 namespace zelvane {
 
-// "utf-8" -> kUtf8; nullopt for a name that is none of auto, shift-jis, utf-8, utf-16.
-std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name);
-// "aozora" -> kAozora; nullopt for a name that is none of auto, zelvane, aozora.
-std::optional<NotationChoice> ParseNotationChoice(std::string_view name);
-std::string_view EncodingChoiceName(EncodingChoice encoding);
-std::string_view NotationChoiceName(NotationChoice notation);
-
 struct ConvertOptions {
   std::vector<std::string> inputs;  // one, or with outDirectory any number
   std::string output;               // without outDirectory
@@ -35,7 +28,7 @@ struct ConvertOptions {
   bool quiet = false;
 };
 
-struct ImportOptions {
+struct ImportCommandOptions {
   std::string input;
   std::string output;
   EncodingChoice encoding = EncodingChoice::kAuto;

@@ -3,17 +3,17 @@
 // design's editions (RunConversion), then the editions for today's readers.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/driver.h"
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
+#include "core/writer_result.h"
+#include "input/import.h"
 #include "platform/messages.h"
 
 namespace zelvane {
-
-enum class EncodingChoice { kAuto, kShiftJis, kUtf8, kUtf16 };
-enum class NotationChoice { kAuto, kZelvane, kAozora };
 
 // What a conversion adds to the main window's four check boxes.
 struct ConversionExtras {
@@ -25,24 +25,32 @@ struct ConversionExtras {
 
 // What was found in the input, and what became of it: the front ends show these.
 struct InputReport {
-  std::string encoding;  // "Shift-JIS", "UTF-8", "UTF-16LE", "UTF-16BE"
-  std::string notation;  // "Zelvane", "Aozora"
-  // "line:column: message" (UTF-8), the first ones of an import, then those of the notation check.
+  std::string encoding;  // EncodingName: "Shift-JIS", "UTF-8", "UTF-16LE", "UTF-16BE"
+  std::string notation;  // NotationName: "Zelvane", "Aozora Bunko"
+  // "line:column: message" or "line: message" (UTF-8): those of the import, then those of the
+  // notation check, each list cut after its first ImportWarnings::kKept.
   std::vector<std::string> warnings;
   std::uint64_t moreWarnings = 0;  // beyond the ones listed
 };
 
 // Looks at the start of the input only (the desktop program shows what it finds before a
-// conversion). sjisInputPath as PrepareJob left it in job.InputPath.
+// conversion). An input that cannot be opened reads as Shift-JIS in Zelvane's notation.
 InputReport DetectConversionInput(std::string_view sjisInputPath, const ConversionExtras& extras);
 
 // The whole conversion after PrepareJob: reads the input in its encoding and notation (a text that
-// is not Shift-JIS in Zelvane's notation goes through a temporary Shift-JIS import first, so every
-// design edition is exactly what that import gives), runs RunConversion, then writes the modern
-// edition and the book that extras ask for. Messages as RunConversion shows them; report gets what
-// the input held.
+// is not Shift-JIS in Zelvane's notation is imported into a temporary Shift-JIS file first, so
+// every design edition is exactly what that import gives), runs RunConversion, then writes the
+// modern edition that extras ask for. Messages as RunConversion shows them, naming the input as
+// the user gave it; report gets what the input held.
 ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJob& job,
                                    const ConversionExtras& extras, MessageSink& messages,
                                    InputReport& report);
+
+// The import on its own: the Shift-JIS text in Zelvane's notation of sjisInput (any encoding and
+// notation), written to sjisOutput as text (CR LF). Converting sjisInput and converting what this
+// writes give the same files. Returns kWriterSuccess, kInputCannotOpen, or kOutputCannotOpen with
+// job.FailedName set; report as for a conversion (notation check included).
+WriterResult ImportFile(std::string_view sjisInput, std::string_view sjisOutput,
+                        const ConversionExtras& extras, TConversionJob& job, InputReport& report);
 
 }  // namespace zelvane

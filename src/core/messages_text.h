@@ -33,6 +33,10 @@ inline constexpr std::string_view kStandardFileDone = "\x95W\x8F\x80\x83t\x83@\x
 inline constexpr std::string_view kBrowserFilesDone = "\x83u\x83\x89\x83" "E\x83U\x95\xCA\x83t\x83@\x83" "C\x83\x8B\x8Fo\x97\xCD\x8FI\x97\xB9";
 // 横書きファイル出力終了
 inline constexpr std::string_view kHorizontalFileDone = "\x89\xA1\x8F\x91\x82\xAB\x83t\x83@\x83" "C\x83\x8B\x8Fo\x97\xCD\x8FI\x97\xB9";
+// 縦書きHTML5版出力終了
+inline constexpr std::string_view kModernFileDone = "\x8F" "c\x8F\x91\x82\xABHTML5\x94\xC5\x8Fo\x97\xCD\x8FI\x97\xB9";
+// EPUB版出力終了
+inline constexpr std::string_view kBookFileDone = "EPUB\x94\xC5\x8Fo\x97\xCD\x8FI\x97\xB9";
 // ファイル名が長すぎます：
 inline constexpr std::string_view kNameTooLong = "\x83t\x83@\x83" "C\x83\x8B\x96\xBC\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xDC\x82\xB7\x81" "F";
 // ファイル名に使えない文字があります：

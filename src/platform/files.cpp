@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/encoding.h"
@@ -45,6 +46,19 @@ ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
     return ReplaceResult::kCannotReplace;
   }
   return ReplaceResult::kReplaced;
+}
+
+std::optional<std::string> CreateTemporaryFile() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string pattern = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  if (pattern.back() != '/') pattern.push_back('/');
+  pattern += "zelvane-XXXXXX.txt";
+  // The name goes back into Shift-JIS records, so a folder Shift-JIS cannot name will not do.
+  if (!Utf8ToSjis(pattern)) pattern = "/tmp/zelvane-XXXXXX.txt";
+  const int descriptor = ::mkstemps(pattern.data(), 4);
+  if (descriptor < 0) return std::nullopt;
+  ::close(descriptor);
+  return Utf8ToSjis(pattern);
 }
 
 bool DeleteFile(std::string_view sjisName) {

@@ -30,6 +30,11 @@ enum class ReplaceResult {
 ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
                                     const std::function<void(OutputStream&)>& write);
 
+// Creates an empty file of this user's own in the temporary folder ($TMPDIR, else /tmp) and
+// returns its Shift-JIS name ("/tmp/zelvane-Ab12Cd.txt"), or nullopt when none can be made.
+// The caller deletes it.
+std::optional<std::string> CreateTemporaryFile();
+
 // The working directory in Shift-JIS with a trailing "/", or nullopt when Shift-JIS cannot hold it.
 std::optional<std::string> CurrentDirectory();
 

@@ -205,7 +205,6 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndTheCommandsHelp) {
       {{"convert", "a.txt", "--out-dir", "out", "-j", "two"},
        "-j needs a whole number from 1 to 1024, not \"two\"", "convert"},
       {{"convert", "--out-dir", "out"}, "convert --out-dir needs at least one INPUT", "convert"},
-      {{"convert", "a.txt", "b.htm", "--modern"}, "--modern is not available yet", "convert"},
       {{"convert", "a.txt", "b.htm", "--epub"}, "--epub is not available yet", "convert"},
       {{"convert", "a.txt", "b.htm", "--set", "LinesPerPage=31"},
        "--set LinesPerPage: 31 is out of range (allowed: 1..30)", nullptr},
@@ -215,8 +214,8 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndTheCommandsHelp) {
       {{"import", "a.txt"}, "import needs INPUT and OUTPUT", "import"},
       {{"import", "a.txt", "b.txt", "--encoding", "ebcdic"},
        "--encoding must be auto, shift-jis, utf-8 or utf-16, not \"ebcdic\"", "import"},
-      {{"import", "a.txt", "b.txt", "--encoding", "utf-8", "--notation", "aozora"},
-       "import is not available yet", "import"},
+      {{"import", "a.txt", "b.txt", "--notation", "latin"},
+       "--notation must be auto, zelvane or aozora, not \"latin\"", "import"},
       {{"settings"}, "settings needs show or write", "settings"},
       {{"settings", "frob"}, "unknown settings command frob", "settings"},
       {{"settings", "show", "a.ini", "b.ini"}, "settings show takes at most one FILE",
@@ -348,13 +347,16 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
   }
 }
 
-TEST(CommandLine, WarnsAboutUtf8AndInvalidShiftJisButConverts) {
+TEST(CommandLine, ReadsUtf8AsItsShiftJisAndWarnsAboutInvalidShiftJis) {
   testing::TempFolder cwd;
-  testing::WriteFileBytes(cwd / "utf8.txt", "灯台の手紙\n");
+  testing::WriteFileBytes(cwd / "utf8.txt", "灯台の(手紙:てがみ)\n");
+  testing::WriteFileBytes(cwd / "sjis.txt", Sjis("灯台の(手紙:てがみ)\n"));
   testing::WriteFileBytes(cwd / "binary.txt", std::string("a\0b\xFF\x80\x81", 6));
-  const CliRun utf8 = RunZelvane(cwd, {"convert", "utf8.txt", "u.htm", "-q"});
+  const CliRun utf8 = RunZelvane(cwd, {"convert", "utf8.txt", "u.htm", "-q", "--ie"});
   EXPECT_EQ(utf8.status, 0);
-  EXPECT_EQ(utf8.err.rfind("warning: utf8.txt looks like UTF-8", 0), 0u) << utf8.err;
+  EXPECT_EQ(utf8.err, "");
+  ASSERT_EQ(RunZelvane(cwd, {"convert", "sjis.txt", "s.htm", "-q", "--ie"}).status, 0);
+  EXPECT_EQ(testing::ReadFileBytes(cwd / "ui.htm"), testing::ReadFileBytes(cwd / "si.htm"));
   const CliRun binary = RunZelvane(cwd, {"convert", "binary.txt", "b.htm", "-q"});
   EXPECT_EQ(binary.status, 0);
   EXPECT_EQ(binary.err.rfind("warning: binary.txt is not valid Shift-JIS (first bad byte at offset 3)", 0), 0u)
@@ -379,12 +381,7 @@ TEST(CommandLine, WarnsAboutChoicesThatDoNothingAndStillConverts) {
        "warning: MainTitle.Color=#12 456 is neither #RRGGBB (six hexadecimal digits) nor a "
        "colour name; browsers will show some other colour\n"},
       {{"--set", "TextColor=#00ff00"}, ""},
-      // While the input is read as Shift-JIS in Zelvane's notation only, another choice warns.
-      {{"--encoding", "utf-16"},
-       "warning: a.txt was read as Shift-JIS although --encoding utf-16 was given\n"},
       {{"--encoding", "shift-jis", "--notation", "zelvane"}, ""},
-      {{"--notation", "aozora"},
-       "warning: a.txt was read in the Zelvane notation although --notation aozora was given\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = {"convert", "a.txt", "w.htm", "-q"};
