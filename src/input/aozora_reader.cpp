@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::size_t kNone = std::u32string_view::npos;
 constexpr std::size_t kLongestLegendLines = 1000;
+constexpr std::size_t kNamedLookBehind = 1 << 12;  // characters
+constexpr std::size_t kLongestCarry = 16;          // ranges carried into the next line
 constexpr char32_t kGeta = U'〓';
 constexpr std::u32string_view kLegendMarker = U"【テキスト中に現れる記号について】";
 
@@ -39,14 +41,21 @@ SourcePosition Shifted(SourcePosition at, std::size_t columns) {
   return at;
 }
 
-// The ］ that closes the ［ at open, counting brackets inside it; kNone when the line ends first.
-std::size_t NoteEnd(std::u32string_view line, std::size_t open) {
-  int depth = 0;
-  for (std::size_t k = open; k < line.size(); ++k) {
-    if (line[k] == U'［') ++depth;
-    if (line[k] == U'］' && --depth == 0) return k;
+// For each ［ of text the ］ that closes it, counting brackets inside it; kNone for every other
+// character and for a ［ its line leaves open. One pass, so that a line of many open ［ costs no
+// more than its length.
+std::vector<std::size_t> MatchBrackets(std::u32string_view text) {
+  std::vector<std::size_t> close(text.size(), kNone);
+  std::vector<std::size_t> open;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == U'［') {
+      open.push_back(k);
+    } else if (text[k] == U'］' && !open.empty()) {
+      close[open.back()] = k;
+      open.pop_back();
+    }
   }
-  return kNone;
+  return close;
 }
 
 bool StartsNote(std::u32string_view line, std::size_t at) {
@@ -55,14 +64,12 @@ bool StartsNote(std::u32string_view line, std::size_t at) {
 
 // The 》 that ends a reading starting at start (notes inside it skipped); kNone when another 《
 // or the end of the line comes first.
-std::size_t RubyEnd(std::u32string_view line, std::size_t start) {
+std::size_t RubyEnd(std::u32string_view line, const std::vector<std::size_t>& brackets,
+                    std::size_t start) {
   for (std::size_t k = start; k < line.size(); ++k) {
-    if (StartsNote(line, k)) {
-      const std::size_t end = NoteEnd(line, k);
-      if (end != kNone) {
-        k = end;
-        continue;
-      }
+    if (StartsNote(line, k) && brackets[k] != kNone) {
+      k = brackets[k];
+      continue;
     }
     if (line[k] == U'》') return k;
     if (line[k] == U'《') return kNone;
@@ -152,11 +159,12 @@ void AozoraReader::ReadBodyLine(std::u32string_view line, std::uint64_t lineNumb
   carriedRanges_.clear();
 
   const auto at = [&](std::size_t i) { return SourcePosition{lineNumber, firstColumn + i}; };
+  const std::vector<std::size_t> brackets = MatchBrackets(line);
   std::size_t i = 0;
   while (i < line.size()) {
     const char32_t c = line[i];
     if (c == U'※' && StartsNote(line, i + 1)) {
-      const std::size_t end = NoteEnd(line, i + 1);
+      const std::size_t end = brackets[i + 1];
       if (end != kNone) {
         AddGaiji(line.substr(i + 3, end - i - 3), at(i));
         i = end + 1;
@@ -164,7 +172,7 @@ void AozoraReader::ReadBodyLine(std::u32string_view line, std::uint64_t lineNumb
       }
     }
     if (StartsNote(line, i)) {
-      const std::size_t end = NoteEnd(line, i);
+      const std::size_t end = brackets[i];
       if (end != kNone) {
         AddNote(line.substr(i + 2, end - i - 2), at(i));
         i = end + 1;
@@ -177,7 +185,7 @@ void AozoraReader::ReadBodyLine(std::u32string_view line, std::uint64_t lineNumb
       continue;
     }
     if (c == U'《') {
-      const std::size_t close = RubyEnd(line, i + 1);
+      const std::size_t close = RubyEnd(line, brackets, i + 1);
       if (close != kNone && close > i + 1) {
         const std::u32string_view written = line.substr(i + 1, close - i - 1);
         std::u32string reading = ResolveNotes(written, at(i + 1), /*warn=*/false);
@@ -348,10 +356,11 @@ bool AozoraReader::AddRuby(std::u32string reading) {
 
 std::u32string AozoraReader::ResolveNotes(std::u32string_view text, SourcePosition at, bool warn) {
   std::u32string resolved;
+  const std::vector<std::size_t> brackets = MatchBrackets(text);
   std::size_t i = 0;
   while (i < text.size()) {
     if (text[i] == U'※' && StartsNote(text, i + 1)) {
-      const std::size_t end = NoteEnd(text, i + 1);
+      const std::size_t end = brackets[i + 1];
       if (end != kNone) {
         const std::u32string_view note = text.substr(i + 3, end - i - 3);
         const GaijiCharacter gaiji = gaiji_.Read(note);
@@ -370,7 +379,7 @@ std::u32string AozoraReader::ResolveNotes(std::u32string_view text, SourcePositi
       }
     }
     if (StartsNote(text, i)) {
-      const std::size_t end = NoteEnd(text, i);
+      const std::size_t end = brackets[i];
       if (end != kNone) {
         i = end + 1;
         continue;
@@ -442,9 +451,15 @@ void AozoraReader::AddNote(std::u32string_view note, SourcePosition at) {
 // closes after it. A boundary inside a ruby base or a character written as a note takes it whole.
 void AozoraReader::AddNamedStructure(const Structure& structure, std::u32string_view named) {
   if (named.empty()) return;
+  // The text is looked for among the last kNamedLookBehind characters of the line or so.
+  std::size_t first = items_.size();
+  for (std::size_t seen = 0; first > 0 && seen < named.size() + kNamedLookBehind;) {
+    --first;
+    seen += items_[first].text.size();
+  }
   std::u32string flat;
   std::vector<std::pair<std::size_t, std::size_t>> where;  // item and offset of each character
-  for (std::size_t k = 0; k < items_.size(); ++k) {
+  for (std::size_t k = first; k < items_.size(); ++k) {
     const Item& item = items_[k];
     if (item.kind != Item::kText && item.kind != Item::kGaiji && item.kind != Item::kRuby) continue;
     const std::u32string_view shown =
@@ -498,24 +513,13 @@ void AozoraReader::FlushLine(bool lineEnds) {
     }
   }
 
-  struct Open {
-    int id;
-    bool shown;
-  };
-  std::vector<Open> open;
+  std::vector<int> open;  // structures open in the line, innermost last
+  std::size_t shown = 0;  // how many of them, from the outermost, the sink has been told of
   const auto showOpen = [&] {
-    for (Open& entry : open) {
-      if (!entry.shown) {
-        sink_.Open(structures_[entry.id]);
-        entry.shown = true;
-      }
-    }
+    for (; shown < open.size(); ++shown) sink_.Open(structures_[open[shown]]);
   };
   const auto closeShown = [&](std::size_t from) {
-    for (std::size_t k = open.size(); k-- > from;) {
-      if (open[k].shown) sink_.Close(structures_[open[k].id]);
-      open[k].shown = false;
-    }
+    while (shown > from) sink_.Close(structures_[open[--shown]]);
   };
   for (const Item& item : items_) {
     switch (item.kind) {
@@ -536,11 +540,11 @@ void AozoraReader::FlushLine(bool lineEnds) {
         sink_.Ruby(ToUtf8(item.text), ToUtf8(item.extra), item.at);
         break;
       case Item::kOpen:
-        open.push_back({item.structure, false});
+        open.push_back(item.structure);
         break;
       case Item::kClose: {
         std::size_t k = open.size();
-        while (k > 0 && open[k - 1].id != item.structure) --k;
+        while (k > 0 && open[k - 1] != item.structure) --k;
         if (k == 0) break;
         closeShown(k - 1);
         open.erase(open.begin() + static_cast<std::ptrdiff_t>(k - 1));
@@ -553,7 +557,10 @@ void AozoraReader::FlushLine(bool lineEnds) {
     }
   }
   closeShown(0);
-  for (const int id : openRanges_) carriedRanges_.push_back(structures_[id]);
+  const std::size_t carried = std::min(openRanges_.size(), kLongestCarry);
+  for (std::size_t k = openRanges_.size() - carried; k < openRanges_.size(); ++k) {
+    carriedRanges_.push_back(structures_[openRanges_[k]]);
+  }
 
   if (lineEnds && !(lineHasNote_ && !lineHasContent_)) sink_.LineEnd();
   for (const BlockEvent& event : blockAfter_) {
