@@ -52,6 +52,27 @@ inline constexpr std::string_view kTextFilter =
     "\xC3\xB7\xBD\xC4(*.txt)|*.txt";
 inline constexpr std::string_view kHtmlFilter = "HTML(*.htm,*.html,*.shtm,*.shtml)|*.htm;*.html;*.shtm;*.shtml";
 
+// The preview of the standard file beside the main window's controls; "%1" and "%2" are page
+// numbers.
+// プレビュー
+inline constexpr std::string_view kPreviewGroup =
+    "\x83v\x83\x8C\x83r\x83\x85\x81[";
+// 前頁(&P)
+inline constexpr std::string_view kPreviousPage =
+    "\x91O\x95\xC5(&P)";
+// 次頁(&N)
+inline constexpr std::string_view kNextPage =
+    "\x8E\x9F\x95\xC5(&N)";
+// %1頁
+inline constexpr std::string_view kPageNumber =
+    "%1\x95\xC5";
+// %1～%2頁
+inline constexpr std::string_view kPageRange =
+    "%1\x81`%2\x95\xC5";
+// （全%1頁）
+inline constexpr std::string_view kPageTotal =
+    "\x81i\x91S%1\x95\xC5\x81j";
+
 // The format settings dialog: frame and buttons
 // 書式設定
 inline constexpr std::string_view kForm2Caption =

@@ -3,13 +3,20 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QInputMethodEvent>
+#include <QRect>
 #include <QTest>
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
+#include "core/page_sink.h"
 #include "test_support.h"
+#include "vertical/composer.h"
 
 namespace zelvane::testing {
 
@@ -37,6 +44,72 @@ void TypeText(QWidget* widget, const QString& text) {
       QApplication::sendEvent(widget, &commit);
     }
   }
+}
+
+namespace {
+
+class GridCopies final : public PageSink {
+ public:
+  GridCopies(const TConversionJob& job, std::vector<std::string>& grids)
+      : job_(job), grids_(grids) {}
+  WriterResult PageDone(int, int) override {
+    grids_.emplace_back(&job_.PageGrid[0][0], sizeof job_.PageGrid);
+    return kWriterSuccess;
+  }
+  WriterResult TextDone(int) override { return kWriterSuccess; }
+
+ private:
+  const TConversionJob& job_;
+  std::vector<std::string>& grids_;
+};
+
+}  // namespace
+
+std::vector<std::string> ComposerGrids(const TFormatSettings& settings, std::string_view text) {
+  std::vector<std::string> grids;
+  const auto job = EmptyJob();
+  GridCopies sink(*job, grids);
+  InputStream input;
+  input.OpenMemory(text, StreamMode::kText);
+  OutputStream out;
+  out.OpenMemory(StreamMode::kText);
+  ComposeStandardStream(settings, *job, input, out, "x.htm", &sink);
+  out.Close();
+  return grids;
+}
+
+std::string_view GridCellOf(const TFormatSettings& settings, const std::string& grid, int column,
+                            int row) {
+  return std::string_view(grid).substr(
+      static_cast<std::size_t>(row * kGridRowBytes +
+                               (settings.LinesPerPage - 1 - column) * kCellBytes),
+      kCellBytes);
+}
+
+bool CellHoldsCharacter(std::string_view cell) {
+  for (std::size_t i = 0; i < cell.size(); ++i) {
+    if (cell[i] == ' ') continue;
+    if (cell.substr(i, 2) == kFullWidthSpace) {
+      ++i;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool HasInk(const QImage& image, const QRect& rect, const QColor& background) {
+  const QRect inside = rect.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      const int difference = std::abs(pixel.red() - background.red()) +
+                             std::abs(pixel.green() - background.green()) +
+                             std::abs(pixel.blue() - background.blue());
+      if (difference > 60) return true;
+    }
+  }
+  return false;
 }
 
 std::vector<std::string> ShownTexts(const RecordingMessages& messages) {

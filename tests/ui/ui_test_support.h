@@ -11,8 +11,13 @@ class QWidget;
 #include <string_view>
 #include <vector>
 
+#include "core/format_settings.h"
 #include "platform/messages.h"
 #include "ui/form_dialogs.h"
+
+class QColor;
+class QImage;
+class QRect;
 
 namespace zelvane::testing {
 
@@ -80,6 +85,17 @@ Widget* Named(const QObject& window, const char* design) {
   if (found == nullptr) qFatal("no %s named %s", Widget::staticMetaObject.className(), design);
   return found;
 }
+
+// The grid of every page the standard composer completes for text under settings, copied by a
+// page sink of the test's own (3782 bytes each, rows of cells, columns right to left).
+std::vector<std::string> ComposerGrids(const TFormatSettings& settings, std::string_view text);
+// The four bytes of the cell in column (0 the right-most) and row of such a grid.
+std::string_view GridCellOf(const TFormatSettings& settings, const std::string& grid, int column,
+                            int row);
+// Whether the composer put a character in a cell: any byte but the blanks " " and "　".
+bool CellHoldsCharacter(std::string_view cell);
+// Whether a pixel in rect of image differs from background.
+bool HasInk(const QImage& image, const QRect& rect, const QColor& background);
 
 // A UTF-8 literal as screen text.
 inline QString Screen(std::string_view utf8) {
