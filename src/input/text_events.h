@@ -75,7 +75,8 @@ class TextEventSink {
   // one code point for a few, か゚ among them), empty when the note gives no code; description is
   // what the note says of it (「口＋世」).
   virtual void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) = 0;
-  // Furigana: reading beside base. at is the first character of the base.
+  // Furigana: reading beside base. at is the first character of the base. A character written
+  // as a note inside either comes as its character, 〓 when the note gives no code.
   virtual void Ruby(std::string_view base, std::string_view reading, SourcePosition at) = 0;
   virtual void LineEnd() = 0;
   virtual void PageBreak(PageBreakKind kind) = 0;
