@@ -1,6 +1,8 @@
 #include "input/zelvane_notation_reader.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace zelvane {
 namespace {
@@ -12,6 +14,13 @@ constexpr std::string_view kFullWidthSpace = "\xE3\x80\x80";
 constexpr std::array<bool, 128> kPlainAscii = [] {
   std::array<bool, 128> plain{};
   for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '(';
+  return plain;
+}();
+// The same inside a notation, where ":" and ")" end a part.
+constexpr std::array<bool, 128> kPlainAsciiInNotation = [] {
+  std::array<bool, 128> plain = kPlainAscii;
+  plain[':'] = false;
+  plain[')'] = false;
   return plain;
 }();
 
@@ -45,6 +54,45 @@ int SequenceLength(const unsigned char* bytes, std::size_t available, bool more)
     high = 0xBF;
   }
   return need + 1;
+}
+
+// Eight bytes of a little-endian word at once: which bits of each byte must match what.
+struct WordPattern {
+  std::uint64_t mask;
+  std::uint64_t expected;
+  std::uint64_t notLead;  // 0xFF at the bytes that are no lead byte
+};
+
+// 24 bytes that start with a lead byte hold eight three-byte characters when each lead is 1110xxxx
+// and each other byte 10xxxxxx, and no lead is E0 or ED (whose second byte has a narrower range).
+constexpr WordPattern kThreeByteWords[3] = {
+    // bytes: L C C L C C L C
+    {0xC0F0C0C0F0C0C0F0ULL, 0x80E08080E08080E0ULL, 0xFF00FFFF00FFFF00ULL},
+    // bytes: C L C C L C C L
+    {0xF0C0C0F0C0C0F0C0ULL, 0xE08080E08080E080ULL, 0x00FFFF00FFFF00FFULL},
+    // bytes: C C L C C L C C
+    {0xC0C0F0C0C0F0C0C0ULL, 0x8080E08080E08080ULL, 0xFFFF00FFFF00FFFFULL},
+};
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// True when a byte of word is zero.
+constexpr bool HasZeroByte(std::uint64_t word) {
+  return ((word - kEveryByte) & ~word & (kEveryByte * 0x80)) != 0;
+}
+
+bool AreEightThreeByteCharacters(const unsigned char* bytes) {
+  for (const WordPattern& pattern : kThreeByteWords) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    bytes += 8;
+    if ((word & pattern.mask) != pattern.expected) return false;
+    if (HasZeroByte((word ^ (kEveryByte * 0xE0)) | pattern.notLead) ||
+        HasZeroByte((word ^ (kEveryByte * 0xED)) | pattern.notLead)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -94,6 +142,18 @@ std::size_t ZelvaneNotationReader::FeedSome(std::string_view text, bool more) {
   if (state_ == State::kText) {
     std::uint64_t characters = 0;
     while (p < end) {
+      // Most of a Japanese text: eight three-byte characters at a time, then one.
+      if (end - p >= 24 && AreEightThreeByteCharacters(p)) {
+        p += 24;
+        characters += 8;
+        continue;
+      }
+      if (end - p >= 3 && p[0] >= 0xE1 && p[0] <= 0xEF && p[0] != 0xED &&
+          (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        p += 3;
+        ++characters;
+        continue;
+      }
       if (*p < 0x80) {
         if (!kPlainAscii[*p]) break;
         ++p;
@@ -107,6 +167,35 @@ std::size_t ZelvaneNotationReader::FeedSome(std::string_view text, bool more) {
     if (p > start) {
       EmitText(text.substr(0, static_cast<std::size_t>(p - start)), {line_, column_});
       column_ += characters;
+      return static_cast<std::size_t>(p - start);
+    }
+  }
+  if (state_ != State::kText) {
+    // A run of ordinary characters of a base (no further than one past its longest) or a reading.
+    const std::uint64_t most =
+        state_ == State::kBase ? static_cast<std::uint64_t>(kLongestBase - baseCharacters_ + 1)
+                               : static_cast<std::uint64_t>(-1);
+    std::uint64_t characters = 0;
+    while (p < end && characters < most) {
+      if (*p < 0x80) {
+        if (!kPlainAsciiInNotation[*p]) break;
+        ++p;
+      } else {
+        const int length = SequenceLength(p, static_cast<std::size_t>(end - p), more);
+        if (length <= 0) break;
+        p += length;
+      }
+      ++characters;
+    }
+    if (p > start) {
+      notation_.append(text.substr(0, static_cast<std::size_t>(p - start)));
+      column_ += characters;
+      if (state_ == State::kBase) {
+        baseCharacters_ += static_cast<int>(characters);
+        if (baseCharacters_ > kLongestBase) AbandonNotation();
+      } else if (notation_.size() > kLongestNotation) {
+        AbandonNotation();
+      }
       return static_cast<std::size_t>(p - start);
     }
   }

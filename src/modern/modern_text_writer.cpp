@@ -1,6 +1,7 @@
 #include "modern/modern_text_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "modern/html_text.h"
 #include "modern/modern_pieces.h"
@@ -22,6 +23,14 @@ void ModernTextWriter::Text(std::string_view utf8, SourcePosition) {
   const std::size_t size = utf8.size();
   std::size_t run = 0;
   for (std::size_t i = 0; i < size; ++i) {
+    // Eight bytes at a time while all are above ASCII: none of them needs a look.
+    while (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if ((word & 0x8080808080808080ULL) != 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i == size) break;
     const std::uint8_t kind = kHtmlByteKind[bytes[i]];
     if (kind == kPlainByte) continue;
     if (i > run) {

@@ -1,5 +1,6 @@
 #include "modern/text_sources.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -18,16 +19,6 @@ constexpr bool IsShiftJisLead(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 constexpr bool IsShiftJisTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
-
-// The bytes of a character the code page refuses: a lead byte with a trail byte is one unknown
-// character; a lead byte without one, or any other byte, stands alone.
-std::size_t RefusedLength(std::string_view bytes) {
-  if (bytes.size() >= 2 && IsShiftJisLead(static_cast<unsigned char>(bytes[0])) &&
-      IsShiftJisTrail(static_cast<unsigned char>(bytes[1]))) {
-    return 2;
-  }
-  return 1;
-}
 
 // Reads input block by block into feed(block) until feed returns false or the input ends.
 template <typename Feed>
@@ -92,7 +83,42 @@ class AozoraLines final : public DecodedTextSink {
 
 }  // namespace
 
-ShiftJisToUtf8::ShiftJisToUtf8() : transcoder_("CP932", "UTF-8") { utf8_.resize(kBlockSize); }
+ShiftJisToUtf8::ShiftJisToUtf8()
+    : transcoder_("CP932", "UTF-8"), rows_(static_cast<std::size_t>(kLeadBytes) * 256) {
+  for (int c = 0; c < 256; ++c) {
+    if (!IsShiftJisLead(static_cast<unsigned char>(c))) {
+      const char byte = static_cast<char>(c);
+      singles_[c] = Ask(std::string_view(&byte, 1));
+    }
+  }
+  utf8_.resize(kBlockSize + 8);
+}
+
+ShiftJisToUtf8::Utf8Form ShiftJisToUtf8::Ask(std::string_view sjis) {
+  Utf8Form form;
+  char out[8];
+  const TranscodeStep step = transcoder_.Convert(sjis, out, sizeof out);
+  if (step.stop == TranscodeStop::kDone && step.read == sjis.size() && step.written > 0 &&
+      step.written <= sizeof form.bytes) {
+    form.length = static_cast<std::uint8_t>(step.written);
+    std::memcpy(form.bytes, out, step.written);
+  }
+  return form;
+}
+
+const ShiftJisToUtf8::Utf8Form* ShiftJisToUtf8::Row(unsigned char lead) {
+  const int index = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 0x1F;
+  Utf8Form* row = rows_.data() + static_cast<std::size_t>(index) * 256;
+  if (!rowFilled_[index]) {
+    rowFilled_[index] = true;
+    for (int trail = 0; trail < 256; ++trail) {
+      if (!IsShiftJisTrail(static_cast<unsigned char>(trail))) continue;
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      row[trail] = Ask(std::string_view(pair, 2));
+    }
+  }
+  return row;
+}
 
 void ShiftJisToUtf8::Feed(std::string_view block, ZelvaneNotationReader& reader) {
   if (block.empty()) return;
@@ -100,10 +126,10 @@ void ShiftJisToUtf8::Feed(std::string_view block, ZelvaneNotationReader& reader)
     const std::string joined = carry_ + block[0];
     carry_.clear();
     Convert(joined, true, reader);
-    if (carry_.empty()) {
-      block.remove_prefix(1);
-    } else {
-      carry_.clear();  // what it kept is the block's first byte: read it with the block
+    block.remove_prefix(1);
+    if (!carry_.empty()) {  // no trail after all: the block's first byte is read on its own
+      carry_.clear();
+      block = std::string_view(block.data() - 1, block.size() + 1);
     }
   }
   Convert(block, true, reader);
@@ -116,27 +142,50 @@ void ShiftJisToUtf8::Finish(ZelvaneNotationReader& reader) {
 }
 
 void ShiftJisToUtf8::Convert(std::string_view bytes, bool more, ZelvaneNotationReader& reader) {
-  while (!bytes.empty()) {
-    const TranscodeStep step = transcoder_.Convert(bytes, utf8_.data(), utf8_.size());
-    if (step.written > 0) reader.Feed(std::string_view(utf8_.data(), step.written));
-    bytes.remove_prefix(step.read);
-    switch (step.stop) {
-      case TranscodeStop::kDone:
-      case TranscodeStop::kOutputFull:
-        break;
-      case TranscodeStop::kIncomplete:
-        if (more) {
-          carry_.assign(bytes);
-          return;
-        }
-        reader.Feed(kReplacement);
-        return;
-      case TranscodeStop::kInvalid:
-        reader.Feed(kReplacement);
-        bytes.remove_prefix(RefusedLength(bytes));
-        break;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  // Written into the buffer directly: at most 3 bytes a character, and room for 4 kept.
+  char* out = utf8_.data();
+  char* const full = out + kBlockSize;
+  const auto flush = [&] {
+    reader.Feed(std::string_view(utf8_.data(), static_cast<std::size_t>(out - utf8_.data())));
+    out = utf8_.data();
+  };
+  while (p < end) {
+    if (out >= full) flush();
+    const unsigned char c = *p;
+    if (c < 0x80) {  // ASCII is itself
+      *out++ = static_cast<char>(c);
+      ++p;
+      continue;
     }
+    const Utf8Form* form = &singles_[c];
+    std::size_t used = 1;
+    if (IsShiftJisLead(c)) {
+      if (p + 1 == end) {
+        if (more) {
+          carry_.assign(1, static_cast<char>(c));
+          break;
+        }
+        form = &refused_;
+      } else if (IsShiftJisTrail(p[1])) {
+        const int row = c <= 0x9F ? c - 0x81 : c - 0xE0 + 0x1F;
+        form = rowFilled_[row] ? &rows_[static_cast<std::size_t>(row) * 256 + p[1]] : &Row(c)[p[1]];
+        used = 2;  // a pair the code page has no character for is one unknown character
+      } else {
+        form = &refused_;
+      }
+    }
+    if (form->length == 0) {
+      std::memcpy(out, kReplacement.data(), 3);
+      out += 3;
+    } else {
+      std::memcpy(out, form->bytes, 3);
+      out += form->length;
+    }
+    p += used;
   }
+  if (out != utf8_.data()) flush();
 }
 
 std::string_view UpToEndOfText(std::string_view block, bool& ended) {

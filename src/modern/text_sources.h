@@ -2,8 +2,10 @@
 // The texts a modern edition is read from, walked into a sink: a file in Zelvane's notation or
 // Aozora Bunko's in any of the encodings the import knows, and a plain Shift-JIS text (the
 // afterword). Each reads in blocks, so memory stays flat whatever the size of the text.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "input/text_decoder.h"
 #include "input/text_events.h"
@@ -14,7 +16,8 @@
 namespace zelvane {
 
 // Shift-JIS (code page 932) into UTF-8 for a notation reader: bytes that are no character become
-// U+FFFD, a character cut by the end of a block waits for the next one.
+// U+FFFD, a character cut by the end of a block waits for the next one. The code page's own table
+// (iconv's) decides each character; it is asked once for each, as the text first uses it.
 //   ShiftJisToUtf8 convert;
 //   convert.Feed("\x8A", reader);   // nothing yet
 //   convert.Feed("\xBF", reader);   // reader.Feed("漢")
@@ -26,11 +29,24 @@ class ShiftJisToUtf8 {
   void Finish(ZelvaneNotationReader& reader);
 
  private:
+  // The UTF-8 form of one character: length 0 when the code page has none.
+  struct Utf8Form {
+    std::uint8_t length = 0;
+    char bytes[3] = {};
+  };
+  static constexpr int kLeadBytes = 60;  // 81..9F, E0..FC
+
   void Convert(std::string_view bytes, bool more, ZelvaneNotationReader& reader);
+  Utf8Form Ask(std::string_view sjis);
+  const Utf8Form* Row(unsigned char lead);
 
   Transcoder transcoder_;
+  Utf8Form singles_[256];
+  Utf8Form refused_;  // a lead byte without its trail
+  std::vector<Utf8Form> rows_;  // 256 forms for each lead byte, filled as first used
+  bool rowFilled_[kLeadBytes] = {};
   std::string carry_;
-  std::string utf8_;
+  std::string utf8_;  // the converted text, handed on a block at a time
 };
 
 // The bytes of a Shift-JIS text up to its end, or up to a 0x1A byte, which ends a text read as
