@@ -52,6 +52,37 @@ inline constexpr std::string_view kTextFilter =
     "\xC3\xB7\xBD\xC4(*.txt)|*.txt";
 inline constexpr std::string_view kHtmlFilter = "HTML(*.htm,*.html,*.shtm,*.shtml)|*.htm;*.html;*.shtm;*.shtml";
 
+// The main window's parts for today's readers: the two editions, what the input was found to be
+// ("%1" and "%2" stand for the encoding and the notation), the page in the browser, the warnings
+// of a conversion, and the folder of a start from the desktop menu.
+// 縦書きHTML5版を出力する
+inline constexpr std::string_view kWantModern =
+    "\x8F" "c\x8F\x91\x82\xABHTML5\x94\xC5\x82\xF0\x8Fo\x97\xCD\x82\xB7\x82\xE9";
+// EPUB版を出力する
+inline constexpr std::string_view kWantEpub =
+    "EPUB\x94\xC5\x82\xF0\x8Fo\x97\xCD\x82\xB7\x82\xE9";
+// 文字コード：%1　記法：%2
+inline constexpr std::string_view kInputKind =
+    "\x95\xB6\x8E\x9A\x83R\x81[\x83h\x81" "F%1\x81@\x8BL\x96@\x81" "F%2";
+// 不明
+inline constexpr std::string_view kUnknownKind =
+    "\x95s\x96\xBE";
+// 青空文庫
+inline constexpr std::string_view kAozoraNotation =
+    "\x90\xC2\x8B\xF3\x95\xB6\x8C\xC9";
+// ブラウザで開く(&B)
+inline constexpr std::string_view kOpenInBrowser =
+    "\x83u\x83\x89\x83" "E\x83U\x82\xC5\x8AJ\x82\xAD(&B)";
+// 警告
+inline constexpr std::string_view kWarningsLabel =
+    "\x8Cx\x8D\x90";
+// ほか%1件
+inline constexpr std::string_view kMoreWarnings =
+    "\x82\xD9\x82\xA9%1\x8C\x8F";
+// ユーザーフォルダが作れません：
+inline constexpr std::string_view kUserFolderCannotMake =
+    "\x83\x86\x81[\x83U\x81[\x83t\x83H\x83\x8B\x83_\x82\xAA\x8D\xEC\x82\xEA\x82\xDC\x82\xB9\x82\xF1\x81" "F";
+
 // The preview of the standard file beside the main window's controls; "%1" and "%2" are page
 // numbers.
 // プレビュー

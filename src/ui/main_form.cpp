@@ -1,23 +1,35 @@
 #include "ui/main_form.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "convert/driver.h"
 #include "convert/front_end.h"
 #include "core/messages_text.h"
 #include "core/text_utils.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
-#include "ui/form_texts.h"
 #include "settings/last_used_state.h"
 #include "settings/settings_file.h"
+#include "ui/form_texts.h"
+#include "ui/page_preview.h"
 #include "ui/settings_dialog.h"
 #include "ui/sjis_qt.h"
+#include "ui/start_up.h"
 
 namespace zelvane {
 namespace {
@@ -32,6 +44,59 @@ void FixStartPath(PathText& field, const std::optional<std::string>& workingDire
   const std::string path = *workingDirectory + std::string(name);
   if (path.size() <= 255) field.Assign(path);
 }
+
+// Holds the messages of one conversion and shows them in one box, each text as the system words
+// it, one below the other in the order they came.
+class MessageBatch final : public MessageSink {
+ public:
+  void ShowMessage(std::string_view text, MessageKind kind) override {
+    texts_.emplace_back(text);
+    (kind == MessageKind::kFailure ? failed_ : completed_) = true;
+  }
+  void ShowTogether(MessageSink& messages) const {
+    if (texts_.empty()) return;
+    std::string together;
+    for (const std::string& text : texts_) {
+      if (!together.empty()) together += '\n';
+      together += text;
+    }
+    messages.ShowMessage(together, failed_ ? MessageKind::kFailure : MessageKind::kCompletion);
+  }
+  bool Completed() const { return completed_; }
+
+ private:
+  std::vector<std::string> texts_;
+  bool failed_ = false;
+  bool completed_ = false;
+};
+
+// The name of the file the conversion would read for what the input box holds, or the message
+// that refuses it; both empty for an empty box. The conversion's own checks decide.
+std::pair<std::string, std::string> InputNameOf(std::string_view typed) {
+  if (typed.empty()) return {};
+  RecordingMessages refusal;
+  ConversionRequest request;
+  request.InputText = typed;
+  request.OutputText = "x";  // any name that passes: only the input's name is wanted
+  const auto job = std::make_unique<TConversionJob>();
+  if (PrepareJob(*job, refusal, request, "/")) return {std::string(job->InputPath.view()), {}};
+  return {{}, refusal.entries.empty() ? std::string() : refusal.entries.front().text};
+}
+
+QString Utf8Name(std::string_view sjis) {
+  const std::string utf8 = SjisToUtf8Lossy(sjis);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString NotationShown(const std::string& notation) {
+  if (notation.rfind("Aozora", 0) == 0) return FromSjis(form_texts::kAozoraNotation);
+  return QString::fromStdString(notation);
+}
+
+QSettings EditionChoices() { return QSettings(ChoicesFile(), QSettings::IniFormat); }
+
+const QString kModernKey = QStringLiteral("Editions/Modern");
+const QString kEpubKey = QStringLiteral("Editions/Epub");
 
 }  // namespace
 
@@ -50,9 +115,38 @@ std::optional<std::string> FolderOfTypedName(std::string_view sjisName) {
   return std::string(sjisName.substr(0, separator));
 }
 
+std::string ProposedOutputName(std::string_view sjisInputName) {
+  std::size_t nameStart = 0;
+  std::size_t dot = std::string_view::npos;
+  for (std::size_t i = 0; i < sjisInputName.size(); ++i) {
+    const auto c = static_cast<unsigned char>(sjisInputName[i]);
+    if (IsLeadByte(c)) {
+      ++i;
+    } else if (c == '\\' || c == '/') {
+      nameStart = i + 1;
+      dot = std::string_view::npos;
+    } else if (c == '.') {
+      dot = i;
+    }
+  }
+  const std::size_t end =
+      dot != std::string_view::npos && dot > nameStart ? dot : sjisInputName.size();
+  return std::string(sjisInputName.substr(0, end)) + ".htm";
+}
+
+std::optional<QString> DroppedTextFile(const QMimeData& data) {
+  if (!data.hasUrls() || data.urls().isEmpty()) return std::nullopt;
+  const QUrl first = data.urls().first();
+  if (!first.isLocalFile()) return std::nullopt;
+  const QString name = first.toLocalFile();
+  if (!name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) return std::nullopt;
+  return name;
+}
+
 TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
     : QWidget(nullptr),
       ConversionJob(std::make_unique<TConversionJob>()),
+      OpenUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       messages_(messages),
       dialogs_(dialogs) {
   std::memset(ConversionJob.get(), 0, sizeof *ConversionJob);
@@ -61,6 +155,7 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
 
   Edit1 = new SjisEdit(kNameBoxLimit);
   Button3 = new QPushButton(FromSjis(texts::kBrowseInput));
+  InputKind = new QLabel;
   Edit2 = new SjisEdit(kNameBoxLimit);
   Button4 = new QPushButton(FromSjis(texts::kBrowseOutput));
   CheckBox1 = new QCheckBox(FromSjis(texts::kWantIE));
@@ -68,11 +163,21 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
   CheckBox4 = new QCheckBox(FromSjis(texts::kOperaNoRuby));
   Edit3 = new SjisEdit(kTitleBoxLimit);
   CheckBox3 = new QCheckBox(FromSjis(texts::kWantHorizontal));
+  CheckBox5 = new QCheckBox(FromSjis(texts::kWantModern));
+  CheckBox6 = new QCheckBox(FromSjis(texts::kWantEpub));
+  warning_label_ = new QLabel(FromSjis(texts::kWarningsLabel));
+  WarningList = new QListWidget;
   Button1 = new QPushButton(FromSjis(texts::kConvert));
+  Button6 = new QPushButton(FromSjis(texts::kOpenInBrowser));
   Button2 = new QPushButton(FromSjis(texts::kFormatSettings));
   Button5 = new QPushButton(FromSjis(texts::kExit));
+  Preview = new PagePreview(FormatSettings);
+  watcher_ = new QFileSystemWatcher(this);
 
-  auto* layout = new QVBoxLayout(this);
+  // The controls in a column of their own; the preview takes the rest of the window.
+  auto* controls = new QWidget;
+  auto* layout = new QVBoxLayout(controls);
+  layout->setContentsMargins(0, 0, 0, 0);
   auto nameRow = [layout](std::string_view label, SjisEdit* edit, QPushButton* browse) {
     layout->addWidget(new QLabel(FromSjis(label)));
     auto* row = new QHBoxLayout;
@@ -81,31 +186,61 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
     layout->addLayout(row);
   };
   nameRow(texts::kInputLabel, Edit1, Button3);
+  layout->addWidget(InputKind);
   nameRow(texts::kOutputLabel, Edit2, Button4);
-  layout->addWidget(CheckBox1);
-  layout->addWidget(CheckBox2);
-  layout->addWidget(CheckBox4);
+  layout->addWidget(CheckBox1, 0, Qt::AlignLeft);
+  layout->addWidget(CheckBox2, 0, Qt::AlignLeft);
+  layout->addWidget(CheckBox4, 0, Qt::AlignLeft);
   layout->addWidget(new QLabel(FromSjis(texts::kTitleLabel)));
   layout->addWidget(Edit3);
-  layout->addWidget(CheckBox3);
+  layout->addWidget(CheckBox3, 0, Qt::AlignLeft);
+  layout->addWidget(CheckBox5, 0, Qt::AlignLeft);
+  layout->addWidget(CheckBox6, 0, Qt::AlignLeft);
+  layout->addWidget(warning_label_);
+  layout->addWidget(WarningList, 1);
+  layout->addStretch(0);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(Button1);
+  buttons->addWidget(Button6);
   buttons->addWidget(Button2);
   buttons->addWidget(Button5);
   layout->addSpacing(8);
   layout->addLayout(buttons);
-  // A fixed dialog frame: no resizing, no maximising.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  controls->setMinimumWidth(controls->sizeHint().width());
+  controls->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
+  auto* window = new QHBoxLayout(this);
+  window->addWidget(controls, 0);
+  window->addWidget(Preview, 1);
+  WarningList->setMaximumHeight(WarningList->fontMetrics().lineSpacing() * 6);
+  warning_label_->hide();
+  WarningList->hide();
+  Button6->setEnabled(false);
+
+  // Down the column of controls, then the preview's buttons.
+  QWidget* const tabOrder[] = {
+      Edit1,     Button3,   Edit2,     Button4,     CheckBox1, CheckBox2,
+      CheckBox4, Edit3,     CheckBox3, CheckBox5,   CheckBox6, WarningList,
+      Button1,   Button6,   Button2,   Button5,     Preview->PreviousButton,
+      Preview->NextButton};
+  for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
+    setTabOrder(tabOrder[i], tabOrder[i + 1]);
+  }
+
+  // A text file dropped anywhere on the window is opened; the edit boxes take no drops of their
+  // own, which would put the file's address into them.
+  setAcceptDrops(true);
+  for (SjisEdit* edit : {Edit1, Edit2, Edit3}) edit->setAcceptDrops(false);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+  connect(Edit1, &QLineEdit::textChanged, this, &TForm1::InputChanged);
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::InputChanged);
 
   const std::optional<std::string> workingDirectory = CurrentDirectory();
   // The navigation images: "toolm/" here, or the copy installed with the program when there is
@@ -114,6 +249,8 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
   if (toolFolder.size() <= 255) ConversionJob->ToolFolder.Assign(toolFolder);
   FixStartPath(ConversionJob->SetupIniPath, workingDirectory, "setup.ini");
   LoadLastUsedState(ConversionJob->SetupIniPath.view());
+  LoadEditionChoices();
+  InputChanged();
 }
 
 TForm1::~TForm1() = default;
@@ -135,6 +272,98 @@ void TForm1::SaveLastUsedState(std::string_view sjisPath) {
                       CheckBox4->isChecked()});
 }
 
+void TForm1::LoadEditionChoices() {
+  const QSettings choices = EditionChoices();
+  CheckBox5->setChecked(choices.value(kModernKey, false).toBool());
+  CheckBox6->setChecked(choices.value(kEpubKey, false).toBool());
+}
+
+void TForm1::SaveEditionChoices() {
+  QSettings choices = EditionChoices();
+  choices.setValue(kModernKey, CheckBox5->isChecked());
+  choices.setValue(kEpubKey, CheckBox6->isChecked());
+}
+
+ConversionExtras TForm1::Extras() const {
+  ConversionExtras extras;
+  extras.modern = CheckBox5->isChecked();
+  extras.epub = CheckBox6->isChecked();
+  return extras;
+}
+
+bool TForm1::OpenInputFile(const QString& name) {
+  const std::optional<std::string> sjis = ToSjis(name);
+  if (!sjis) {
+    messages_.ShowMessage(std::string(messages::kNotShiftJis) + ToSjisForMessage(name),
+                          MessageKind::kFailure);
+    return false;
+  }
+  if (sjis->size() > static_cast<std::size_t>(Edit1->ByteLimit())) {
+    messages_.ShowMessage(std::string(messages::kNameTooLong) + *sjis, MessageKind::kFailure);
+    return false;
+  }
+  // The output box follows the input box unless the user has typed a name of their own there.
+  const std::string output = Edit2->SjisText();
+  const bool proposeOutput = output.empty() || output == ProposedOutputName(Edit1->SjisText());
+  Edit1->SetSjisText(*sjis);
+  const std::string proposed = ProposedOutputName(*sjis);
+  if (proposeOutput && proposed.size() <= static_cast<std::size_t>(Edit2->ByteLimit())) {
+    Edit2->SetSjisText(proposed);
+  }
+  return true;
+}
+
+void TForm1::InputChanged() {
+  const auto [name, refusal] = InputNameOf(Edit1->SjisText());
+  QString encoding = FromSjis(texts::kUnknownKind);
+  QString notation = encoding;
+  if (!name.empty() && FileExists(name)) {
+    const InputReport found = DetectConversionInput(name, Extras());
+    encoding = QString::fromStdString(found.encoding);
+    notation = NotationShown(found.notation);
+  }
+  InputKind->setText(FromSjis(texts::kInputKind).arg(encoding, notation));
+  WatchInput(name);
+  Preview->SetInput(name, refusal);
+}
+
+void TForm1::RefreshPreview() { Preview->Refresh(); }
+
+void TForm1::WatchInput(const std::string& sjisName) {
+  if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+  if (sjisName.empty() || !FileExists(sjisName)) return;
+  // Editors save by replacing the file, which ends the watch: each change watches afresh.
+  watcher_->addPath(QFileInfo(Utf8Name(sjisName)).absoluteFilePath());
+}
+
+void TForm1::ShowWarnings(const InputReport& report) {
+  WarningList->clear();
+  for (const std::string& warning : report.warnings) {
+    WarningList->addItem(QString::fromUtf8(warning.data(), static_cast<qsizetype>(warning.size())));
+  }
+  if (report.moreWarnings != 0) {
+    WarningList->addItem(
+        FromSjis(texts::kMoreWarnings).arg(static_cast<qulonglong>(report.moreWarnings)));
+  }
+  const bool any = WarningList->count() != 0;
+  warning_label_->setVisible(any);
+  WarningList->setVisible(any);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData() != nullptr && DroppedTextFile(*event->mimeData())) {
+    event->acceptProposedAction();
+  }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  if (event->mimeData() == nullptr) return;
+  const std::optional<QString> file = DroppedTextFile(*event->mimeData());
+  if (!file) return;
+  event->acceptProposedAction();
+  OpenInputFile(*file);
+}
+
 void TForm1::Button1Click() {
   const std::optional<std::string> workingDirectory = CurrentDirectory();
   if (!workingDirectory) {
@@ -153,11 +382,35 @@ void TForm1::Button1Click() {
   request.OperaNoRuby = CheckBox4->isChecked() ? 1 : 0;
   request.WantHorizontal = CheckBox3->isChecked() ? 1 : 0;
   if (!PrepareJob(*ConversionJob, messages_, request, *workingDirectory)) return;
-  RunConversion(FormatSettings, *ConversionJob, messages_);
+  const ConversionExtras extras = Extras();
+  MessageBatch batch;
+  InputReport report;
+  Convert(FormatSettings, *ConversionJob, extras, batch, report);
+  batch.ShowTogether(messages_);
+  ShowWarnings(report);
+  // The page to see: the modern edition when it was written, else the one the output name
+  // names (the dispatch page, or the standard file when there is none).
+  WrittenPage.clear();
+  if (batch.Completed()) {
+    const PathText modern = FormDerivedName(*ConversionJob, 'm');
+    if (extras.modern && FileExists(modern.view())) {
+      WrittenPage.assign(modern.view());
+    } else if (FileExists(ConversionJob->OutputPath.view())) {
+      WrittenPage.assign(ConversionJob->OutputPath.view());
+    }
+  }
+  Button6->setEnabled(!WrittenPage.empty());
 }
 
 void TForm1::Button2Click() {
+  // Closing the dialog refreshes the preview (CreateForms connects it): its OK and a settings
+  // file it loaded change the record.
   if (Form2 != nullptr) Form2->exec();
+}
+
+void TForm1::Button6Click() {
+  if (WrittenPage.empty()) return;
+  OpenUrl(QUrl::fromLocalFile(Utf8Name(WrittenPage)));
 }
 
 void TForm1::Browse(SjisEdit* edit, bool save) {
@@ -165,6 +418,8 @@ void TForm1::Browse(SjisEdit* edit, bool save) {
   PutPickedPath(save ? dialogs_.SaveFile(this, texts::kHtmlFilter, 1)
                      : dialogs_.OpenFile(this, texts::kTextFilter, 1),
                 *edit, messages_);
+  // A typed input name counts from the working directory, which may have changed.
+  InputChanged();
 }
 
 void TForm1::Button3Click() { Browse(Edit1, false); }
@@ -177,12 +432,15 @@ void TForm1::Button5Click() {
   const SettingsWriteResult written = WriteSettingsFile(settingsPath.view(), FormatSettings);
   if (!written.ok()) ShowSettingsWriteFailure(messages_, written);  // the exit goes on
   SaveLastUsedState(ConversionJob->SetupIniPath.view());
+  SaveEditionChoices();
   close();
 }
 
 std::unique_ptr<TForm1> CreateForms(MessageSink& messages, FileDialogs& dialogs) {
   auto form1 = std::make_unique<TForm1>(messages, dialogs);
   form1->Form2 = new TForm2(form1->FormatSettings, messages, dialogs, form1.get());
+  QObject::connect(form1->Form2, &QDialog::finished, form1.get(), &TForm1::RefreshPreview);
+  form1->RefreshPreview();
   return form1;
 }
 

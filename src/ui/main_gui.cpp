@@ -1,22 +1,41 @@
 // zelvane-gui: the desktop program, the main window and the format settings dialog.
+//   zelvane-gui [--user-folder] [FILE]   (see ui/start_up.h)
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 
 #include <exception>
 
 #include "ui/form_dialogs.h"
+#include "ui/form_texts.h"
 #include "ui/main_form.h"
+#include "ui/sjis_qt.h"
+#include "ui/start_up.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("zelvane"));
   QApplication::setApplicationName(QStringLiteral("zelvane-gui"));
   QApplication::setDesktopFileName(QStringLiteral("zelvane-gui"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zelvane-gui.png")));
+  zelvane::InstallJapaneseTranslations(application);
   try {
     zelvane::QtMessageBoxes messages;
     zelvane::QtFileDialogs dialogs;
+    const zelvane::StartOptions options = zelvane::ParseStartArguments(QApplication::arguments());
+    std::optional<QString> file = options.file;
+    if (options.userFolder) {
+      // A name relative to where the program was started still names the same file.
+      if (file) file = QFileInfo(*file).absoluteFilePath();
+      if (!zelvane::EnterUserFolder()) {
+        messages.ShowMessage(std::string(zelvane::form_texts::kUserFolderCannotMake) +
+                                 zelvane::ToSjisForMessage(zelvane::UserFolder()),
+                             zelvane::MessageKind::kFailure);
+      }
+    }
     const std::unique_ptr<zelvane::TForm1> form1 = zelvane::CreateForms(messages, dialogs);
+    if (file) form1->OpenInputFile(*file);
     form1->show();
     return QApplication::exec();
   } catch (const std::exception& error) {

@@ -3,12 +3,14 @@
 // line's.
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -18,6 +20,7 @@
 #include "ui/form_texts.h"
 #include "settings/last_used_state.h"
 #include "ui/main_form.h"
+#include "ui/page_preview.h"
 #include "ui/qtest_registry.h"
 #include "settings/settings_file.h"
 #include "ui/settings_dialog.h"
@@ -108,23 +111,39 @@ class MainFormTest : public QObject {
         {form->CheckBox2, "NetscapeNavigator用ファイルを出力する"},
         {form->CheckBox4, "Operaにふりがなを出さない"},
         {form->CheckBox3, "横書きファイルを出力する"},
+        {form->CheckBox5, "縦書きHTML5版を出力する"},
+        {form->CheckBox6, "EPUB版を出力する"},
         {form->Button1, "変換(&C)"},
+        {form->Button6, "ブラウザで開く(&B)"},
         {form->Button2, "書式設定(&S)"},
         {form->Button5, "終了(&E)"},
+        {form->Preview->PreviousButton, "前頁(&P)"},
+        {form->Preview->NextButton, "次頁(&N)"},
     };
     for (const auto& [control, caption] : captions) QCOMPARE(control->text(), Screen(caption));
-    QStringList labels;
+    QCOMPARE(form->Preview->title(), Screen("プレビュー"));
+    // The labels that show, top to bottom; the warnings' label waits for a conversion with some.
+    std::vector<const QLabel*> shown;
     for (const QLabel* label : form->findChildren<QLabel*>()) {
-      if (label->window() == form.get()) labels << label->text();
+      if (label->isVisibleTo(form.get()) && !label->text().isEmpty()) shown.push_back(label);
     }
+    form->show();
+    std::sort(shown.begin(), shown.end(), [&](const QLabel* a, const QLabel* b) {
+      return a->mapTo(form.get(), QPoint()).y() < b->mapTo(form.get(), QPoint()).y();
+    });
+    QStringList labels;
+    for (const QLabel* label : shown) labels << label->text();
     QCOMPARE(labels, (QStringList{Screen("入力ファイルを指定して下さい(txt)"),
+                                  Screen("文字コード：不明　記法：不明"),
                                   Screen("出力ファイルを指定して下さい（ｈｔｍｌ）"),
                                   Screen("ブラウザタイトルを入力して下さい（全角20文字以内）")}));
 
-    const std::vector<QWidget*> expected = {form->Edit1,     form->Button3,   form->Edit2,
-                                            form->Button4,   form->CheckBox1, form->CheckBox2,
-                                            form->CheckBox4, form->Edit3,     form->CheckBox3,
-                                            form->Button1,   form->Button2,   form->Button5};
+    const std::vector<QWidget*> expected = {
+        form->Edit1,     form->Button3,   form->Edit2,     form->Button4,
+        form->CheckBox1, form->CheckBox2, form->CheckBox4, form->Edit3,
+        form->CheckBox3, form->CheckBox5, form->CheckBox6, form->WarningList,
+        form->Button1,   form->Button6,   form->Button2,   form->Button5,
+        form->Preview->PreviousButton,    form->Preview->NextButton};
     std::vector<QWidget*> order;
     QWidget* widget = form->Edit1;
     do {
@@ -383,8 +402,10 @@ class MainFormTest : public QObject {
       TypeText(form->Edit3, Screen("猫の本 <一>"));
       QTest::mouseClick(form->CheckBox3, Qt::LeftButton);
       QTest::mouseClick(form->Button1, Qt::LeftButton);
+      // One box for the conversion, each file's message as the design words it.
       QCOMPARE(ShownTexts(messages),
-               (std::vector<std::string>{"標準ファイル出力終了", "横書きファイル出力終了"}));
+               (std::vector<std::string>{"標準ファイル出力終了\n横書きファイル出力終了"}));
+      QCOMPARE(messages.entries.back().kind, MessageKind::kCompletion);
       QTest::mouseClick(form->Button5, Qt::LeftButton);
     }
     std::filesystem::copy_file(gui / "zelvane.ini", cli / "zelvane.ini");

@@ -1,5 +1,7 @@
 // Runs every registered Qt test class; "zelvane_ui_tests CLASS [QTest options]" runs one class.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -19,6 +21,9 @@ std::vector<QtTestEntry>& QtTests() {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // The windows keep choices in the user's configuration folder: the tests keep theirs apart.
+  const QTemporaryDir userConfiguration;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfiguration.path()));
   std::vector<char*> arguments(argv, argv + argc);
   const char* only = nullptr;
   if (arguments.size() > 1 && arguments[1][0] != '-') {
