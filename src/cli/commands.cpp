@@ -55,8 +55,9 @@ constexpr std::string_view kConvertFooter =
     "  zelvane convert texts/*.txt --out-dir out -j 4 --settings-text @look.txt\n";
 
 constexpr std::string_view kImportDescription =
-    "Import a text in another encoding or notation (not available yet).\n"
-    "It becomes a Shift-JIS text for convert.\n";
+    "Write the Shift-JIS text in Zelvane's notation (CR LF line ends) of a text in any\n"
+    "encoding and notation, for editing or for tools that read that form. Converting INPUT and\n"
+    "converting OUTPUT give the same pages.\n";
 
 constexpr std::string_view kSettingsDescription = "Show or write a settings file.\n";
 
@@ -185,7 +186,7 @@ void DefineCommands(Commands& c) {
   convert->add_flag("--horizontal", o.horizontal,
                     "also write the horizontal file (OUTPUT base + \"y\")");
   convert->add_flag("--modern", o.extras.modern,
-                    "also write the modern edition (not available yet)");
+                    "also write the modern edition (OUTPUT base + \"m\")");
   convert->add_flag("--epub", o.extras.epub, "also write an EPUB book (not available yet)");
   AddReadingOptions(convert, c.texts);
   AddOptional(convert, "--settings", o.settingsFile, "read the format settings from FILE", "FILE");
