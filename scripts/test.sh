@@ -21,9 +21,17 @@ for target in build/test/*_fuzz; do
   name=$(basename "$target")
   corpus="build/test/corpus/$name"
   mkdir -p "$corpus"
+  # What earlier campaigns learned is kept in fuzz/corpus/TARGET: replayed whole first.
+  kept="fuzz/corpus/$name"
+  if [ -d "$kept" ]; then
+    echo "replaying $(ls "$kept" | wc -l) kept inputs of $name"
+    "$target" -runs=0 "$kept" 2>build/test/$name.log || { tail -n 40 build/test/$name.log; exit 1; }
+  else
+    kept=""
+  fi
   echo "fuzzing $name for ${FUZZ_SECONDS}s"
-  "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" fuzz/seeds 2>build/test/$name.log \
-    || { tail -n 40 build/test/$name.log; exit 1; }
+  "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" $kept fuzz/seeds \
+    2>build/test/$name.log || { tail -n 40 build/test/$name.log; exit 1; }
 done
 # The Debian package: built, its file list, manual pages, completion and lintian checked.
 sh tests/package/package_test.sh
