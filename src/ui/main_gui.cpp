@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <exception>
 
@@ -36,6 +37,12 @@ int main(int argc, char** argv) {
     }
     const std::unique_ptr<zelvane::TForm1> form1 = zelvane::CreateForms(messages, dialogs);
     if (file) form1->OpenInputFile(*file);
+    // Room for the preview to show a page at its type size, as far as the screen allows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      form1->resize(form1->sizeHint()
+                        .expandedTo(QSize(1100, 720))
+                        .boundedTo(screen->availableGeometry().size() * 9 / 10));
+    }
     form1->show();
     return QApplication::exec();
   } catch (const std::exception& error) {
