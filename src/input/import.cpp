@@ -8,6 +8,7 @@
 #include "input/shift_jis_encoder.h"
 #include "input/shift_jis_notation_writer.h"
 #include "input/zelvane_notation.h"
+#include "input/zelvane_notation_reader.h"
 #include "platform/encoding.h"
 
 namespace zelvane {
@@ -198,6 +199,9 @@ class Importer final : public DecodedTextSink {
       } else {
         reader_ = std::make_unique<AozoraReader>(writer_, warnings_);
       }
+    } else if (structure_ != nullptr) {
+      // The structure sink is for editions that show every character: the notation as typed.
+      asTyped_ = std::make_unique<ZelvaneNotationReader>(*structure_);
     }
   }
 
@@ -228,6 +232,7 @@ class Importer final : public DecodedTextSink {
   void Finish() {
     if (!line_.empty()) EndLine(false);
     if (reader_) reader_->Finish();
+    if (asTyped_) asTyped_->Finish();
   }
 
  private:
@@ -266,7 +271,12 @@ class Importer final : public DecodedTextSink {
       out_.Write(sjis_);
     }
     if (lineEnds) out_.WriteByte('\n');
-    if (structure_ != nullptr) ReadZelvaneLine(line_, start, lineEnds, *structure_);
+    if (asTyped_) {
+      lineUtf8_.clear();
+      for (const char32_t c : line_) AppendUtf8(c, lineUtf8_);
+      if (lineEnds) lineUtf8_.push_back('\n');
+      asTyped_->Feed(lineUtf8_);
+    }
   }
 
   OutputStream& out_;
@@ -277,6 +287,8 @@ class Importer final : public DecodedTextSink {
   ShiftJisNotationWriter writer_;
   std::unique_ptr<BothSinks> both_;
   std::unique_ptr<AozoraReader> reader_;
+  std::unique_ptr<ZelvaneNotationReader> asTyped_;
+  std::string lineUtf8_;
   ShiftJisEncoder encoder_;
 
   std::u32string line_;

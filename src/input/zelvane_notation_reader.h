@@ -1,7 +1,6 @@
 #pragma once
 // A Unicode text in Zelvane's notation read as it was typed, for editions that can show every
 // character: (base:reading) with ASCII "(", ":" and ")" is furigana, and every other "(" is text.
-// (ReadZelvaneLine in zelvane_notation.h reads the same notation as the composers lay it out.)
 //
 // A "(" opens furigana when, within its line, 1..10 characters of base without "(" or ")" follow
 // it, then ":", then a reading of at least one character without "(", up to ")". A reading of
