@@ -1,0 +1,67 @@
+#pragma once
+// The book's zip archive, through libzip; every call to it stands in epub_archive.cpp. Entries
+// are written in the order they were added, when the archive is closed, each stored or deflated
+// and each with the same time, so that the same parts give the same bytes. Reading an archive
+// back is for the tests and the fuzz target.
+//
+//   EpubArchive archive;
+//   archive.Start("/out/novel.epub", modified);
+//   archive.AddStored("mimetype", "application/epub+zip");  // no extra field, no compression
+//   archive.AddDeflatedFromFile("item/xhtml/p-001.xhtml", spool, 0, 4096);
+//   if (!archive.Close()) { /* nothing was written */ }
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct zip;         // libzip's archive
+struct zip_source;  // and one of its sources
+
+namespace zelvane {
+
+class EpubArchive {
+ public:
+  EpubArchive() = default;
+  ~EpubArchive();  // an archive not closed is dropped: nothing is written
+  EpubArchive(const EpubArchive&) = delete;
+  EpubArchive& operator=(const EpubArchive&) = delete;
+
+  // Starts the archive sjisName, which Close writes (replacing a file of that name). Every entry
+  // carries the time secondsSince1970 (UTC; kept within the zip format's 1980 to 2107). False
+  // when the name has no UTF-8 form or libzip refuses it.
+  bool Start(std::string_view sjisName, std::int64_t secondsSince1970);
+  // An entry of bytes as they are; bytes must stay unchanged until Close.
+  bool AddStored(std::string_view name, std::string_view bytes);
+  // An entry of bytes deflated; bytes must stay unchanged until Close.
+  bool AddDeflated(std::string_view name, std::string_view bytes);
+  // An entry of the length bytes of the file sjisFile from offset, deflated; Close reads them.
+  bool AddDeflatedFromFile(std::string_view name, std::string_view sjisFile, std::uint64_t offset,
+                           std::uint64_t length);
+  // Writes the archive. False when anything failed since Start; then no archive was written and
+  // a file that stood under the name is as it was.
+  bool Close();
+
+ private:
+  bool AddBuffer(std::string_view name, std::string_view bytes, bool stored);
+  // Adds source as the entry name with its compression, time and permissions; takes source.
+  bool Add(std::string_view name, struct zip_source* source, bool stored);
+
+  struct zip* archive_ = nullptr;
+  std::uint16_t dosTime_ = 0;
+  std::uint16_t dosDate_ = 0;
+  bool failed_ = false;
+};
+
+struct EpubArchiveEntry {
+  std::string name;
+  std::string bytes;
+  bool stored = false;      // not compressed
+  int extraFields = 0;      // in its local header and the central directory
+};
+
+// The entries of the archive sjisName, in their order; nullopt when libzip cannot open it or
+// read every entry whole.
+std::optional<std::vector<EpubArchiveEntry>> ReadEpubArchive(std::string_view sjisName);
+
+}  // namespace zelvane

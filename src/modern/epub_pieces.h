@@ -1,0 +1,210 @@
+#pragma once
+// The template pieces of the EPUB book, each spelt here once, as it is written into the archive.
+// The layout follows the Japanese publishers' way: item/standard.opf, item/nav.xhtml,
+// item/xhtml/p-001.xhtml..., item/style/book-style.css.
+#include <string_view>
+
+namespace zelvane {
+
+// ---- The archive ---------------------------------------------------------------------------
+
+inline constexpr std::string_view kEpubExtension = ".epub";
+inline constexpr std::string_view kMimetypeName = "mimetype";
+inline constexpr std::string_view kMimetype = "application/epub+zip";
+inline constexpr std::string_view kContainerName = "META-INF/container.xml";
+// Every other file stands in this folder; links between them are relative to it.
+inline constexpr std::string_view kItemFolder = "item/";
+inline constexpr std::string_view kPackageName = "standard.opf";
+inline constexpr std::string_view kNavName = "nav.xhtml";
+inline constexpr std::string_view kStyleSheetName = "style/book-style.css";
+// Part n is kPartFolder + kPartPrefix + n (three digits at least) + kPartSuffix.
+inline constexpr std::string_view kPartFolder = "xhtml/";
+inline constexpr std::string_view kPartPrefix = "p-";
+inline constexpr std::string_view kPartSuffix = ".xhtml";
+// A content document reaches the style sheet from kPartFolder.
+inline constexpr std::string_view kUpFolder = "../";
+
+inline constexpr std::string_view kContainerStart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
+    "<rootfiles>\n"
+    "<rootfile full-path=\"";
+inline constexpr std::string_view kContainerEnd =
+    "\" media-type=\"application/oebps-package+xml\"/>\n"
+    "</rootfiles>\n"
+    "</container>\n";
+
+// ---- The package document ------------------------------------------------------------------
+
+inline constexpr std::string_view kPackageStart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" xml:lang=\"ja\" "
+    "unique-identifier=\"unique-id\">\n"
+    "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+    "<dc:title id=\"title\">";
+inline constexpr std::string_view kTitleEnd = "</dc:title>\n";
+inline constexpr std::string_view kCreatorStart = "<dc:creator id=\"creator01\">";
+inline constexpr std::string_view kCreatorEnd =
+    "</dc:creator>\n"
+    "<meta refines=\"#creator01\" property=\"role\" scheme=\"marc:relators\">aut</meta>\n";
+inline constexpr std::string_view kIdentifierStart =
+    "<dc:language>ja</dc:language>\n"
+    "<dc:identifier id=\"unique-id\">urn:uuid:";
+inline constexpr std::string_view kModifiedStart =
+    "</dc:identifier>\n"
+    "<meta property=\"dcterms:modified\">";
+// The reading systems of one large store set a book vertically by this alone.
+inline constexpr std::string_view kMetadataEnd =
+    "</meta>\n"
+    "<meta name=\"primary-writing-mode\" content=\"vertical-rl\"/>\n"
+    "</metadata>\n"
+    "<manifest>\n";
+inline constexpr std::string_view kNavItemStart =
+    "<item media-type=\"application/xhtml+xml\" id=\"toc\" properties=\"nav\" href=\"";
+inline constexpr std::string_view kStyleSheetItemStart =
+    "<item media-type=\"text/css\" id=\"book-style\" href=\"";
+inline constexpr std::string_view kPartItemStart = "<item media-type=\"application/xhtml+xml\" id=\"";
+inline constexpr std::string_view kHrefBetween = "\" href=\"";
+inline constexpr std::string_view kEmptyElementEnd = "\"/>\n";
+inline constexpr std::string_view kSpineStart =
+    "</manifest>\n"
+    "<spine page-progression-direction=\"rtl\">\n";
+inline constexpr std::string_view kPartItemRefStart = "<itemref linear=\"yes\" idref=\"";
+inline constexpr std::string_view kPackageEnd =
+    "</spine>\n"
+    "</package>\n";
+
+// ---- Content documents ---------------------------------------------------------------------
+
+inline constexpr std::string_view kPartStart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE html>\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"ja\" class=\"vrtl\">\n"
+    "<head>\n"
+    "<meta charset=\"UTF-8\"/>\n"
+    "<title>";
+inline constexpr std::string_view kPartTitleEnd =
+    "</title>\n"
+    "<link rel=\"stylesheet\" type=\"text/css\" href=\"";
+inline constexpr std::string_view kPartHeadEnd =
+    "\"/>\n"
+    "</head>\n"
+    "<body class=\"p-text\">\n"
+    "<div class=\"main\">\n";
+inline constexpr std::string_view kPartEnd =
+    "</div>\n"
+    "</body>\n"
+    "</html>\n";
+
+// The title page the settings make: the main title and two subtitles, each aligned as set.
+inline constexpr std::string_view kMainTitleStart = "<h1 class=\"main-title ";
+inline constexpr std::string_view kMainTitleEnd = "</h1>\n";
+inline constexpr std::string_view kSubtitleStart = "<p class=\"subtitle ";
+inline constexpr std::string_view kSecondSubtitleStart = "<p class=\"subtitle-2 ";
+inline constexpr std::string_view kSubtitleEnd = "</p>\n";
+inline constexpr std::string_view kClassEnd = "\">";
+inline constexpr std::string_view kAlignClasses[] = {"align-start", "align-center", "align-end"};
+
+// ---- The navigation document ---------------------------------------------------------------
+
+inline constexpr std::string_view kNavStart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE html>\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" "
+    "xml:lang=\"ja\">\n"
+    "<head>\n"
+    "<meta charset=\"UTF-8\"/>\n"
+    "<title>\xE7\x9B\xAE\xE6\xAC\xA1</title>\n"  // 目次
+    "</head>\n"
+    "<body class=\"p-toc\">\n"
+    "<nav epub:type=\"toc\" id=\"toc\">\n"
+    "<h1>\xE7\x9B\xAE\xE6\xAC\xA1</h1>\n"  // 目次
+    "<ol>\n";
+inline constexpr std::string_view kNavEntryStart = "<li><a href=\"";
+inline constexpr std::string_view kNavEntryTextStart = "\">";
+inline constexpr std::string_view kNavEntryTextEnd = "</a>";
+inline constexpr std::string_view kNavListStart = "\n<ol>\n";
+inline constexpr std::string_view kNavListEnd = "</ol>\n";
+inline constexpr std::string_view kNavEntryEnd = "</li>\n";
+// Where the text begins, for the reading systems that open a book there.
+inline constexpr std::string_view kLandmarksStart =
+    "</ol>\n"
+    "</nav>\n"
+    "<nav epub:type=\"landmarks\" id=\"landmarks\" hidden=\"hidden\">\n"
+    "<ol>\n"
+    "<li><a epub:type=\"bodymatter\" href=\"";
+inline constexpr std::string_view kNavEnd =
+    "\">\xE6\x9C\xAC\xE6\x96\x87</a></li>\n"  // 本文
+    "</ol>\n"
+    "</nav>\n"
+    "</body>\n"
+    "</html>\n";
+
+// ---- Texts ---------------------------------------------------------------------------------
+
+// A character written as a note that gives no code, in a title or a heading.
+inline constexpr std::string_view kGeta = "\xE3\x80\x93";  // 〓
+// The title of a book that has none.
+inline constexpr std::string_view kNoTitle = "\xE7\x84\xA1\xE9\xA1\x8C";  // 無題
+
+// ---- The style sheet -----------------------------------------------------------------------
+
+// The fixed rules: vertical writing for Japanese under each property name a reading system may
+// know, and the structures the modern text writer marks. The rules the settings make follow.
+inline constexpr std::string_view kBookStyleSheet =
+    "@charset \"UTF-8\";\n"
+    "html,body{margin:0;padding:0}\n"
+    ".vrtl{-epub-writing-mode:vertical-rl;-webkit-writing-mode:vertical-rl;"
+    "writing-mode:vertical-rl}\n"
+    "body{-epub-line-break:strict;-webkit-line-break:strict;line-break:strict;"
+    "-epub-word-break:normal;word-break:normal;word-wrap:break-word;overflow-wrap:break-word}\n"
+    "p,div,h1,h2,h3,h4{margin:0;padding:0}\n"
+    "h1,h2,h3,h4{font-weight:bold}\n"
+    "h2{font-size:1.5em;margin:0 0.5em}\n"
+    "h3{font-size:1.17em;margin:0 0.5em}\n"
+    "h4{font-size:1em;margin:0 0.5em}\n"
+    ".main-title{font-size:1.5em;margin:0 0.5em}\n"
+    ".subtitle,.subtitle-2{font-size:1.17em}\n"
+    ".align-start{text-align:start}\n"
+    ".align-center{text-align:center}\n"
+    ".align-end{text-align:end}\n"
+    ".heading-1{font-size:1.5em;font-weight:bold}\n"
+    ".heading-2{font-size:1.17em;font-weight:bold}\n"
+    ".heading-3{font-weight:bold}\n"
+    ".tcy{-epub-text-combine:horizontal;-webkit-text-combine:horizontal;"
+    "text-combine-upright:all}\n"
+    "em{font-style:normal;-epub-text-emphasis-style:sesame;-webkit-text-emphasis-style:sesame;"
+    "text-emphasis-style:sesame}\n"
+    "em.white-sesame{-epub-text-emphasis-style:open sesame;"
+    "-webkit-text-emphasis-style:open sesame;text-emphasis-style:open sesame}\n"
+    "em.filled-circle{-epub-text-emphasis-style:filled circle;"
+    "-webkit-text-emphasis-style:filled circle;text-emphasis-style:filled circle}\n"
+    "em.white-circle{-epub-text-emphasis-style:open circle;"
+    "-webkit-text-emphasis-style:open circle;text-emphasis-style:open circle}\n"
+    "em.filled-triangle{-epub-text-emphasis-style:filled triangle;"
+    "-webkit-text-emphasis-style:filled triangle;text-emphasis-style:filled triangle}\n"
+    "em.white-triangle{-epub-text-emphasis-style:open triangle;"
+    "-webkit-text-emphasis-style:open triangle;text-emphasis-style:open triangle}\n"
+    "em.double-circle{-epub-text-emphasis-style:filled double-circle;"
+    "-webkit-text-emphasis-style:filled double-circle;"
+    "text-emphasis-style:filled double-circle}\n"
+    "em.bullseye{-epub-text-emphasis-style:\"\\25c9\";-webkit-text-emphasis-style:\"\\25c9\";"
+    "text-emphasis-style:\"\\25c9\"}\n"
+    "em.cross{-epub-text-emphasis-style:\"\\d7\";-webkit-text-emphasis-style:\"\\d7\";"
+    "text-emphasis-style:\"\\d7\"}\n"
+    "em.left{-webkit-text-emphasis-position:over left;text-emphasis-position:over left}\n"
+    ".side-line{text-decoration:overline}\n"
+    ".side-line.left{text-decoration:underline;-epub-text-underline-position:left;"
+    "-webkit-text-underline-position:left;text-underline-position:left}\n"
+    ".side-line.double{text-decoration-style:double}\n"
+    ".side-line.chain{text-decoration-style:dotted}\n"
+    ".side-line.dashed{text-decoration-style:dashed}\n"
+    ".side-line.wavy{text-decoration-style:wavy}\n"
+    ".gaiji-note{font-size:0.75em}\n"
+    "hr.page-break{border:0;margin:0;page-break-before:always;break-before:page}\n";
+
+inline constexpr std::string_view kSerifBody = "body{font-family:serif;line-height:";
+inline constexpr std::string_view kSansSerifBody = "body{font-family:sans-serif;line-height:";
+inline constexpr std::string_view kRuleEnd = "}\n";
+
+}  // namespace zelvane
