@@ -132,16 +132,6 @@ class NavList {
   int entries_ = 0;
 };
 
-// Blanks at the ends of a heading do not show in a table of contents.
-std::string_view TrimmedHeading(std::string_view text) {
-  constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // 　
-  while (text.starts_with(kIdeographicSpace)) text.remove_prefix(kIdeographicSpace.size());
-  while (text.ends_with(kIdeographicSpace)) text.remove_suffix(kIdeographicSpace.size());
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // The book being written: parts into the spool, headings into the navigation list.
 class Book final : public EpubPartSink {
  public:
@@ -179,10 +169,10 @@ class Book final : public EpubPartSink {
   }
 
   void Heading(int level, std::string_view text, int number) override {
-    text = TrimmedHeading(text);
+    text = WithoutBlanksAround(text);
     if (text.empty()) return;
-    // The text before the first heading is reached from the list too.
-    if (list_.entries() == 0 && number > 1) list_.Entry(1, Title(), 1);
+    // The text before the first heading is reached from the list too, beside that heading.
+    if (list_.entries() == 0 && number > 1) list_.Entry(level, Title(), 1);
     list_.Entry(level, text, number);
   }
 

@@ -18,29 +18,6 @@ enum EventMark : unsigned char {
   kCloseMark = 0x0F,
 };
 
-// Blanks at the ends of a title: ASCII blanks and the full-width space.
-std::string_view Trimmed(std::string_view text) {
-  constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // 　
-  for (bool trimmed = true; trimmed;) {
-    trimmed = false;
-    if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-      text.remove_prefix(1);
-      trimmed = true;
-    } else if (text.starts_with(kIdeographicSpace)) {
-      text.remove_prefix(kIdeographicSpace.size());
-      trimmed = true;
-    }
-    if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-      text.remove_suffix(1);
-      trimmed = true;
-    } else if (text.ends_with(kIdeographicSpace)) {
-      text.remove_suffix(kIdeographicSpace.size());
-      trimmed = true;
-    }
-  }
-  return text;
-}
-
 // Days since 1970-01-01 to the civil date (the proleptic Gregorian calendar).
 void CivilFromDays(std::int64_t days, CivilTime& time) {
   days += 719468;
@@ -162,11 +139,33 @@ void TextDigest::Close(const Structure& structure) {
   next_.Close(structure);
 }
 
-std::string_view TextDigest::FirstLine() const { return Trimmed(lines_[0]); }
+std::string_view TextDigest::FirstLine() const { return WithoutBlanksAround(lines_[0]); }
 
-std::string_view TextDigest::SecondLine() const { return Trimmed(lines_[1]); }
+std::string_view TextDigest::SecondLine() const { return WithoutBlanksAround(lines_[1]); }
 
 std::array<std::uint64_t, 2> TextDigest::Fingerprint() const { return {high_, low_}; }
+
+std::string_view WithoutBlanksAround(std::string_view utf8) {
+  constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // 　
+  for (bool trimmed = true; trimmed;) {
+    trimmed = false;
+    if (!utf8.empty() && (utf8.front() == ' ' || utf8.front() == '\t')) {
+      utf8.remove_prefix(1);
+      trimmed = true;
+    } else if (utf8.starts_with(kIdeographicSpace)) {
+      utf8.remove_prefix(kIdeographicSpace.size());
+      trimmed = true;
+    }
+    if (!utf8.empty() && (utf8.back() == ' ' || utf8.back() == '\t')) {
+      utf8.remove_suffix(1);
+      trimmed = true;
+    } else if (utf8.ends_with(kIdeographicSpace)) {
+      utf8.remove_suffix(kIdeographicSpace.size());
+      trimmed = true;
+    }
+  }
+  return utf8;
+}
 
 std::string BookIdentifier(const TextDigest& digest) {
   static constexpr char kHex[] = "0123456789abcdef";

@@ -56,6 +56,11 @@ class TextDigest final : public TextEventSink {
 // "urn:uuid:": "6c62272e-07bb-8142-a2b8-21756295c58d".
 std::string BookIdentifier(const TextDigest& digest);
 
+// utf8 without the blanks at its ends (ASCII blanks, tabs and the full-width space), as a title
+// or a heading stands in a list.
+//   WithoutBlanksAround("　題 ") == "題"
+std::string_view WithoutBlanksAround(std::string_view utf8);
+
 // A moment as the calendar shows it in UTC.
 struct CivilTime {
   int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;

@@ -106,6 +106,10 @@ void EpubPartSplitter::Lead(std::string_view html) { out_.Write(html); }
 
 void EpubPartSplitter::BreakPart() {
   EndHeading();
+  pendingCount_ = 0;
+  writer_.Finish();
+  openDepth_ = 0;
+  dropped_ = 0;
   lineHasText_ = false;
   if (HasContent()) StartNextPart();
 }

@@ -61,7 +61,9 @@ class EpubPartSplitter final : public TextEventSink {
 
   // Mark-up of the caller's own, written as it is where the text stands (between paragraphs).
   void Lead(std::string_view html);
-  // What follows begins a new part, unless the current one holds nothing yet.
+  // What came before ends: everything open is closed, and what follows begins a new part
+  // (unless the current one holds nothing yet). Between the title page, the text and the
+  // afterword, so that none inherits what another left open.
   void BreakPart();
   // The text ended: the last part goes to the sink (the first one also when it holds nothing,
   // so that a book always has a part).

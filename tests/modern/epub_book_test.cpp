@@ -404,6 +404,17 @@ TEST_F(EpubBook, HeadingsMakeTheTableOfContents) {
   ExpectWellFormed(book);
 }
 
+TEST_F(EpubBook, TheTitleEntryStandsBesideTheFirstHeading) {
+  const BookFiles book = BookOfFile(
+      "題\n著者\n"
+      "［＃５字下げ］一［＃「一」は中見出し］\n本文\n"
+      "［＃５字下げ］二［＃「二」は中見出し］\n本文\n");
+  ExpectHolds(book.File("item/nav.xhtml"),
+              {"<ol>\n<li><a href=\"xhtml/p-001.xhtml\">題</a></li>\n"
+               "<li><a href=\"xhtml/p-002.xhtml\">一</a></li>\n"
+               "<li><a href=\"xhtml/p-003.xhtml\">二</a></li>\n</ol>\n</nav>"});
+}
+
 TEST_F(EpubBook, WithoutHeadingsOneEntry) {
   const BookFiles book = Book("一\f二\f三\n");
   EXPECT_EQ(book.Spine().size(), 3u);

@@ -264,6 +264,23 @@ TEST(EpubParts, TitlePageLeadsAPartOfItsOwn) {
   EXPECT_EQ(recorder.split.headings, (std::vector<HeadingSeen>{{1, "一", 2}}));
 }
 
+TEST(EpubParts, ABreakClosesWhatTheTextLeftOpen) {
+  Recorder recorder;
+  EpubPartSplitter parts(recorder);
+  parts.Open(Indent(2, true));  // never closed
+  parts.Text("本文", {1, 1});
+  parts.LineEnd();
+  parts.Open(Bold());  // waits for text that never comes
+  parts.BreakPart();
+  parts.Text("後書き", {1, 1});
+  parts.LineEnd();
+  parts.Finish();
+  EXPECT_EQ(recorder.split.parts,
+            (std::vector<std::string>{
+                "<div class=\"indent\" style=\"padding-inline-start:2em;\">\n<p>本文</p>\n</div>\n",
+                "<p>後書き</p>\n"}));
+}
+
 TEST(EpubParts, LongHeadingIsCutAtACharacter) {
   const Split split = SplitEvents([](TextEventSink& sink) {
     sink.Open(Heading(1));
