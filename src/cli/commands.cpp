@@ -187,7 +187,7 @@ void DefineCommands(Commands& c) {
                     "also write the horizontal file (OUTPUT base + \"y\")");
   convert->add_flag("--modern", o.extras.modern,
                     "also write the modern edition (OUTPUT base + \"m\")");
-  convert->add_flag("--epub", o.extras.epub, "also write an EPUB book (not available yet)");
+  convert->add_flag("--epub", o.extras.epub, "also write an EPUB 3 book (OUTPUT base + \".epub\")");
   AddReadingOptions(convert, c.texts);
   AddOptional(convert, "--settings", o.settingsFile, "read the format settings from FILE", "FILE");
   AddOptional(convert, "--settings-text", o.settingsText,

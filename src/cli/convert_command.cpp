@@ -33,7 +33,6 @@ int RunConvertCommand(const ConvertOptions& options) {
   order.operaNoRuby = options.operaNoRuby;
   order.horizontal = options.horizontal;
   order.extras = options.extras;
-  if (const auto unavailable = NotAvailableYet(order)) return UsageError(*unavailable, "convert");
   if (!options.outDirectory) {
     const auto input = BoxText(options.inputs.front(), kNameBoxLimit, "INPUT", error);
     if (!input) return UsageError(error, "convert");

@@ -6,6 +6,7 @@
 #include "cli/input_check.h"
 #include "convert/driver.h"
 #include "core/conversion_job.h"
+#include "modern/epub_book.h"
 #include "paged/paged_pieces.h"
 #include "platform/encoding.h"
 #include "platform/file_status.h"
@@ -40,11 +41,6 @@ std::optional<std::string> BoxText(const std::string& utf8, std::size_t limit,
     return std::nullopt;
   }
   return sjis;
-}
-
-std::optional<std::string> NotAvailableYet(const ConversionOrder& order) {
-  if (order.extras.epub) return "--epub is not available yet";
-  return std::nullopt;
 }
 
 ConversionOutcome ConvertOneInput(const ConversionOrder& order, const ConversionContext& context,
@@ -98,6 +94,7 @@ ConversionOutcome ConvertOneInput(const ConversionOrder& order, const Conversion
   }
   if (job->WantHorizontalFile) wrote(job->HorizontalPath.view());
   if (job->WantModernFile) wrote(job->ModernPath.view());
+  if (order.extras.epub) wrote(EpubBookName(*job).view());
   return outcome;
 }
 

@@ -47,10 +47,6 @@ struct ConversionOutcome {
 std::optional<std::string> BoxText(const std::string& utf8, std::size_t limit,
                                    std::string_view what, std::string& error);
 
-// The usage error for an order this program cannot carry out yet ("--epub is not available
-// yet"), checked before any conversion starts; nullopt when it can.
-std::optional<std::string> NotAvailableYet(const ConversionOrder& order);
-
 // "warning: INPUT:LINE:COLUMN: ..." lines for what reading the input found.
 std::string ReportWarnings(const InputReport& report, const std::string& shownInput);
 

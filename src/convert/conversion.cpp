@@ -4,6 +4,7 @@
 
 #include "core/messages_text.h"
 #include "input/notation_check.h"
+#include "modern/epub_book.h"
 #include "modern/modern_edition.h"
 #include "platform/files.h"
 #include "platform/streams.h"
@@ -170,7 +171,16 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
     if (modern == kWriterSuccess) {
       messages.ShowMessage(messages::kModernFileDone, MessageKind::kCompletion);
     } else {
-      ReportWriterResult(modern, job, messages);
+      ReportWriterResult(modern, job, noted);
+    }
+  }
+  if (result == kConversionRan && !noted.failed && extras.epub) {
+    const WriterResult book =
+        WriteEpubBookOfFile(settings, job, input.view(), options, EpubBookName(job).view());
+    if (book == kWriterSuccess) {
+      messages.ShowMessage(messages::kBookFileDone, MessageKind::kCompletion);
+    } else {
+      ReportWriterResult(book, job, noted);
     }
   }
   return result;

@@ -205,7 +205,6 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndTheCommandsHelp) {
       {{"convert", "a.txt", "--out-dir", "out", "-j", "two"},
        "-j needs a whole number from 1 to 1024, not \"two\"", "convert"},
       {{"convert", "--out-dir", "out"}, "convert --out-dir needs at least one INPUT", "convert"},
-      {{"convert", "a.txt", "b.htm", "--epub"}, "--epub is not available yet", "convert"},
       {{"convert", "a.txt", "b.htm", "--set", "LinesPerPage=31"},
        "--set LinesPerPage: 31 is out of range (allowed: 1..30)", nullptr},
       {{"convert", "a.txt", "b.htm", "--set="}, "--set expected FIELD=VALUE, got \"\"", nullptr},
