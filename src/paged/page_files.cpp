@@ -12,6 +12,7 @@
 #include "paged/paged_pieces.h"
 #include "paged/script_library.h"
 #include "platform/files.h"
+#include "platform/streams.h"
 #include "document/document_body.h"
 #include "document/document_head.h"
 #include "document/document_pieces.h"
@@ -58,6 +59,25 @@ bool WritesNextPageLink(const TFormatSettings& settings, int last) {
 // Page 1 has no title page before it when no title is set.
 bool WritesPrevPageLink(const TFormatSettings& settings, int page) {
   return !settings.PrevPageLinkText.empty() && (page != 0 || !HasNoTitle(settings));
+}
+
+// Gives the standard page file's bytes to its plain version. Copied rather than renamed: the
+// plain file an earlier conversion left is then written over, where a rename would free its
+// blocks, and a file system that discards what it frees takes far longer for that than for
+// the copy of a page. Without a page file no stale plain version is left either.
+bool MovePageAside(std::string_view pageFile, std::string_view plainFile) {
+  InputStream in;
+  if (!in.Open(pageFile, StreamMode::kRaw)) {
+    DeleteFile(plainFile);
+    return false;
+  }
+  OutputStream out;
+  if (!out.Open(plainFile, StreamMode::kRaw)) return false;
+  for (std::string_view bytes = in.Buffered(); !bytes.empty(); bytes = in.Buffered()) {
+    out.Write(bytes);
+    in.Skip(bytes.size());
+  }
+  return out.Close();
 }
 
 }  // namespace
@@ -205,8 +225,7 @@ WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJo
     // sends each browser to its version.
     const std::string pageFile = PageFileName(job, "", page);
     const std::string plainFile = PageFileName(job, "s", page);
-    DeleteFile(plainFile);
-    if (!RenameFile(pageFile, plainFile) && messages != nullptr) {
+    if (!MovePageAside(pageFile, plainFile) && messages != nullptr) {
       messages->ShowMessage(messages::kFileDeleteError, MessageKind::kFailure);
     }
     // Not looked at: the versions themselves are still wanted.

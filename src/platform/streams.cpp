@@ -12,14 +12,34 @@
 #include "platform/encoding.h"
 
 namespace zelvane {
+namespace {
+
+// Opens a file named in Shift-JIS; -1 when it cannot (or the name cannot be converted). A name
+// of ASCII bytes alone reads the same in UTF-8 and goes to the system as it is: no conversion
+// for each of the many files of a page-split edition.
+int OpenByName(std::string_view sjisName, int flags) {
+  char ascii[512];
+  if (sjisName.size() < sizeof ascii) {
+    bool plain = true;
+    for (const char c : sjisName) plain &= static_cast<unsigned char>(c) < 0x80;
+    if (plain) {
+      std::memcpy(ascii, sjisName.data(), sjisName.size());
+      ascii[sjisName.size()] = '\0';
+      return ::open(ascii, flags, 0666);
+    }
+  }
+  const auto name = SjisToUtf8(sjisName);
+  if (!name) return -1;
+  return ::open(name->c_str(), flags, 0666);
+}
+
+}  // namespace
 
 InputStream::~InputStream() { Close(); }
 
 bool InputStream::Open(std::string_view sjisName, StreamMode mode) {
   Close();
-  const auto name = SjisToUtf8(sjisName);
-  if (!name) return false;
-  const int fd = ::open(name->c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenByName(sjisName, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -123,15 +143,19 @@ OutputStream::~OutputStream() {
 
 bool OutputStream::Open(std::string_view sjisName, StreamMode mode) {
   Close();
-  const auto name = SjisToUtf8(sjisName);
-  if (!name) return false;
-  const int fd = ::open(name->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Not O_TRUNC: the blocks of an earlier file are written over, not freed and taken anew.
+  const int fd = OpenByName(sjisName, O_WRONLY | O_CREAT | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat info;
+  earlierSize_ = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+                     ? static_cast<std::uint64_t>(info.st_size)
+                     : 0;
   fd_ = fd;
   mode_ = mode;
   failed_ = false;
   buffer_ = new char[kBufferSize];
   used_ = 0;
+  written_ = 0;
   return true;
 }
 
@@ -149,16 +173,25 @@ void OutputStream::OpenMemory(StreamMode mode) {
 bool OutputStream::Close() {
   if (!IsOpen()) return !failed_;
   Flush();
-  if (fd_ >= 0 && ::close(fd_) != 0) failed_ = true;
+  if (fd_ >= 0) {
+    // What is left of the earlier, longer file goes.
+    if (earlierSize_ > written_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
+      failed_ = true;
+    }
+    if (::close(fd_) != 0) failed_ = true;
+  }
   fd_ = -1;
   memory_ = false;
   delete[] buffer_;
   buffer_ = nullptr;
   used_ = 0;
+  written_ = 0;
+  earlierSize_ = 0;
   return !failed_;
 }
 
 void OutputStream::WriteRaw(const char* data, std::size_t size) {
+  if (buffer_ == nullptr) return;
   while (size > 0) {
     if (used_ == kBufferSize) Flush();
     const std::size_t room = kBufferSize - used_;
@@ -173,6 +206,12 @@ void OutputStream::WriteRaw(const char* data, std::size_t size) {
 void OutputStream::WriteLong(std::string_view bytes) {
   if (!IsOpen()) return;
   if (mode_ == StreamMode::kRaw) {
+    if (bytes.size() >= kBufferSize) {
+      // A block as large as the buffer goes straight through.
+      Flush();
+      Send(bytes.data(), bytes.size());
+      return;
+    }
     WriteRaw(bytes.data(), bytes.size());
     return;
   }
@@ -206,23 +245,27 @@ void OutputStream::WriteNumber(long long value) {
 
 void OutputStream::Flush() {
   if (used_ == 0) return;
-  if (memory_) {
-    captured_->append(buffer_, used_);
-  } else if (fd_ >= 0) {
-    const char* data = buffer_;
-    std::size_t left = used_;
-    while (left > 0 && !failed_) {
-      const ssize_t wrote = ::write(fd_, data, left);
-      if (wrote < 0 && errno == EINTR) continue;
-      if (wrote <= 0) {
-        failed_ = true;
-        break;
-      }
-      data += wrote;
-      left -= static_cast<std::size_t>(wrote);
-    }
-  }
+  Send(buffer_, used_);
   used_ = 0;
+}
+
+void OutputStream::Send(const char* data, std::size_t size) {
+  if (memory_) {
+    captured_->append(data, size);
+    return;
+  }
+  if (fd_ < 0) return;
+  while (size > 0 && !failed_) {
+    const ssize_t wrote = ::write(fd_, data, size);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      failed_ = true;
+      break;
+    }
+    data += wrote;
+    size -= static_cast<std::size_t>(wrote);
+    written_ += static_cast<std::uint64_t>(wrote);
+  }
 }
 
 const std::string& OutputStream::Captured() const {

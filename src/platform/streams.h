@@ -4,8 +4,12 @@
 // 0x1A byte ends the data. Raw mode changes nothing. Reading keeps the one-byte model (read a
 // byte or end of input, push one byte back) and can go back to a remembered position, so a
 // composer can read again bytes it consumed while trying a notation.
+// Output files are written over in place and cut to their new length when closed: replacing a
+// file's blocks (O_TRUNC) costs the file system far more than the bytes do when a conversion
+// writes again into the files of an earlier one.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace zelvane {
@@ -32,6 +36,8 @@ class InputStream {
   void OpenMemory(std::string_view bytes, StreamMode mode, std::size_t window = kWholeMemory);
   void Close();
   bool IsOpen() const { return fd_ >= 0 || memory_; }
+  // Text mode drops CR bytes and ends at 0x1A; a copier working on Buffered() must do the same.
+  bool IsText() const { return mode_ == StreamMode::kText; }
 
   // Next byte 0..255, or kEndOfInput.
   int Read() {
@@ -100,7 +106,8 @@ class OutputStream {
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
-  // Creates or replaces a file named in Shift-JIS. False when it cannot be opened.
+  // Creates or replaces a file named in Shift-JIS. False when it cannot be opened. An existing
+  // file keeps its blocks: it is written over and cut to the new length by Close.
   bool Open(std::string_view sjisName, StreamMode mode);
   // Collects the output in memory (see Captured). For tests and fuzzing.
   void OpenMemory(StreamMode mode);
@@ -108,15 +115,22 @@ class OutputStream {
   bool Close();
   bool IsOpen() const { return fd_ >= 0 || memory_; }
   bool Failed() const { return failed_; }
+  bool IsText() const { return mode_ == StreamMode::kText; }
 
   void Write(std::string_view bytes) {
     // Short pieces dominate (cells, tags, margins): copied here, inline, in one pass.
-    if (bytes.size() <= kShortPiece && buffer_ != nullptr &&
-        used_ + 2 * kShortPiece <= kBufferSize) {
-      for (const char c : bytes) {
-        if (c == '\n' && mode_ == StreamMode::kText) buffer_[used_++] = '\r';
-        buffer_[used_++] = c;
+    if (bytes.size() <= kShortPiece && used_ + 2 * kShortPiece <= kBufferSize &&
+        buffer_ != nullptr) {
+      char* to = buffer_ + used_;
+      if (mode_ == StreamMode::kText) {
+        for (const char c : bytes) {
+          if (c == '\n') *to++ = '\r';
+          *to++ = c;
+        }
+      } else {
+        for (const char c : bytes) *to++ = c;
       }
+      used_ = static_cast<std::size_t>(to - buffer_);
       return;
     }
     WriteLong(bytes);
@@ -129,9 +143,30 @@ class OutputStream {
     if (used_ == kBufferSize) Flush();
     buffer_[used_++] = c;
   }
+  // Bytes without a line feed among them: no line-feed rule to apply, so copied as they are.
+  void WriteWithoutLineFeeds(std::string_view bytes) {
+    if (bytes.size() <= kBufferSize - used_ && buffer_ != nullptr) {
+      std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    WriteRaw(bytes.data(), bytes.size());
+  }
   // A number as "%d" writes it: decimal, no leading zeros or blanks.
   void WriteNumber(long long value);
   void Flush();
+
+  // Room for size bytes (at most kLargestReserve) right in the buffer, for a writer that puts
+  // together its output in place: it writes the bytes as they are to go out (in text mode with
+  // "\r\n" for a line feed) and hands back the end of what it wrote:
+  //   char* to = out.Reserve(64);  ...  out.Commit(to);
+  // Null when the stream is not open.
+  static constexpr std::size_t kLargestReserve = 1 << 14;
+  char* Reserve(std::size_t size) {
+    if (kBufferSize - used_ < size) Flush();
+    return buffer_ == nullptr ? nullptr : buffer_ + used_;
+  }
+  void Commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
 
   // Bytes written so far to a memory stream (after Flush or Close).
   const std::string& Captured() const;
@@ -141,6 +176,7 @@ class OutputStream {
   static constexpr std::size_t kShortPiece = 16;
   void WriteLong(std::string_view bytes);
   void WriteRaw(const char* data, std::size_t size);
+  void Send(const char* data, std::size_t size);  // to the file or the captured bytes
 
   int fd_ = -1;
   bool memory_ = false;
@@ -148,6 +184,8 @@ class OutputStream {
   StreamMode mode_ = StreamMode::kText;
   char* buffer_ = nullptr;
   std::size_t used_ = 0;
+  std::uint64_t written_ = 0;       // bytes handed to the file so far
+  std::uint64_t earlierSize_ = 0;   // the length of the file Open found, cut by Close
   std::string* captured_ = nullptr;
 };
 
