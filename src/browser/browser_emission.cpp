@@ -120,12 +120,7 @@ void WriteIEPageBody(const TFormatSettings& settings, const TConversionJob& job,
 void WriteNNPageBody(const TFormatSettings& settings, const TConversionJob& job,
                      OutputStream& out) {
   const int skip = settings.SkipBlankLines ? CountBlankColumns(settings, job) : 0;
-  for (int row = 0; row <= settings.CharsPerLine; ++row) {
-    out.Write(kFullWidthSpace);
-    WriteGridRow(settings, job, out, row, skip, /*withLineFeed=*/false);
-    out.Write(kFullWidthSpace);
-    out.Write(kLineFeed);
-  }
+  WriteGridLines(settings, job, out, skip, /*lineFeedAfterHangRow=*/true);
   out.Write(kNNPreClose);
   out.Write(kTextLayerEnd);
   if (job.PageHasRuby) {

@@ -28,10 +28,7 @@ constexpr std::string_view kNNPageBlockEnd = "</center></tt></pre></font></div>\
 // Rows 0 .. CharsPerLine, the hang row included: "　", the kept cells, "　\n".
 void WritePageRows(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
                    int skip) {
-  for (int row = 0; row <= settings.CharsPerLine; ++row) {
-    WriteGridLine(settings, job, out, row, skip);
-    out.Write(kLineFeed);
-  }
+  WriteGridLines(settings, job, out, skip, /*lineFeedAfterHangRow=*/true);
 }
 
 int SkippedColumns(const TFormatSettings& settings, const TConversionJob& job) {

@@ -1,8 +1,10 @@
 #include "vertical/page_emission.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "document/document_pieces.h"
+#include "document/escaped_text.h"
 #include "vertical/page_grid.h"
 
 namespace zelvane {
@@ -40,18 +42,35 @@ void WriteGridLine(const TFormatSettings& settings, const TConversionJob& job, O
   out.Write(kFullWidthSpace);
 }
 
+void WriteGridLines(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+                    int skip, bool lineFeedAfterHangRow) {
+  const bool text = out.IsText();
+  const std::size_t from = static_cast<std::size_t>(skip) * kCellBytes;
+  const std::size_t length = static_cast<std::size_t>(settings.LinesPerPage - skip) * kCellBytes;
+  for (int row = 0; row <= settings.CharsPerLine; ++row) {
+    // Each line put together right in the output buffer: frame, cells, frame, line feed.
+    char* to = out.Reserve(5 * length + 8);
+    if (to == nullptr) return;
+    std::memcpy(to, kFullWidthSpace.data(), 2);
+    to = PutEscapedRowBytes(to + 2, std::string_view(job.PageGrid[row] + from, length), text);
+    std::memcpy(to, kFullWidthSpace.data(), 2);
+    to += 2;
+    if (row < settings.CharsPerLine || lineFeedAfterHangRow) {
+      if (text) *to++ = '\r';
+      *to++ = '\n';
+    }
+    out.Commit(to);
+  }
+}
+
 void EmitStandardPage(const TFormatSettings& settings, TConversionJob& job, OutputStream& out,
                       int page) {
   WritePageHeader(settings, job, out, page, kStandardPageHeader);
   out.Write(kPageBlockStart);
   if (settings.NextLinkText.empty()) out.Write(kLineFeed);
   const int skip = settings.SkipBlankLines ? CountBlankColumns(settings, job) : 0;
-  for (int row = 0; row < settings.CharsPerLine; ++row) {
-    WriteGridLine(settings, job, out, row, skip);
-    out.Write(kLineFeed);
-  }
   // The hang row is written on every page, without a line feed.
-  WriteGridLine(settings, job, out, settings.CharsPerLine, skip);
+  WriteGridLines(settings, job, out, skip, /*lineFeedAfterHangRow=*/false);
   out.Write(kPageBlockEnd);
   WritePageFooter(settings, out, page - 1);
   ResetPageGrid(job, settings);

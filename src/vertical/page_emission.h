@@ -30,6 +30,11 @@ void WritePageFooter(const TFormatSettings& settings, OutputStream& out, int pag
 void WriteGridLine(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
                    int row, int skip);
 
+// Rows 0 .. CharsPerLine (the hang row included) as WriteGridLine writes them, each followed by a
+// line feed, the hang row only with lineFeedAfterHangRow.
+void WriteGridLines(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+                    int skip, bool lineFeedAfterHangRow);
+
 // Blank columns at the left edge of the grid (the end of the page), at most LinesPerPage - 1.
 // A cell is blank when its middle bytes are "　", also in the hang row.
 int CountBlankColumns(const TFormatSettings& settings, const TConversionJob& job);
