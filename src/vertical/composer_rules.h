@@ -3,6 +3,13 @@
 // browser files'): how bytes become a cell, the line-break rules, storing a cell in the page grid,
 // and what a line feed or a form feed does to the position. Everything is inline: it runs once
 // per character.
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/text_utils.h"
@@ -41,7 +48,7 @@ struct PendingCell {
   }
 };
 
-inline bool IsNotationCharacter(int c) { return c == '(' || c == ':' || c == ')'; }
+constexpr bool IsNotationCharacter(int c) { return c == '(' || c == ':' || c == ')'; }
 
 // Reads the rest of the character whose first byte c (not a control byte) was just read, into
 // cell. A single-byte character takes the next byte as its partner when that is a single-byte
@@ -96,82 +103,246 @@ struct NotationState {
       if (++rubyCells > kMaxRubyCells) state = kOutside;
     }
   }
+  // CountCell count times.
+  void CountCells(int count) {
+    if (state == kInBase) {
+      baseCells += count;
+      if (baseCells > kMaxBaseCells) {
+        baseCells = kMaxBaseCells + 1;
+        state = kOutside;
+      }
+    } else if (state == kInReading) {
+      rubyCells += count;
+      if (rubyCells > kMaxRubyCells) {
+        rubyCells = kMaxRubyCells + 1;
+        state = kOutside;
+      }
+    }
+  }
 };
+
+// How a byte starts a cell of a run: a lead byte, a single-byte character that may take a
+// partner, or anything else (control bytes, the notation characters, bytes that are no
+// characters), which needs a closer look.
+enum RunCellStart : unsigned char { kRunLead, kRunSingle, kRunOther };
+inline constexpr std::array<unsigned char, 256> kRunCellStart = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    const auto byte = static_cast<unsigned char>(c);
+    kinds[c] = IsLeadByte(byte)                                            ? kRunLead
+               : IsSingleByteCharacter(byte) && !IsNotationCharacter(c) ? kRunSingle
+                                                                          : kRunOther;
+  }
+  return kinds;
+}();
+// The bytes a single-byte character takes as its partner.
+inline constexpr std::array<bool, 256> kRunPartner = [] {
+  std::array<bool, 256> partners{};
+  for (int c = 0; c < 256; ++c) {
+    partners[c] = IsSingleByteCharacter(static_cast<unsigned char>(c)) && !IsNotationCharacter(c);
+  }
+  return partners;
+}();
+
+// The bytes a character starting with a byte of the kind takes, read here with the next byte:
+// 2 for a pair, 1 for a single-byte character without partner, 0 when the byte-by-byte rules
+// must read it (a lead byte before a control byte, which the text mode may drop; a single-byte
+// character before CR or 0x1A; anything that is no character). Index: kind x 256 + next byte.
+inline constexpr std::array<unsigned char, 3 * 256> kRunStep = [] {
+  std::array<unsigned char, 3 * 256> steps{};
+  for (int next = 0; next < 256; ++next) {
+    steps[kRunLead * 256 + next] = next >= 0x20 ? 2 : 0;
+    steps[kRunSingle * 256 + next] = next == 0x0D || next == 0x1A ? 0 : kRunPartner[next] ? 2 : 1;
+  }
+  return steps;
+}();
+
+// The four bytes of a cell that centres (first, second), as one value to store.
+constexpr std::uint32_t CentredCell(unsigned char first, unsigned char second) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return 0x20000020u | static_cast<std::uint32_t>(first) << 8 |
+           static_cast<std::uint32_t>(second) << 16;
+  } else {
+    return 0x20000020u | static_cast<std::uint32_t>(first) << 16 |
+           static_cast<std::uint32_t>(second) << 8;
+  }
+}
+
+// The cell of the character (0x81, second byte) wherever no line-break rule applies: the glyph
+// of a mark, or the character centred.
+inline constexpr std::array<std::uint32_t, 256> kMarkCell = [] {
+  std::array<std::uint32_t, 256> cells{};
+  for (int second = 0; second < 256; ++second) {
+    const VerticalGlyph& glyph = kVerticalGlyphOfSecondByte[second];
+    cells[second] = CentredCell(0x81, static_cast<unsigned char>(second));
+    if (glyph.listed) {
+      const std::uint32_t b[4] = {glyph.cell[0], glyph.cell[1], glyph.cell[2], glyph.cell[3]};
+      // In the byte order of the machine, as the cell is stored.
+      cells[second] = std::endian::native == std::endian::little
+                          ? b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24
+                          : b[0] << 24 | b[1] << 16 | b[2] << 8 | b[3];
+    }
+  }
+  return cells;
+}();
+
+// The line-break class of the character (0x81, second byte), 0 for every other.
+inline constexpr std::array<std::uint32_t, 256> kMarkClass = [] {
+  std::array<std::uint32_t, 256> classes{};
+  for (int second = 0; second < 256; ++second) {
+    classes[second] = kVerticalGlyphOfSecondByte[second].lineBreakClass;
+  }
+  return classes;
+}();
 
 // Places a run of characters straight from the input's buffer, for as long as nothing but
 // the common steps is to be done: double-byte characters, pairs of single-byte characters,
-// line feeds that do not fill the page, and the line-break rules within the page. Stops before
-// anything else (a control byte other than a line feed, "(", a byte that is no character, the
-// end of the page, the last buffered byte) and leaves it to the byte-by-byte rules, with the same
-// result. Inside a notation every placed cell is counted, and its marks end the run.
+// tabs, line feeds that do not fill the page, ignored control bytes, the line-break rules within
+// the page and, with notationMarks, the marks of a notation. Stops before anything else (a form
+// feed, the end of the text, a byte that is no character, a "(" without notationMarks, a reading
+// to skip, the end of the page, the last buffered byte) and leaves it to the byte-by-byte rules,
+// with the same result. Inside a notation every placed cell is counted.
+//
+// Every cell is stored whole: a centred glyph with the two spaces around it, which a cell of a
+// page holds anyway, as no cell is written twice before the page is reset.
 inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job,
-                           InputStream& input, int& column, int& row, NotationState& notation) {
+                           InputStream& input, int& column, int& row, NotationState& notation,
+                           bool notationMarks = true) {
   const int lastRow = settings.CharsPerLine;
   const int linesPerPage = settings.LinesPerPage;
-  const std::string_view bytes = input.Buffered();
-  char* const grid = &job.PageGrid[0][0];
+  if (column >= linesPerPage) return;
+  const bool text = input.IsText();
+  const bool skipReadings = settings.NoRubyPlain != 0;
+  const std::string_view buffered = input.Buffered();
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(buffered.data());
+  const std::size_t size = buffered.size();
+  // Kept in locals: the stores into the grid could be taken to change anything behind a
+  // reference, which would be read again for every cell.
+  NotationState state = notation;
   std::size_t i = 0;
   int r = row;
   int col = column;
-  while (i + 1 < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    const auto next = static_cast<unsigned char>(bytes[i + 1]);
-    // Most characters of a text: kanji and kana, no glyph to look up, room in the column.
-    if (c != 0x81 && IsLeadByte(c) && next >= 0x20 && r < lastRow && col < linesPerPage) {
-      char* const target = grid + r * kGridRowBytes + (linesPerPage - 1 - col) * kCellBytes;
-      target[1] = static_cast<char>(c);
-      target[2] = static_cast<char>(next);
-      ++r;
-      i += 2;
-      notation.CountCell();
+  // The cells of column col in row 0; row r is kGridRowBytes x r further.
+  char* cells = &job.PageGrid[0][0] + (linesPerPage - 1 - col) * kCellBytes;
+  // The line-break rules at the foot of a column, then the cell into the grid; false when the
+  // cell belongs to the next page, whose steps are the careful path's.
+  const auto place = [&](std::uint32_t cell, int lineBreakClass) {
+    if (r >= lastRow - 1) {
+      // The last row takes no opening mark, the hang row only a closing one.
+      const bool nextColumn = (r == lastRow - 1 && lineBreakClass == kOpeningMark) ||
+                              (r >= lastRow && !(r == lastRow && lineBreakClass == kClosingMark));
+      if (nextColumn) {
+        if (col + 1 >= linesPerPage) return false;
+        ++col;
+        cells -= kCellBytes;
+        r = 0;
+      }
+    }
+    std::memcpy(cells + r * kGridRowBytes, &cell, kCellBytes);
+    ++r;
+    return true;
+  };
+  while (i + 1 < size) {
+    if (r < lastRow - 1) {
+      // Above the last row of a column no line-break rule applies and no class matters: the
+      // characters go straight down the column. Branches, not a table, take the step from one
+      // character to the next: runs of kanji and kana or of ASCII predict well, and a predicted
+      // branch does not make every character wait for the look-ups of the one before it.
+      char* target = cells + r * kGridRowBytes;
+      int rowsLeft = lastRow - 1 - r;
+      std::size_t k = i;
+      while (rowsLeft > 0 && k + 1 < size) {
+        const unsigned char c = bytes[k];
+        const unsigned char next = bytes[k + 1];
+        const unsigned char kind = kRunCellStart[c];
+        std::uint32_t cell;
+        if (kind == kRunLead) {
+          if (next < 0x20) break;
+          const std::uint32_t mark = 0u - static_cast<std::uint32_t>(c == 0x81);
+          cell = (kMarkCell[next] & mark) | (CentredCell(c, next) & ~mark);
+          k += 2;
+        } else if (kind == kRunSingle && next != 0x0D && next != 0x1A) {
+          if (kRunPartner[next]) {
+            cell = CentredCell(c, next);
+            k += 2;
+          } else {
+            cell = CentredCell(c, ' ');
+            k += 1;
+          }
+        } else {
+          break;
+        }
+        std::memcpy(target, &cell, kCellBytes);
+        target += kGridRowBytes;
+        --rowsLeft;
+      }
+      const int placed = lastRow - 1 - rowsLeft - r;
+      state.CountCells(placed);
+      r += placed;
+      i = k;
+      if (i + 1 >= size) break;
+    }
+    const unsigned char c = bytes[i];
+    const unsigned char next = bytes[i + 1];
+    const unsigned char kind = kRunCellStart[c];
+    if (const unsigned step = kRunStep[kind * 256 + next]; step != 0) {
+      const std::uint32_t plain = CentredCell(c, step == 2 ? next : ' ');
+      const std::uint32_t mark = 0u - static_cast<std::uint32_t>(c == 0x81);
+      const std::uint32_t cell = (kMarkCell[next] & mark) | (plain & ~mark);
+      if (!place(cell, kMarkClass[next] & mark)) break;
+      i += step;
+      state.CountCell();
       continue;
     }
-    int cell[4] = {c, next, 0x20, 0x20};
-    int wholeCell = 0;
-    int lineBreakClass = kNoBreakClass;
-    std::size_t used = 2;
-    if (IsLeadByte(c)) {
-      if (next < 0x20) break;  // CR and 0x1A belong to the text mode's careful path
-      if (c == 0x81) wholeCell = LookupVerticalGlyph(c, next, cell, lineBreakClass);
-    } else if (IsSingleByteCharacter(c) && c != '(' && !notation.IsMark(c)) {
-      if (next == 0x0D || next == 0x1A) break;
-      if (!IsSingleByteCharacter(next) || IsNotationCharacter(next)) {
-        cell[1] = ' ';
-        used = 1;
-      }
-    } else if (c == '\n' && col + 1 < linesPerPage) {
+    const int stateBefore = state.state;
+    std::uint32_t cell;
+    if (c == '\n') {
+      if (col + 1 >= linesPerPage) break;  // the page-full steps are the careful path's
       ++col;
+      cells -= kCellBytes;
       r = 0;
       ++i;
+      continue;
+    } else if (c == '(') {
+      if (!notationMarks) break;
+      // Every "(" opens a notation afresh and is never shown.
+      state = {NotationState::kInBase, 0, 0};
+      ++i;
+      continue;
+    } else if ((c == ':' || c == ')') && !state.IsMark(c)) {
+      // Outside their own state the notation's marks are ordinary characters.
+      if (next == 0x0D || next == 0x1A) break;
+      const bool paired = kRunPartner[next];
+      if (!place(CentredCell(c, paired ? next : ' '), kNoBreakClass)) break;
+      i += paired ? 2 : 1;
+      state.CountCell();
+      continue;
+    } else if (c == ':') {
+      if (skipReadings) break;  // the reading is skipped byte by byte
+      cell = CentredCell(0x81, 0x62);  // ｜
+      state.state = NotationState::kInReading;
+    } else if (c == ')') {
+      cell = CentredCell(0x81, 0x62);
+      state.state = NotationState::kOutside;
+    } else if (c == '\t') {
+      cell = CentredCell(static_cast<unsigned char>(kFullWidthSpace[0]),
+                         static_cast<unsigned char>(kFullWidthSpace[1]));
+    } else if (c < 0x20 && c != '\f' && !(c == 0x1A && text)) {
+      ++i;  // ignored, and in text mode a CR is not even read
       continue;
     } else {
       break;
     }
-    int placeRow = r;
-    int placeColumn = col;
-    if (placeRow == lastRow - 1 && lineBreakClass == kOpeningMark) {
-      placeRow = 0;
-      ++placeColumn;
+    if (!place(cell, kNoBreakClass)) {
+      // A mark read here is read there again.
+      state.state = stateBefore;
+      break;
     }
-    if (placeRow >= lastRow && !(placeRow == lastRow && lineBreakClass == kClosingMark)) {
-      placeRow = 0;
-      ++placeColumn;
-    }
-    if (placeColumn >= linesPerPage) break;  // the page-full steps are the careful path's
-    char* const target = grid + placeRow * kGridRowBytes +
-                         (linesPerPage - 1 - placeColumn) * kCellBytes;
-    if (wholeCell) {
-      for (int k = 0; k < kCellBytes; ++k) target[k] = static_cast<char>(cell[k]);
-    } else {
-      target[1] = static_cast<char>(cell[0]);
-      target[2] = static_cast<char>(cell[1]);
-    }
-    r = placeRow + 1;
-    col = placeColumn;
-    i += used;
-    notation.CountCell();
+    ++i;
+    state.CountCell();
   }
   input.Skip(i);
+  notation = state;
   row = r;
   column = col;
 }
