@@ -52,7 +52,7 @@ std::string PartPath(int number) {
 }
 
 std::string_view AlignClass(int align) {
-  return kAlignClasses[static_cast<std::size_t>(std::clamp(align, 0, 2))];
+  return kTitleAlignClasses[static_cast<std::size_t>(std::clamp(align, 0, 2))];
 }
 
 // The title page the settings make, as HTML for the first part; empty when they name no title.
@@ -190,7 +190,7 @@ class Book final : public EpubPartSink {
                     std::int64_t modified) {
     spool_.Write(kPackageStart);
     WriteXmlText(Title(), spool_);
-    spool_.Write(kTitleEnd);
+    spool_.Write(kBookTitleEnd);
     if (source.authorOnSecondLine && digest_ != nullptr && !digest_->SecondLine().empty()) {
       spool_.Write(kCreatorStart);
       WriteXmlText(digest_->SecondLine(), spool_);

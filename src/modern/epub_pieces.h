@@ -42,7 +42,7 @@ inline constexpr std::string_view kPackageStart =
     "unique-identifier=\"unique-id\">\n"
     "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
     "<dc:title id=\"title\">";
-inline constexpr std::string_view kTitleEnd = "</dc:title>\n";
+inline constexpr std::string_view kBookTitleEnd = "</dc:title>\n";
 inline constexpr std::string_view kCreatorStart = "<dc:creator id=\"creator01\">";
 inline constexpr std::string_view kCreatorEnd =
     "</dc:creator>\n"
@@ -103,7 +103,7 @@ inline constexpr std::string_view kSubtitleStart = "<p class=\"subtitle ";
 inline constexpr std::string_view kSecondSubtitleStart = "<p class=\"subtitle-2 ";
 inline constexpr std::string_view kSubtitleEnd = "</p>\n";
 inline constexpr std::string_view kClassEnd = "\">";
-inline constexpr std::string_view kAlignClasses[] = {"align-start", "align-center", "align-end"};
+inline constexpr std::string_view kTitleAlignClasses[] = {"align-start", "align-center", "align-end"};
 
 // ---- The navigation document ---------------------------------------------------------------
 
