@@ -1,6 +1,8 @@
 #include "input/aozora_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "input/aozora_notes.h"
 #include "input/character_classes.h"
@@ -13,8 +15,14 @@ namespace zelvane {
 struct AozoraReader::Item {
   enum Kind : std::uint8_t { kText, kGaiji, kRuby, kRubyMark, kOpen, kClose, kPageBreak };
   Kind kind = kText;
-  std::u32string text;   // kText; kGaiji: its character; kRuby: the base
-  std::u32string extra;  // kGaiji: its description; kRuby: the reading
+  // The text, as bytes of the line (kText, kRubyMark) or of arena_ (kGaiji: its character;
+  // kRuby: the base), and its characters (none for kRubyMark and for a kGaiji without code).
+  std::size_t begin = 0;
+  std::size_t size = 0;
+  std::size_t characters = 0;
+  // kGaiji: its description; kRuby: the reading. Bytes of arena_.
+  std::size_t extraBegin = 0;
+  std::size_t extraSize = 0;
   SourcePosition at;
   int structure = -1;  // kOpen, kClose: index into structures_
   PageBreakKind pageBreak = PageBreakKind::kPage;
@@ -22,71 +30,198 @@ struct AozoraReader::Item {
 
 namespace {
 
-constexpr std::size_t kNone = std::u32string_view::npos;
+constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::size_t kLongestLegendLines = 1000;
 constexpr std::size_t kNamedLookBehind = 1 << 12;  // characters
 constexpr std::size_t kLongestCarry = 16;          // ranges carried into the next line
-constexpr char32_t kGeta = U'〓';
-constexpr std::u32string_view kLegendMarker = U"【テキスト中に現れる記号について】";
+constexpr std::string_view kGeta = "〓";
+constexpr std::string_view kLegendMarker = "【テキスト中に現れる記号について】";
+constexpr std::string_view kNoteMark = "※";
+constexpr std::string_view kSquareOpen = "［";
+constexpr std::string_view kSquareClose = "］";
+constexpr std::string_view kSharp = "＃";
+constexpr std::string_view kRubyMarkText = "｜";
+constexpr std::string_view kReadingOpen = "《";
+constexpr std::string_view kReadingClose = "》";
 
-std::string ToUtf8(std::u32string_view text) {
-  std::string utf8;
-  utf8.reserve(text.size() * 3);
-  for (const char32_t c : text) AppendUtf8(c, utf8);
-  return utf8;
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t CountCharacters(std::string_view utf8) {
+  // Every byte but the continuation bytes (10xxxxxx) starts a character.
+  std::size_t continuations = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= utf8.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, utf8.data() + at, sizeof word);
+    // One bit at the top of each continuation byte, summed into the top byte by the multiply.
+    const std::uint64_t marks = (word & ~(word << 1) & 0x8080808080808080ULL) >> 7;
+    continuations += static_cast<std::size_t>((marks * 0x0101010101010101ULL) >> 56);
+  }
+  for (; at < utf8.size(); ++at) continuations += IsContinuation(utf8[at]) ? 1 : 0;
+  return utf8.size() - continuations;
 }
 
-SourcePosition Shifted(SourcePosition at, std::size_t columns) {
-  at.column += columns;
+// The bytes of the character at text[at], never past the end.
+std::size_t LengthAt(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return std::min(length, text.size() - at);
+}
+
+char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t length) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  char32_t codePoint = length == 1 ? lead : lead & (0x3F >> (length - 1));
+  for (std::size_t k = 1; k < length; ++k) {
+    codePoint = codePoint << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+  }
+  return codePoint;
+}
+
+// Where the character that ends at text[end] starts.
+std::size_t PreviousCharacter(std::string_view text, std::size_t end) {
+  std::size_t at = end - 1;
+  while (at > 0 && IsContinuation(text[at])) --at;
   return at;
 }
 
-// For each ［ of text the ］ that closes it, counting brackets inside it; kNone for every other
-// character and for a ［ its line leaves open. One pass, so that a line of many open ［ costs no
-// more than its length.
-std::vector<std::size_t> MatchBrackets(std::u32string_view text) {
-  std::vector<std::size_t> close(text.size(), kNone);
-  std::vector<std::size_t> open;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text[k] == U'［') {
-      open.push_back(k);
-    } else if (text[k] == U'］' && !open.empty()) {
-      close[open.back()] = k;
+void AppendUtf32(std::u32string_view text, std::string& out) {
+  for (const char32_t c : text) AppendUtf8(c, out);
+}
+
+void ToUtf32(std::string_view utf8, std::u32string& out) {
+  out.clear();
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t length = LengthAt(utf8, at);
+    out += CodePointAt(utf8, at, length);
+    at += length;
+  }
+}
+
+// True when text holds what at offset at (a whole UTF-8 sequence matches only where a character
+// starts).
+bool At(std::string_view text, std::size_t at, std::string_view what) {
+  return at <= text.size() && text.size() - at >= what.size() &&
+         std::memcmp(text.data() + at, what.data(), what.size()) == 0;
+}
+
+bool StartsNote(std::string_view text, std::size_t at) {
+  return At(text, at, kSquareOpen) && At(text, at + kSquareOpen.size(), kSharp);
+}
+
+// For each ［ of text the ］ that closes it, counting brackets inside it, in the order of the ［.
+// One pass, so that a line of many open ［ costs no more than its length.
+void MatchBrackets(std::string_view text, std::vector<AozoraReader::BracketPair>& pairs,
+                   std::vector<std::size_t>& open) {
+  pairs.clear();
+  open.clear();
+  const char* const data = text.data();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const void* found = std::memchr(data + at, kSquareOpen[0], text.size() - at);
+    if (found == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    if (At(text, at, kSquareOpen)) {
+      open.push_back(pairs.size());
+      pairs.push_back({at, kNone});
+    } else if (At(text, at, kSquareClose) && !open.empty()) {
+      pairs[open.back()].close = at;
       open.pop_back();
     }
+    ++at;
   }
-  return close;
 }
 
-bool StartsNote(std::u32string_view line, std::size_t at) {
-  return at + 1 < line.size() && line[at] == U'［' && line[at + 1] == U'＃';
-}
-
-// The 》 that ends a reading starting at start (notes inside it skipped); kNone when another 《
-// or the end of the line comes first.
-std::size_t RubyEnd(std::u32string_view line, const std::vector<std::size_t>& brackets,
-                    std::size_t start) {
-  for (std::size_t k = start; k < line.size(); ++k) {
-    if (StartsNote(line, k) && brackets[k] != kNone) {
-      k = brackets[k];
-      continue;
-    }
-    if (line[k] == U'》') return k;
-    if (line[k] == U'《') return kNone;
-  }
-  return kNone;
+std::size_t CloseIn(const std::vector<AozoraReader::BracketPair>& pairs, std::size_t open) {
+  const auto it = std::lower_bound(
+      pairs.begin(), pairs.end(), open,
+      [](const AozoraReader::BracketPair& pair, std::size_t at) { return pair.open < at; });
+  return it != pairs.end() && it->open == open ? it->close : kNone;
 }
 
 // The composers ignore control characters other than tab, line feed and form feed, and 0x1A
 // ends their text: such a character of a text in Unicode would cut it short, even inside a
 // notation.
-bool IsDroppedControl(char32_t c) { return c < 0x20 && c != '\t' && c != '\f'; }
+bool IsDroppedControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\f'; }
 
 // A rule of dashes, as those around the legend block.
-bool IsRule(std::u32string_view line) {
-  while (!line.empty() && (line.back() == ' ' || line.back() == U'　')) line.remove_suffix(1);
-  if (line.size() < 10) return false;
-  return std::all_of(line.begin(), line.end(), [](char32_t c) { return c == '-' || c == U'－'; });
+bool IsRule(std::string_view line) {
+  constexpr std::string_view kWideSpace = "\u3000";
+  for (;;) {
+    if (!line.empty() && line.back() == ' ') {
+      line.remove_suffix(1);
+    } else if (line.size() >= kWideSpace.size() &&
+               line.substr(line.size() - kWideSpace.size()) == kWideSpace) {
+      line.remove_suffix(kWideSpace.size());
+    } else {
+      break;
+    }
+  }
+  constexpr std::string_view kWideDash = "－";
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < line.size(); ++characters) {
+    if (line[at] == '-') {
+      ++at;
+    } else if (At(line, at, kWideDash)) {
+      at += kWideDash.size();
+    } else {
+      return false;
+    }
+  }
+  return characters >= 10;
+}
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = kEveryByte * 0x80;
+
+std::uint64_t Load(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Whether a byte of word is below n (n at most 0x80), or is b.
+constexpr bool HasBelow(std::uint64_t word, unsigned n) {
+  return ((word - kEveryByte * n) & ~word & kHighBits) != 0;
+}
+constexpr bool HasByte(std::uint64_t word, unsigned b) { return HasBelow(word ^ (kEveryByte * b), 1); }
+
+// Where the run of text starting at from ends: at a control character other than tab, or at a
+// ※ (E2 80 BB), ［ (EF BC BB), ｜ (EF BD 9C) or 《 (E3 80 8A). Those are found by their last
+// byte, which is rare in Japanese text, eight bytes at a time.
+std::size_t RunEnd(std::string_view text, std::size_t from) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t at = from;
+  for (;;) {
+    while (at + 8 <= size) {
+      const std::uint64_t word = Load(data + at);
+      if (HasBelow(word, 0x20) || HasByte(word, 0xBB) || HasByte(word, 0x9C) ||
+          HasByte(word, 0x8A)) {
+        break;
+      }
+      at += 8;
+    }
+    const std::size_t stop = std::min(at + 8, size);
+    for (; at < stop; ++at) {
+      const auto c = static_cast<unsigned char>(data[at]);
+      if (c < 0x20) {
+        if (c != '\t') return at;
+        continue;
+      }
+      if ((c != 0xBB && c != 0x9C && c != 0x8A) || at < from + 2) continue;
+      const std::size_t start = at - 2;
+      if (At(text, start, kNoteMark) || At(text, start, kSquareOpen) ||
+          At(text, start, kRubyMarkText) || At(text, start, kReadingOpen)) {
+        return start;
+      }
+    }
+    if (at >= size) return size;
+  }
+}
+
+SourcePosition Shifted(SourcePosition at, std::size_t columns) {
+  at.column += columns;
+  return at;
 }
 
 }  // namespace
@@ -98,19 +233,28 @@ AozoraReader::~AozoraReader() = default;
 
 void AozoraReader::ReadLine(std::u32string_view line, std::uint64_t lineNumber,
                             std::uint64_t firstColumn, bool lineEnds) {
+  std::string utf8 = std::move(utf8Line_);
+  utf8.clear();
+  AppendUtf32(line, utf8);
+  ReadLine(std::string_view(utf8), lineNumber, firstColumn, lineEnds);
+  utf8Line_ = std::move(utf8);
+}
+
+void AozoraReader::ReadLine(std::string_view line, std::uint64_t lineNumber,
+                            std::uint64_t firstColumn, bool lineEnds) {
   if (legend_ == LegendState::kLooking) {
     if (lineNumber > kLegendStartLines) {
       legend_ = LegendState::kDone;
     } else if (lineEnds && IsRule(line)) {
       legend_ = LegendState::kInside;
-      held_.push_back({std::u32string(line), lineNumber});
-      heldCharacters_ = line.size();
+      held_.push_back({std::string(line), lineNumber});
+      heldCharacters_ = CountCharacters(line);
       return;
     }
   } else if (legend_ == LegendState::kInside) {
     if (lineEnds) {
-      held_.push_back({std::u32string(line), lineNumber});
-      heldCharacters_ += line.size();
+      held_.push_back({std::string(line), lineNumber});
+      heldCharacters_ += CountCharacters(line);
       if (line.find(kLegendMarker) != kNone) heldMarker_ = true;
       if (IsRule(line) && heldMarker_) {
         held_.clear();
@@ -145,132 +289,226 @@ void AozoraReader::Finish() {
   }
 }
 
-void AozoraReader::ReadBodyLine(std::u32string_view line, std::uint64_t lineNumber,
+std::string_view AozoraReader::TextOf(const Item& item) const {
+  const bool inArena = item.kind == Item::kGaiji || item.kind == Item::kRuby;
+  return std::string_view(inArena ? std::string_view(arena_) : line_).substr(item.begin, item.size);
+}
+
+std::size_t AozoraReader::CloseOf(std::size_t open) {
+  if (!bracketsFound_) {
+    MatchBrackets(line_, brackets_, openBrackets_);
+    bracketsFound_ = true;
+  }
+  return CloseIn(brackets_, open);
+}
+
+// The 》 that ends a reading starting at start (notes inside it skipped); kNone when another 《
+// or the end of the line comes first.
+std::size_t AozoraReader::RubyEnd(std::size_t start) {
+  const std::string_view line = line_;
+  for (std::size_t k = start; k < line.size();) {
+    const auto c = static_cast<unsigned char>(line[k]);
+    if (c != 0xE3 && c != 0xEF) {  // the leads of 《 and 》, and of ［
+      ++k;
+      continue;
+    }
+    if (StartsNote(line, k)) {
+      if (const std::size_t close = CloseOf(k); close != kNone) {
+        k = close + kSquareClose.size();
+        continue;
+      }
+    }
+    if (At(line, k, kReadingClose)) return k;
+    if (At(line, k, kReadingOpen)) return kNone;
+    ++k;
+  }
+  return kNone;
+}
+
+void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
                                 std::uint64_t firstColumn, bool lineEnds) {
+  line_ = line;
+  bracketsFound_ = false;
+  arena_.clear();
   // Ranges still open at the end of the last line go on from the start of this one.
   for (const Structure& carried : carriedRanges_) {
     const int id = AddStructure(carried);
     Item open;
     open.kind = Item::kOpen;
     open.structure = id;
-    items_.push_back(std::move(open));
+    items_.push_back(open);
     openRanges_.push_back(id);
   }
   carriedRanges_.clear();
 
-  const auto at = [&](std::size_t i) { return SourcePosition{lineNumber, firstColumn + i}; };
-  const std::vector<std::size_t> brackets = MatchBrackets(line);
+  const auto at = [&](std::size_t column) { return SourcePosition{lineNumber, firstColumn + column}; };
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(line.data());
+  const std::size_t size = line.size();
   std::size_t i = 0;
-  while (i < line.size()) {
-    const char32_t c = line[i];
-    if (c == U'※' && StartsNote(line, i + 1)) {
-      const std::size_t end = brackets[i + 1];
+  std::size_t column = 0;  // characters before i
+  const auto advanceTo = [&](std::size_t to) {
+    column += CountCharacters(line.substr(i, to - i));
+    i = to;
+  };
+  while (i < size) {
+    // A run of text: up to a control character or a ※, ［, ｜ or 《.
+    const std::size_t runStart = i;
+    i = RunEnd(line, i);
+    const std::size_t runCharacters = CountCharacters(line.substr(runStart, i - runStart));
+    column += runCharacters;
+    if (i > runStart) AddText(runStart, i - runStart, runCharacters, at(column - runCharacters));
+    if (i >= size) break;
+
+    if (At(line, i, kNoteMark) && StartsNote(line, i + kNoteMark.size())) {
+      const std::size_t open = i + kNoteMark.size();
+      const std::size_t end = CloseOf(open);
       if (end != kNone) {
-        AddGaiji(line.substr(i + 3, end - i - 3), at(i));
-        i = end + 1;
+        const std::size_t noteStart = open + kSquareOpen.size() + kSharp.size();
+        AddGaiji(line.substr(noteStart, end - noteStart), at(column));
+        advanceTo(end + kSquareClose.size());
         continue;
       }
     }
     if (StartsNote(line, i)) {
-      const std::size_t end = brackets[i];
+      const std::size_t end = CloseOf(i);
       if (end != kNone) {
-        AddNote(line.substr(i + 2, end - i - 2), at(i));
-        i = end + 1;
+        const std::size_t noteStart = i + kSquareOpen.size() + kSharp.size();
+        AddNote(line.substr(noteStart, end - noteStart), at(column));
+        advanceTo(end + kSquareClose.size());
         continue;
       }
     }
-    if (c == U'｜') {
-      AddRubyMark(at(i));
-      ++i;
+    if (At(line, i, kRubyMarkText)) {
+      AddRubyMark(i, at(column));
+      i += kRubyMarkText.size();
+      ++column;
       continue;
     }
-    if (c == U'《') {
-      const std::size_t close = RubyEnd(line, brackets, i + 1);
-      if (close != kNone && close > i + 1) {
-        const std::u32string_view written = line.substr(i + 1, close - i - 1);
-        std::u32string reading = ResolveNotes(written, at(i + 1), /*warn=*/false);
-        if (!reading.empty() && AddRuby(reading)) {
-          if (written.find(U'※') != kNone) ResolveNotes(written, at(i + 1), /*warn=*/true);
-          i = close + 1;
+    if (At(line, i, kReadingOpen)) {
+      const std::size_t start = i + kReadingOpen.size();
+      const std::size_t close = RubyEnd(start);
+      if (close != kNone && close > start) {
+        const std::string_view written = line.substr(start, close - start);
+        const std::size_t readingBegin = arena_.size();
+        ResolveNotes(written, at(column + 1), /*warn=*/false, arena_);
+        const std::size_t readingSize = arena_.size() - readingBegin;
+        if (readingSize > 0 && AddRuby(readingBegin, readingSize)) {
+          if (written.find(kNoteMark) != kNone) {
+            unused_.clear();
+            ResolveNotes(written, at(column + 1), /*warn=*/true, unused_);
+          }
+          advanceTo(close + kReadingClose.size());
           continue;
         }
-        if (!reading.empty()) {
-          warnings_.Add(at(i), [&] {
-            return "《" + ToUtf8(reading) + "》 has no base text before it; kept as text";
+        if (readingSize > 0) {
+          warnings_.Add(at(column), [&] {
+            return "《" + arena_.substr(readingBegin, readingSize) +
+                   "》 has no base text before it; kept as text";
           });
         }
       }
-      AddText(c, at(i));
-      ++i;
+      AddText(i, kReadingOpen.size(), 1, at(column));
+      i += kReadingOpen.size();
+      ++column;
       continue;
     }
-    if (c == U'\f') {
+    const std::size_t length = LengthAt(line, i);
+    if (bytes[i] == '\f') {
       Item pageBreak;
       pageBreak.kind = Item::kPageBreak;
-      items_.push_back(std::move(pageBreak));
-      ++i;
-      continue;
+      items_.push_back(pageBreak);
+    } else if (!IsDroppedControl(bytes[i])) {
+      AddText(i, length, 1, at(column));
     }
-    if (!IsDroppedControl(c)) AddText(c, at(i));
-    ++i;
+    i += length;
+    ++column;
   }
   FlushLine(lineEnds);
 }
 
-void AozoraReader::AddText(char32_t c, SourcePosition at) {
+void AozoraReader::AddText(std::size_t begin, std::size_t size, std::size_t characters,
+                           SourcePosition at) {
   lineHasContent_ = true;
   if (!items_.empty()) {
     Item& last = items_.back();
+    // Side by side in the source: the bytes follow on too.
     if (last.kind == Item::kText && last.at.line == at.line &&
-        last.at.column + last.text.size() == at.column) {
-      last.text += c;
+        last.at.column + last.characters == at.column) {
+      last.size += size;
+      last.characters += characters;
       return;
     }
   }
   Item item;
   item.kind = Item::kText;
-  item.text = std::u32string(1, c);
+  item.begin = begin;
+  item.size = size;
+  item.characters = characters;
   item.at = at;
-  items_.push_back(std::move(item));
+  items_.push_back(item);
 }
 
-void AozoraReader::AddGaiji(std::u32string_view note, SourcePosition at) {
+void AozoraReader::AddGaiji(std::string_view note, SourcePosition at) {
   lineHasContent_ = true;
-  GaijiCharacter gaiji = gaiji_.Read(note);
+  ToUtf32(note, note32_);
+  const GaijiCharacter gaiji = gaiji_.Read(note32_);
   if (gaiji.character.empty()) {
     warnings_.Add(at, [&] {
-      return "※［＃" + ToUtf8(note) + "］ gives no character code; written as 〓";
+      return "※［＃" + std::string(note) + "］ gives no character code; written as 〓";
     });
   }
   Item item;
   item.kind = Item::kGaiji;
-  item.text = std::move(gaiji.character);
-  item.extra = std::move(gaiji.description);
+  item.begin = arena_.size();
+  AppendUtf32(gaiji.character, arena_);
+  item.size = arena_.size() - item.begin;
+  item.characters = gaiji.character.size();
+  item.extraBegin = arena_.size();
+  AppendUtf32(gaiji.description, arena_);
+  item.extraSize = arena_.size() - item.extraBegin;
   item.at = at;
-  items_.push_back(std::move(item));
+  items_.push_back(item);
 }
 
-void AozoraReader::AddRubyMark(SourcePosition at) {
+void AozoraReader::AddRubyMark(std::size_t begin, SourcePosition at) {
   lineHasContent_ = true;
   // Only the last ｜ starts a base: an earlier one that began none is a character of the text.
   for (auto it = items_.rbegin(); rubyMarkPending_ && it != items_.rend(); ++it) {
     if (it->kind == Item::kRubyMark) {
       it->kind = Item::kText;
-      it->text = U"｜";
+      it->characters = 1;
       break;
     }
   }
   rubyMarkPending_ = true;
   Item mark;
   mark.kind = Item::kRubyMark;
+  mark.begin = begin;
+  mark.size = kRubyMarkText.size();
   mark.at = at;
-  items_.push_back(std::move(mark));
+  items_.push_back(mark);
 }
 
-bool AozoraReader::AddRuby(std::u32string reading) {
+bool AozoraReader::AddRuby(std::size_t readingBegin, std::size_t readingSize) {
   Item ruby;
   ruby.kind = Item::kRuby;
-  ruby.extra = std::move(reading);
+  ruby.extraBegin = readingBegin;
+  ruby.extraSize = readingSize;
+  ruby.begin = arena_.size();
+  // Appends an item's text to the base; a character written as a note without code shows as 〓.
+  const auto addToBase = [&](const Item& item, std::size_t from) {
+    if (item.kind == Item::kGaiji && item.size == 0) {
+      arena_ += kGeta;
+      ruby.characters += 1;
+    } else if (item.kind == Item::kGaiji) {
+      arena_.append(arena_, item.begin, item.size);
+      ruby.characters += item.characters;
+    } else {
+      const std::string_view text = line_.substr(item.begin + from, item.size - from);
+      arena_ += text;
+      ruby.characters += CountCharacters(text);
+    }
+  };
 
   std::size_t mark = kNone;
   for (std::size_t k = items_.size(); rubyMarkPending_ && k-- > 0;) {
@@ -281,29 +519,31 @@ bool AozoraReader::AddRuby(std::u32string reading) {
   }
   if (mark != kNone) {
     // ｜base《reading》: the base is every character after the ｜; notes between stay before it.
-    std::vector<Item> others;
+    others_.clear();
+    bool empty = true;
     for (std::size_t k = mark + 1; k < items_.size(); ++k) {
-      Item& item = items_[k];
+      const Item& item = items_[k];
       if (item.kind == Item::kText || item.kind == Item::kGaiji) {
-        if (ruby.text.empty()) ruby.at = item.at;
-        ruby.text += item.kind == Item::kGaiji && item.text.empty() ? std::u32string(1, kGeta)
-                                                                    : item.text;
+        if (empty) ruby.at = item.at;
+        empty = false;
+        addToBase(item, 0);
       } else {
-        others.push_back(std::move(item));
+        others_.push_back(item);
       }
     }
-    if (ruby.text.empty()) return false;
+    if (empty) return false;
+    ruby.size = arena_.size() - ruby.begin;
     rubyMarkPending_ = false;
     items_.resize(mark);
-    for (Item& item : others) items_.push_back(std::move(item));
-    items_.push_back(std::move(ruby));
+    items_.insert(items_.end(), others_.begin(), others_.end());
+    items_.push_back(ruby);
     return true;
   }
 
   // Without ｜: the run of kanji (a character written as a note counting as one) right before
   // 《, else the run of the class of the character right before it.
   std::size_t startItem = items_.size();
-  std::size_t startOffset = 0;
+  std::size_t startOffset = 0;  // bytes
   for (std::size_t k = items_.size(); k-- > 0;) {
     const Item& item = items_[k];
     if (item.kind == Item::kGaiji) {
@@ -311,9 +551,14 @@ bool AozoraReader::AddRuby(std::u32string reading) {
       continue;
     }
     if (item.kind != Item::kText) break;
-    std::size_t run = item.text.size();
-    while (run > 0 && IsBaseKanji(item.text[run - 1])) --run;
-    if (run == item.text.size()) break;
+    const std::string_view text = TextOf(item);
+    std::size_t run = text.size();
+    while (run > 0) {
+      const std::size_t previous = PreviousCharacter(text, run);
+      if (!IsBaseKanji(CodePointAt(text, previous, run - previous))) break;
+      run = previous;
+    }
+    if (run == text.size()) break;
     startItem = k;
     startOffset = run;
     if (run > 0) break;
@@ -323,72 +568,83 @@ bool AozoraReader::AddRuby(std::u32string reading) {
     for (std::size_t k = items_.size(); k-- > 0;) {
       const Item& item = items_[k];
       if (item.kind != Item::kText) break;
-      std::size_t run = item.text.size();
-      while (run > 0 && (BaseClassesOf(item.text[run - 1]) & classes) != 0) {
-        classes &= BaseClassesOf(item.text[run - 1]);
-        --run;
+      const std::string_view text = TextOf(item);
+      std::size_t run = text.size();
+      while (run > 0) {
+        const std::size_t previous = PreviousCharacter(text, run);
+        const std::uint8_t classesOf = BaseClassesOf(CodePointAt(text, previous, run - previous));
+        if ((classesOf & classes) == 0) break;
+        classes &= classesOf;
+        run = previous;
       }
-      if (run == item.text.size()) break;
+      if (run == text.size()) break;
       startItem = k;
       startOffset = run;
       if (run > 0) break;
     }
   }
   if (startItem == items_.size()) return false;
-  ruby.at = Shifted(items_[startItem].at, startOffset);
+  const std::size_t startCharacters = CountCharacters(TextOf(items_[startItem]).substr(0, startOffset));
+  ruby.at = Shifted(items_[startItem].at, startCharacters);
   for (std::size_t k = startItem; k < items_.size(); ++k) {
-    const Item& item = items_[k];
-    if (item.kind == Item::kGaiji) {
-      ruby.text += item.text.empty() ? std::u32string(1, kGeta) : item.text;
-    } else {
-      ruby.text += std::u32string_view(item.text).substr(k == startItem ? startOffset : 0);
-    }
+    addToBase(items_[k], k == startItem ? startOffset : 0);
   }
+  ruby.size = arena_.size() - ruby.begin;
   if (startOffset > 0) {
-    items_[startItem].text.resize(startOffset);
+    items_[startItem].size = startOffset;
+    items_[startItem].characters = startCharacters;
     items_.resize(startItem + 1);
   } else {
     items_.resize(startItem);
   }
-  items_.push_back(std::move(ruby));
+  items_.push_back(ruby);
   return true;
 }
 
-std::u32string AozoraReader::ResolveNotes(std::u32string_view text, SourcePosition at, bool warn) {
-  std::u32string resolved;
-  const std::vector<std::size_t> brackets = MatchBrackets(text);
+void AozoraReader::ResolveNotes(std::string_view text, SourcePosition at, bool warn,
+                                std::string& out) {
+  MatchBrackets(text, noteBrackets_, openBrackets_);
   std::size_t i = 0;
+  std::size_t column = 0;
   while (i < text.size()) {
-    if (text[i] == U'※' && StartsNote(text, i + 1)) {
-      const std::size_t end = brackets[i + 1];
+    if (At(text, i, kNoteMark) && StartsNote(text, i + kNoteMark.size())) {
+      const std::size_t open = i + kNoteMark.size();
+      const std::size_t end = CloseIn(noteBrackets_, open);
       if (end != kNone) {
-        const std::u32string_view note = text.substr(i + 3, end - i - 3);
-        const GaijiCharacter gaiji = gaiji_.Read(note);
+        const std::size_t noteStart = open + kSquareOpen.size() + kSharp.size();
+        const std::string_view note = text.substr(noteStart, end - noteStart);
+        ToUtf32(note, note32_);
+        const GaijiCharacter gaiji = gaiji_.Read(note32_);
         if (gaiji.character.empty()) {
-          resolved += kGeta;
+          out += kGeta;
           if (warn) {
-            warnings_.Add(Shifted(at, i), [&] {
-              return "※［＃" + ToUtf8(note) + "］ gives no character code; written as 〓";
+            warnings_.Add(Shifted(at, column), [&] {
+              return "※［＃" + std::string(note) + "］ gives no character code; written as 〓";
             });
           }
         } else {
-          resolved += gaiji.character;
+          AppendUtf32(gaiji.character, out);
         }
-        i = end + 1;
+        const std::size_t next = end + kSquareClose.size();
+        column += CountCharacters(text.substr(i, next - i));
+        i = next;
         continue;
       }
     }
     if (StartsNote(text, i)) {
-      const std::size_t end = brackets[i];
+      const std::size_t end = CloseIn(noteBrackets_, i);
       if (end != kNone) {
-        i = end + 1;
+        const std::size_t next = end + kSquareClose.size();
+        column += CountCharacters(text.substr(i, next - i));
+        i = next;
         continue;
       }
     }
-    if (!IsDroppedControl(text[i])) resolved += text[i];
-    ++i;
+    const std::size_t length = LengthAt(text, i);
+    if (!IsDroppedControl(static_cast<unsigned char>(text[i]))) out += text.substr(i, length);
+    i += length;
+    ++column;
   }
-  return resolved;
 }
 
 int AozoraReader::AddStructure(const Structure& structure) {
@@ -396,9 +652,10 @@ int AozoraReader::AddStructure(const Structure& structure) {
   return static_cast<int>(structures_.size() - 1);
 }
 
-void AozoraReader::AddNote(std::u32string_view note, SourcePosition at) {
+void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
   lineHasNote_ = true;
-  const AozoraNote read = ReadAozoraNote(note);
+  ToUtf32(note, note32_);
+  const AozoraNote read = ReadAozoraNote(note32_);
   std::vector<BlockEvent>& blockEvents = lineHasContent_ ? blockAfter_ : blockBefore_;
   switch (read.kind) {
     case NoteKind::kIgnored:
@@ -407,19 +664,24 @@ void AozoraReader::AddNote(std::u32string_view note, SourcePosition at) {
       Item pageBreak;
       pageBreak.kind = Item::kPageBreak;
       pageBreak.pageBreak = read.pageBreak;
-      items_.push_back(std::move(pageBreak));
+      items_.push_back(pageBreak);
       return;
     }
-    case NoteKind::kNamedStructure:
-      AddNamedStructure(read.structure, ResolveNotes(read.named, at, /*warn=*/false));
+    case NoteKind::kNamedStructure: {
+      std::string named;
+      AppendUtf32(read.named, named);
+      named_.clear();
+      ResolveNotes(named, at, /*warn=*/false, named_);
+      AddNamedStructure(read.structure, named_);
       return;
+    }
     case NoteKind::kRangeStart:
     case NoteKind::kLineIndent: {
       Item open;
       open.kind = Item::kOpen;
       open.structure = AddStructure(read.structure);
       if (read.kind == NoteKind::kRangeStart) openRanges_.push_back(open.structure);
-      items_.push_back(std::move(open));
+      items_.push_back(open);
       return;
     }
     case NoteKind::kRangeEnd:
@@ -428,7 +690,7 @@ void AozoraReader::AddNote(std::u32string_view note, SourcePosition at) {
           Item close;
           close.kind = Item::kClose;
           close.structure = openRanges_[k];
-          items_.push_back(std::move(close));
+          items_.push_back(close);
           openRanges_.erase(openRanges_.begin() + static_cast<std::ptrdiff_t>(k));
           break;
         }
@@ -447,58 +709,71 @@ void AozoraReader::AddNote(std::u32string_view note, SourcePosition at) {
   }
 }
 
+// Cuts a text item in two at offset (bytes).
+void AozoraReader::SplitText(std::size_t k, std::size_t offset) {
+  Item& item = items_[k];
+  const std::size_t characters = CountCharacters(TextOf(item).substr(0, offset));
+  Item rest = item;
+  rest.begin = item.begin + offset;
+  rest.size = item.size - offset;
+  rest.characters = item.characters - characters;
+  rest.at = Shifted(item.at, characters);
+  item.size = offset;
+  item.characters = characters;
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(k + 1), rest);
+}
+
 // 「named」 names the last text of the line that reads so: the structure opens before it and
 // closes after it. A boundary inside a ruby base or a character written as a note takes it whole.
-void AozoraReader::AddNamedStructure(const Structure& structure, std::u32string_view named) {
+void AozoraReader::AddNamedStructure(const Structure& structure, std::string_view named) {
   if (named.empty()) return;
   // The text is looked for among the last kNamedLookBehind characters of the line or so.
+  const std::size_t namedCharacters = CountCharacters(named);
   std::size_t first = items_.size();
-  for (std::size_t seen = 0; first > 0 && seen < named.size() + kNamedLookBehind;) {
+  for (std::size_t seen = 0; first > 0 && seen < namedCharacters + kNamedLookBehind;) {
     --first;
-    seen += items_[first].text.size();
+    seen += items_[first].characters;
   }
-  std::u32string flat;
-  std::vector<std::pair<std::size_t, std::size_t>> where;  // item and offset of each character
+  flat_.clear();
+  flatPieces_.clear();
   for (std::size_t k = first; k < items_.size(); ++k) {
     const Item& item = items_[k];
     if (item.kind != Item::kText && item.kind != Item::kGaiji && item.kind != Item::kRuby) continue;
-    const std::u32string_view shown =
-        item.kind == Item::kGaiji && item.text.empty() ? U"〓" : std::u32string_view(item.text);
-    for (std::size_t offset = 0; offset < shown.size(); ++offset) {
-      flat += shown[offset];
-      where.emplace_back(k, offset);
-    }
+    flatPieces_.push_back({k, flat_.size()});
+    flat_ += item.kind == Item::kGaiji && item.size == 0 ? kGeta : TextOf(item);
   }
-  const std::size_t found = flat.rfind(named);
+  // Valid UTF-8 matches only where characters start, so the bytes tell where the characters are.
+  const std::size_t found = flat_.rfind(named);
   if (found == kNone) return;
-  const auto [startItem, startOffset] = where[found];
-  const auto [endItem, endOffset] = where[found + named.size() - 1];
-
-  const auto split = [&](std::size_t k, std::size_t offset) {
-    Item rest;
-    rest.kind = Item::kText;
-    rest.text = items_[k].text.substr(offset);
-    rest.at = Shifted(items_[k].at, offset);
-    items_[k].text.resize(offset);
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(k + 1), std::move(rest));
+  const auto pieceOf = [&](std::size_t offset) {
+    return *(std::upper_bound(flatPieces_.begin(), flatPieces_.end(), offset,
+                              [](std::size_t at, const FlatPiece& piece) { return at < piece.start; }) -
+             1);
   };
+  const FlatPiece startPiece = pieceOf(found);
+  const FlatPiece endPiece = pieceOf(found + named.size() - 1);
+  const std::size_t startItem = startPiece.item;
+  const std::size_t startOffset = found - startPiece.start;
+  const std::size_t endItem = endPiece.item;
+  const std::size_t endOffset = found + named.size() - endPiece.start;  // just past the text
+
   const int id = AddStructure(structure);
-  if (items_[endItem].kind == Item::kText && endOffset + 1 < items_[endItem].text.size()) {
-    split(endItem, endOffset + 1);
+  if (items_[endItem].kind == Item::kText && endOffset < items_[endItem].size) {
+    SplitText(endItem, endOffset);
   }
   Item close;
   close.kind = Item::kClose;
   close.structure = id;
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(endItem + 1), std::move(close));
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(endItem + 1), close);
   std::size_t openAt = startItem;
   if (items_[startItem].kind == Item::kText && startOffset > 0) {
-    split(startItem, startOffset);
+    SplitText(startItem, startOffset);
     openAt = startItem + 1;
   }
   Item open;
   open.kind = Item::kOpen;
   open.structure = id;
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(openAt), std::move(open));
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(openAt), open);
 }
 
 // Hands the line to the sink. Structures open lazily, right before the first text inside them,
@@ -513,7 +788,8 @@ void AozoraReader::FlushLine(bool lineEnds) {
     }
   }
 
-  std::vector<int> open;  // structures open in the line, innermost last
+  std::vector<int>& open = open_;  // structures open in the line, innermost last
+  open.clear();
   std::size_t shown = 0;  // how many of them, from the outermost, the sink has been told of
   const auto showOpen = [&] {
     for (; shown < open.size(); ++shown) sink_.Open(structures_[open[shown]]);
@@ -525,19 +801,21 @@ void AozoraReader::FlushLine(bool lineEnds) {
     switch (item.kind) {
       case Item::kText:
         showOpen();
-        sink_.Text(ToUtf8(item.text), item.at);
+        sink_.Text(TextOf(item), item.at);
         break;
       case Item::kRubyMark:
         showOpen();
-        sink_.Text(ToUtf8(U"｜"), item.at);
+        sink_.Text(kRubyMarkText, item.at);
         break;
       case Item::kGaiji:
         showOpen();
-        sink_.Gaiji(ToUtf8(item.text), ToUtf8(item.extra), item.at);
+        sink_.Gaiji(TextOf(item), std::string_view(arena_).substr(item.extraBegin, item.extraSize),
+                    item.at);
         break;
       case Item::kRuby:
         showOpen();
-        sink_.Ruby(ToUtf8(item.text), ToUtf8(item.extra), item.at);
+        sink_.Ruby(TextOf(item), std::string_view(arena_).substr(item.extraBegin, item.extraSize),
+                   item.at);
         break;
       case Item::kOpen:
         open.push_back(item.structure);

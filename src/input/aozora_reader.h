@@ -9,6 +9,8 @@
 //
 // Memory stays flat: a line is kept until its end (so that a note may name text before it on the
 // same line), the legend block is kept up to kLongestLegend characters, nothing else is kept.
+// Lines are read as UTF-8, as they come: the runs of text between notations pass through whole.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,7 +23,7 @@
 namespace zelvane {
 
 //   AozoraReader reader(sink, warnings);
-//   reader.ReadLine(U"吾輩《わがはい》は猫である", 1, 1, true);
+//   reader.ReadLine("吾輩《わがはい》は猫である", 1, 1, true);
 //   reader.Finish();
 //   // sink: Ruby("吾輩", "わがはい"), Text("は猫である"), LineEnd()
 class AozoraReader {
@@ -34,12 +36,22 @@ class AozoraReader {
   AozoraReader(const AozoraReader&) = delete;
   AozoraReader& operator=(const AozoraReader&) = delete;
 
-  // One line without its line end; lineEnds is false where a line longer than the caller keeps
-  // at once was cut, to go on in the next call (whose firstColumn follows on).
+  // One line without its line end, in valid UTF-8; lineEnds is false where a line longer than the
+  // caller keeps at once was cut, to go on in the next call (whose firstColumn follows on).
+  // Columns count characters.
+  void ReadLine(std::string_view line, std::uint64_t lineNumber, std::uint64_t firstColumn,
+                bool lineEnds);
+  // The same line as code points.
   void ReadLine(std::u32string_view line, std::uint64_t lineNumber, std::uint64_t firstColumn,
                 bool lineEnds);
   // The text ended.
   void Finish();
+
+  // A ［ of a line and the ］ that closes it (npos when the line leaves it open), as offsets.
+  struct BracketPair {
+    std::size_t open;
+    std::size_t close;
+  };
 
  private:
   struct Item;
@@ -47,19 +59,29 @@ class AozoraReader {
     bool open;
     Structure structure;
   };
+  struct FlatPiece {
+    std::size_t item;
+    std::size_t start;  // offset in flat_
+  };
 
-  void ReadBodyLine(std::u32string_view line, std::uint64_t lineNumber,
-                    std::uint64_t firstColumn, bool lineEnds);
+  void ReadBodyLine(std::string_view line, std::uint64_t lineNumber, std::uint64_t firstColumn,
+                    bool lineEnds);
   void ReplayLegend();
 
-  void AddText(char32_t c, SourcePosition at);
-  void AddGaiji(std::u32string_view note, SourcePosition at);
-  void AddRubyMark(SourcePosition at);
-  bool AddRuby(std::u32string reading);
-  void AddNote(std::u32string_view note, SourcePosition at);
-  void AddNamedStructure(const Structure& structure, std::u32string_view named);
+  std::string_view TextOf(const Item& item) const;
+  std::size_t CloseOf(std::size_t open);
+  std::size_t RubyEnd(std::size_t start);
+  void AddText(std::size_t begin, std::size_t size, std::size_t characters, SourcePosition at);
+  void AddGaiji(std::string_view note, SourcePosition at);
+  void AddRubyMark(std::size_t begin, SourcePosition at);
+  bool AddRuby(std::size_t readingBegin, std::size_t readingSize);
+  void AddNote(std::string_view note, SourcePosition at);
+  void AddNamedStructure(const Structure& structure, std::string_view named);
   int AddStructure(const Structure& structure);
-  std::u32string ResolveNotes(std::u32string_view text, SourcePosition at, bool warn);
+  // Appends text to out with each character written as a note resolved and the other notes and
+  // dropped control characters left out.
+  void ResolveNotes(std::string_view text, SourcePosition at, bool warn, std::string& out);
+  void SplitText(std::size_t item, std::size_t offset);
   void FlushLine(bool lineEnds);
 
   TextEventSink& sink_;
@@ -67,7 +89,11 @@ class AozoraReader {
   GaijiReader gaiji_;
 
   // The current line.
+  std::string_view line_;
   std::vector<Item> items_;
+  std::string arena_;  // the text of kGaiji and kRuby items, which is not the line's
+  std::vector<BracketPair> brackets_;
+  bool bracketsFound_ = false;
   std::vector<Structure> structures_;  // of the current line's Open and Close items
   std::vector<int> openRanges_;        // structures opened by a range note, not yet ended
   std::vector<BlockEvent> blockBefore_;
@@ -75,6 +101,18 @@ class AozoraReader {
   bool lineHasNote_ = false;
   bool lineHasContent_ = false;
   bool rubyMarkPending_ = false;  // a ｜ waits for its reading
+
+  // Room kept from line to line.
+  std::vector<BracketPair> noteBrackets_;
+  std::vector<std::size_t> openBrackets_;
+  std::vector<Item> others_;
+  std::vector<int> open_;
+  std::string flat_;
+  std::vector<FlatPiece> flatPieces_;
+  std::string named_;
+  std::string unused_;
+  std::u32string note32_;
+  std::string utf8Line_;
 
   // Across lines.
   std::vector<Structure> carriedRanges_;  // ranges still open at the end of the last line
@@ -85,7 +123,7 @@ class AozoraReader {
   enum class LegendState { kLooking, kInside, kDone };
   LegendState legend_ = LegendState::kLooking;
   struct HeldLine {
-    std::u32string text;
+    std::string text;
     std::uint64_t lineNumber;
   };
   std::vector<HeldLine> held_;

@@ -180,6 +180,17 @@ std::string DescribeBadBytes(std::string_view bytes, TextEncoding encoding) {
   return text + "; written as 〓";
 }
 
+// The bytes of the first count characters of valid UTF-8.
+std::size_t BytesOfCharacters(std::string_view utf8, std::size_t count) {
+  std::size_t bytes = 0;
+  for (; bytes < utf8.size(); ++bytes) {
+    if ((static_cast<unsigned char>(utf8[bytes]) & 0xC0) != 0x80 && count-- == 0) break;
+  }
+  return bytes;
+}
+
+constexpr std::string_view kGetaUtf8 = "\xE3\x80\x93";  // 〓
+
 // Cuts the decoded characters into lines and hands each to the notation's reader.
 class Importer final : public DecodedTextSink {
  public:
@@ -205,6 +216,19 @@ class Importer final : public DecodedTextSink {
     }
   }
 
+  void Characters(std::string_view utf8, std::size_t count) override {
+    afterCarriageReturn_ = false;
+    while (lineCharacters_ + count >= kLongestLine) {
+      const std::size_t taken = kLongestLine - lineCharacters_;
+      const std::size_t bytes = BytesOfCharacters(utf8, taken);
+      Add(utf8.substr(0, bytes), taken);
+      EndLine(false);
+      utf8.remove_prefix(bytes);
+      count -= taken;
+    }
+    if (count > 0) Add(utf8, count);
+  }
+
   void Character(char32_t codePoint, std::string_view bytes) override {
     if (afterCarriageReturn_) {
       afterCarriageReturn_ = false;
@@ -215,32 +239,40 @@ class Importer final : public DecodedTextSink {
       EndLine(true);
       return;
     }
-    line_ += codePoint;
+    AppendUtf8(codePoint, line_);
+    ++lineCharacters_;
     if (copyBytes_) lineBytes_ += bytes;
-    if (line_.size() >= kLongestLine) EndLine(false);
+    if (lineCharacters_ >= kLongestLine) EndLine(false);
   }
 
   void BadBytes(std::string_view bytes) override {
     afterCarriageReturn_ = false;
-    warnings_.Add({lineNumber_, firstColumn_ + line_.size()},
+    warnings_.Add({lineNumber_, firstColumn_ + lineCharacters_},
                   [&] { return DescribeBadBytes(bytes, detected_.encoding); });
-    line_ += U'〓';
+    line_ += kGetaUtf8;
+    ++lineCharacters_;
     if (copyBytes_) lineBytes_ += kGetaMark;
-    if (line_.size() >= kLongestLine) EndLine(false);
+    if (lineCharacters_ >= kLongestLine) EndLine(false);
   }
 
   void Finish() {
-    if (!line_.empty()) EndLine(false);
+    if (lineCharacters_ > 0) EndLine(false);
     if (reader_) reader_->Finish();
     if (asTyped_) asTyped_->Finish();
   }
 
  private:
+  void Add(std::string_view utf8, std::size_t count) {
+    line_ += utf8;
+    lineCharacters_ += count;
+    if (copyBytes_) lineBytes_ += utf8;
+  }
+
   // lineEnds false: the line is cut here (too long, or the text ends without a line end).
   void EndLine(bool lineEnds) {
     const SourcePosition start{lineNumber_, firstColumn_};
     if (reader_) {
-      reader_->ReadLine(line_, start.line, start.column, lineEnds);
+      reader_->ReadLine(std::string_view(line_), start.line, start.column, lineEnds);
     } else {
       WriteZelvaneLine(start, lineEnds);
     }
@@ -248,9 +280,10 @@ class Importer final : public DecodedTextSink {
       ++lineNumber_;
       firstColumn_ = 1;
     } else {
-      firstColumn_ += line_.size();
+      firstColumn_ += lineCharacters_;
     }
     line_.clear();
+    lineCharacters_ = 0;
     lineBytes_.clear();
   }
 
@@ -258,22 +291,18 @@ class Importer final : public DecodedTextSink {
     if (copyBytes_) {
       out_.Write(lineBytes_);
     } else {
-      utf8_.clear();
-      for (const char32_t c : line_) AppendUtf8(c, utf8_);
-      sjis_.clear();
       unmappable_.clear();
-      encoder_.Encode(utf8_, sjis_, unmappable_);
+      const std::string_view sjis = encoder_.Encoded(line_, unmappable_);
       for (const UnmappableCharacter& missing : unmappable_) {
         warnings_.Add({start.line, start.column + missing.index}, [&] {
           return NameCharacter(missing.codePoint) + " has no Shift-JIS form; written as 〓";
         });
       }
-      out_.Write(sjis_);
+      out_.Write(sjis);
     }
     if (lineEnds) out_.WriteByte('\n');
     if (asTyped_) {
-      lineUtf8_.clear();
-      for (const char32_t c : line_) AppendUtf8(c, lineUtf8_);
+      lineUtf8_ = line_;
       if (lineEnds) lineUtf8_.push_back('\n');
       asTyped_->Feed(lineUtf8_);
     }
@@ -291,13 +320,12 @@ class Importer final : public DecodedTextSink {
   std::string lineUtf8_;
   ShiftJisEncoder encoder_;
 
-  std::u32string line_;
+  std::string line_;  // UTF-8
+  std::size_t lineCharacters_ = 0;
   std::string lineBytes_;
   std::uint64_t lineNumber_ = 1;
   std::uint64_t firstColumn_ = 1;
   bool afterCarriageReturn_ = false;
-  std::string utf8_;
-  std::string sjis_;
   std::vector<UnmappableCharacter> unmappable_;
 };
 

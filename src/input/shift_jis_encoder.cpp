@@ -1,54 +1,142 @@
 #include "input/shift_jis_encoder.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace zelvane {
 namespace {
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
-
-char32_t DecodeUtf8At(std::string_view utf8, std::size_t at, std::size_t length) {
-  const auto lead = static_cast<unsigned char>(utf8[at]);
-  char32_t codePoint = length == 1 ? lead : lead & (0x3F >> (length - 1));
-  for (std::size_t k = 1; k < length && at + k < utf8.size(); ++k) {
-    codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+// The code Encode keeps for a form given as bytes; 0 for none.
+std::uint16_t CodeOf(std::string_view form) {
+  if (form.size() == 1) return static_cast<std::uint16_t>(0x0100 | static_cast<unsigned char>(form[0]));
+  if (form.size() == 2) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(form[0]) << 8 |
+                                      static_cast<unsigned char>(form[1]));
   }
-  return codePoint;
+  return 0;
 }
 
 }  // namespace
 
 ShiftJisEncoder::ShiftJisEncoder() : toShiftJis_("UTF-8", "CP932") {}
 
-void ShiftJisEncoder::Encode(std::string_view utf8, std::string& out,
-                             std::vector<UnmappableCharacter>& unmappable) {
-  std::size_t pos = 0;
-  std::size_t counted = 0;  // bytes of utf8 whose characters are in index
-  std::size_t index = 0;
-  while (pos < utf8.size()) {
-    // Shift-JIS never takes more bytes than UTF-8 for the same characters.
-    const std::size_t start = out.size();
-    const std::size_t room = utf8.size() - pos + 2;
-    out.resize(start + room);
-    const TranscodeStep step = toShiftJis_.Convert(utf8.substr(pos), out.data() + start, room);
-    out.resize(start + step.written);
-    pos += step.read;
-    if (step.stop == TranscodeStop::kDone) break;
-    if (step.stop == TranscodeStop::kOutputFull) continue;
-    // Refused (or cut, which valid UTF-8 never is): one 〓 for the character.
-    for (; counted < pos; ++counted) {
-      if ((static_cast<unsigned char>(utf8[counted]) & 0xC0) != 0x80) ++index;
-    }
-    const std::size_t length = Utf8Length(static_cast<unsigned char>(utf8[pos]));
-    unmappable.push_back({index, DecodeUtf8At(utf8, pos, length)});
-    out += kGetaMark;
-    pos += length;
+ShiftJisEncoder::~ShiftJisEncoder() = default;
+
+std::size_t ShiftJisEncoder::Convert(char32_t codePoint, char* sjis) {
+  std::string utf8;
+  AppendUtf8(codePoint, utf8);
+  const TranscodeStep step = toShiftJis_.Convert(utf8, sjis, 16);
+  if (step.stop != TranscodeStop::kDone || step.read != utf8.size()) return 0;
+  return step.written;
+}
+
+std::uint16_t ShiftJisEncoder::Ask(char32_t codePoint) {
+  char sjis[16];
+  const std::size_t length = Convert(codePoint, sjis);
+  std::uint16_t form = kRefused;
+  if (length > 0) {
+    form = CodeOf(std::string_view(sjis, length));
+    // What the kept codes cannot tell apart is asked for again each time.
+    if (form == 0 || (length == 2 && (form < 0x0200 || form >= kAskEachTime))) form = kAskEachTime;
   }
+  if (codePoint < 0x10000) {
+    std::unique_ptr<std::uint16_t[]>& page = pages_[codePoint / kPageSize];
+    if (!page) page = std::make_unique<std::uint16_t[]>(kPageSize);
+    page[codePoint % kPageSize] = form;
+  }
+  return form;
+}
+
+void ShiftJisEncoder::Grow(std::size_t size, std::size_t kept) {
+  if (size <= roomSize_) return;
+  const std::size_t grown = std::max(size, 2 * roomSize_);
+  auto room = std::unique_ptr<char[]>(new char[grown]);
+  if (kept > 0) std::memcpy(room.get(), room_.get(), kept);
+  room_ = std::move(room);
+  roomSize_ = grown;
+}
+
+// Returns the length of the form written at room_.
+template <bool kMarks>
+std::size_t ShiftJisEncoder::EncodeInto(std::string_view utf8,
+                                        std::vector<UnmappableCharacter>& unmappable,
+                                        const EncodeRules& rules) {
+  std::uint64_t fullWidth[2] = {0, 0};
+  for (const char c : rules.fullWidth) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) fullWidth[byte / 64] |= std::uint64_t{1} << (byte % 64);
+  }
+  const std::uint16_t marked[2] = {CodeOf(rules.marked[0]), CodeOf(rules.marked[1])};
+  const char mark = rules.mark;
+
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = p + utf8.size();
+  // A character takes at most three bytes here (a mark and two bytes), so twice its UTF-8 bytes
+  // and one more; what iconv gives beyond that is asked room for on its own.
+  Grow(2 * utf8.size() + 1, 0);
+  char* to = room_.get();
+  std::size_t index = 0;
+  while (p < end) {
+    const unsigned char lead = *p;
+    char32_t codePoint;
+    if (lead >= 0xE0 && lead < 0xF0 && end - p >= 3) {
+      codePoint = (lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+      p += 3;
+    } else if (lead < 0x80) {
+      codePoint = lead;
+      ++p;
+      if ((fullWidth[lead / 64] >> (lead % 64) & 1) != 0) codePoint = lead - 0x20 + 0xFF00;
+    } else {
+      std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      if (length > static_cast<std::size_t>(end - p)) length = static_cast<std::size_t>(end - p);
+      codePoint = lead & (0x3F >> (length - 1));
+      for (std::size_t k = 1; k < length; ++k) codePoint = codePoint << 6 | (p[k] & 0x3F);
+      p += length;
+    }
+
+    const std::uint16_t form = FormOf(codePoint);
+    if (form < 0x0200) {
+      *to++ = static_cast<char>(form & 0xFF);
+    } else if (form < kAskEachTime) {
+      if (kMarks && (form == marked[0] || form == marked[1])) *to++ = mark;
+      *to++ = static_cast<char>(form >> 8);
+      *to++ = static_cast<char>(form & 0xFF);
+    } else {
+      char sjis[16];
+      std::size_t length = form == kRefused ? 0 : Convert(codePoint, sjis);
+      if (length == 0) {
+        unmappable.push_back({index, codePoint});
+        std::size_t at = 0;
+        if (kMarks && (CodeOf(kGetaMark) == marked[0] || CodeOf(kGetaMark) == marked[1])) {
+          sjis[at++] = mark;
+        }
+        std::memcpy(sjis + at, kGetaMark.data(), kGetaMark.size());
+        length = at + kGetaMark.size();
+      }
+      const std::size_t written = static_cast<std::size_t>(to - room_.get());
+      Grow(written + length + 2 * static_cast<std::size_t>(end - p) + 1, written);
+      to = room_.get() + written;
+      std::memcpy(to, sjis, length);
+      to += length;
+    }
+    ++index;
+  }
+  return static_cast<std::size_t>(to - room_.get());
+}
+
+std::string_view ShiftJisEncoder::Encoded(std::string_view utf8,
+                                          std::vector<UnmappableCharacter>& unmappable,
+                                          const EncodeRules& rules) {
+  const std::size_t length = rules.mark != 0 ? EncodeInto<true>(utf8, unmappable, rules)
+                                             : EncodeInto<false>(utf8, unmappable, rules);
+  return std::string_view(room_.get(), length);
+}
+
+void ShiftJisEncoder::Encode(std::string_view utf8, std::string& out,
+                             std::vector<UnmappableCharacter>& unmappable,
+                             const EncodeRules& rules) {
+  out += Encoded(utf8, unmappable, rules);
 }
 
 void AppendUtf8(char32_t codePoint, std::string& out) {

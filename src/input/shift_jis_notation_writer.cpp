@@ -5,39 +5,24 @@
 namespace zelvane {
 namespace {
 
-constexpr char32_t FullWidthOf(char32_t c) { return c - 0x20 + 0xFF00; }  // ( : ) -> （ ： ）
-
-// What stays of "(" outside a notation, and of "(", ":", ")" inside one.
-constexpr std::u32string_view kTextSpecials = U"(";
-constexpr std::u32string_view kNotationSpecials = U"(:)";
-
 constexpr std::string_view kDoubleAngleOpen = "\x81\x73";  // 《
 constexpr std::string_view kSquareOpen = "\x81\x6D";       // ［
 
-std::string Replaced(std::string_view utf8, std::u32string_view from) {
-  std::string text;
-  text.reserve(utf8.size());
-  for (const char c : utf8) {
-    if (from.find(static_cast<unsigned char>(c)) != std::u32string_view::npos) {
-      AppendUtf8(FullWidthOf(static_cast<unsigned char>(c)), text);
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
+// Outside a notation "(" is written full width, and 《 and ［ after kLeftoverMark; inside one
+// "(", ":" and ")" are written full width.
+constexpr EncodeRules kTextRules{"(", kLeftoverMark, {kDoubleAngleOpen, kSquareOpen}};
+constexpr EncodeRules kNotationRules{"(:)", 0, {}};
 
 }  // namespace
 
 ShiftJisNotationWriter::ShiftJisNotationWriter(OutputStream& out, ImportWarnings& warnings)
     : out_(out), warnings_(warnings) {}
 
-std::string ShiftJisNotationWriter::Encode(std::string_view utf8, std::u32string_view from,
-                                           SourcePosition at, bool counted,
-                                           std::string_view what) {
-  std::string sjis;
+std::string_view ShiftJisNotationWriter::Encode(std::string_view utf8, const EncodeRules& rules,
+                                                SourcePosition at, bool counted,
+                                                std::string_view what) {
   unmappable_.clear();
-  encoder_.Encode(Replaced(utf8, from), sjis, unmappable_);
+  const std::string_view sjis = encoder_.Encoded(utf8, unmappable_, rules);
   for (const UnmappableCharacter& missing : unmappable_) {
     SourcePosition place = at;
     if (counted) place.column += missing.index;
@@ -72,7 +57,7 @@ void ShiftJisNotationWriter::WriteAsText(std::string_view sjis) {
 }
 
 void ShiftJisNotationWriter::Text(std::string_view utf8, SourcePosition at) {
-  WriteAsText(Encode(utf8, kTextSpecials, at, /*counted=*/true, {}));
+  out_.Write(Encode(utf8, kTextRules, at, /*counted=*/true, {}));
 }
 
 void ShiftJisNotationWriter::Gaiji(std::string_view utf8, std::string_view description,
@@ -81,13 +66,14 @@ void ShiftJisNotationWriter::Gaiji(std::string_view utf8, std::string_view descr
     out_.Write(kGetaMark);
     return;
   }
-  WriteAsText(Encode(utf8, kTextSpecials, at, /*counted=*/false, description));
+  out_.Write(Encode(utf8, kTextRules, at, /*counted=*/false, description));
 }
 
 void ShiftJisNotationWriter::Ruby(std::string_view base, std::string_view reading,
                                   SourcePosition at) {
-  const std::string sjisBase = Encode(base, kNotationSpecials, at, /*counted=*/false, {});
-  const std::string sjisReading = Encode(reading, kNotationSpecials, at, /*counted=*/false, {});
+  base_.assign(Encode(base, kNotationRules, at, /*counted=*/false, {}));
+  const std::string_view sjisBase = base_;
+  const std::string_view sjisReading = Encode(reading, kNotationRules, at, /*counted=*/false, {});
   const int baseCells = NotationCells(sjisBase);
   const int readingCells = NotationCells(sjisReading);
   const bool baseFits = baseCells <= kLongestRubyBase;
@@ -99,11 +85,11 @@ void ShiftJisNotationWriter::Ruby(std::string_view base, std::string_view readin
     out_.WriteByte(')');
     return;
   }
-  std::string shown = sjisBase;
-  shown += "\x81\x69";  // （
-  shown += sjisReading;
-  shown += "\x81\x6A";  // ）
-  WriteAsText(shown);
+  shown_.assign(sjisBase);
+  shown_ += "\x81\x69";  // （
+  shown_ += sjisReading;
+  shown_ += "\x81\x6A";  // ）
+  WriteAsText(shown_);
   warnings_.Add(at, [&] {
     const std::string asText = std::string(base) + "（" + std::string(reading) + "）";
     if (!baseFits) {

@@ -41,10 +41,10 @@ class ShiftJisNotationWriter final : public TextEventSink {
   void Close(const Structure&) override {}
 
  private:
-  // The Shift-JIS form of utf8 with each character in `from` replaced by its full-width form;
-  // a warning for each character written as 〓 (described as `what` when it is not empty).
-  std::string Encode(std::string_view utf8, std::u32string_view from, SourcePosition at,
-                     bool counted, std::string_view what);
+  // The Shift-JIS form of utf8 as rules say, until the next call; a warning for each character
+  // written as 〓 (described as `what` when it is not empty).
+  std::string_view Encode(std::string_view utf8, const EncodeRules& rules, SourcePosition at,
+                          bool counted, std::string_view what);
   // Writes Shift-JIS text with kLeftoverMark before each 《 and ［.
   void WriteAsText(std::string_view sjis);
 
@@ -52,6 +52,9 @@ class ShiftJisNotationWriter final : public TextEventSink {
   ImportWarnings& warnings_;
   ShiftJisEncoder encoder_;
   std::vector<UnmappableCharacter> unmappable_;
+  // Kept from one event to the next, so that their room is not asked for again each time.
+  std::string base_;
+  std::string shown_;
 };
 
 }  // namespace zelvane

@@ -1,6 +1,10 @@
 #include "input/text_decoder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "input/shift_jis_encoder.h"
 
 namespace zelvane {
 namespace {
@@ -14,7 +18,58 @@ unsigned char ByteAt(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
 }
 
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+constexpr bool HasZeroByte(std::uint64_t word) {
+  return ((word - kEveryByte) & ~word & (kEveryByte * 0x80)) != 0;
+}
+
+// True when 24 bytes are eight whole three-byte characters: each lead 1110xxxx but neither E0
+// nor ED (whose second byte has a narrower range), each other byte 10xxxxxx. Most of a Japanese
+// text is such characters; looking at a word at a time passes over them at little cost.
+bool AreEightThreeByteCharacters(const unsigned char* bytes) {
+  struct WordPattern {
+    std::uint64_t mask;
+    std::uint64_t expected;
+    std::uint64_t notLead;  // 0xFF at the bytes that are no lead byte
+  };
+  // Little-endian words of L C C L C C L C, C L C C L C C L, C C L C C L C C.
+  static constexpr WordPattern kWords[3] = {
+      {0xC0F0C0C0F0C0C0F0ULL, 0x80E08080E08080E0ULL, 0xFF00FFFF00FFFF00ULL},
+      {0xF0C0C0F0C0C0F0C0ULL, 0xE08080E08080E080ULL, 0x00FFFF00FFFF00FFULL},
+      {0xC0C0F0C0C0F0C0C0ULL, 0x8080E08080E08080ULL, 0xFFFF00FFFF00FFFFULL},
+  };
+  for (const WordPattern& pattern : kWords) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    bytes += 8;
+    if ((word & pattern.mask) != pattern.expected) return false;
+    if (HasZeroByte((word ^ (kEveryByte * 0xE0)) | pattern.notLead) ||
+        HasZeroByte((word ^ (kEveryByte * 0xED)) | pattern.notLead)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
 }  // namespace
+
+void DecodedTextSink::Characters(std::string_view utf8, std::size_t) {
+  while (!utf8.empty()) {
+    const std::size_t length = std::min(Utf8Length(ByteAt(utf8, 0)), utf8.size());
+    char32_t codePoint = length == 1 ? ByteAt(utf8, 0) : ByteAt(utf8, 0) & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length; ++k) codePoint = codePoint << 6 | (ByteAt(utf8, k) & 0x3F);
+    Character(codePoint, utf8.substr(0, length));
+    utf8.remove_prefix(length);
+  }
+}
 
 TextDecoder::TextDecoder(TextEncoding encoding)
     : encoding_(encoding), fromShiftJis_("CP932", "UTF-32LE") {}
@@ -56,13 +111,38 @@ std::size_t TextDecoder::Decode(std::string_view bytes, bool more, DecodedTextSi
 }
 
 std::size_t TextDecoder::DecodeUtf8(std::string_view bytes, bool more, DecodedTextSink& sink) {
-  const std::size_t size = bytes.size();
-  std::size_t pos = 0;
-  while (pos < size) {
-    const unsigned char lead = ByteAt(bytes, pos);
+  const auto* const first = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = first + bytes.size();
+  const unsigned char* p = first;
+  const unsigned char* run = p;  // the characters since run go to the sink at once
+  std::size_t count = 0;
+  const auto offset = [&](const unsigned char* at) { return static_cast<std::size_t>(at - first); };
+  const auto endRun = [&] {
+    if (p > run) sink.Characters(bytes.substr(offset(run), offset(p) - offset(run)), count);
+    count = 0;
+  };
+  while (p < end) {
+    if (end - p >= 24 && AreEightThreeByteCharacters(p)) {
+      p += 24;
+      count += 8;
+      continue;
+    }
+    const unsigned char lead = *p;
     if (lead < 0x80) {
-      sink.Character(lead, bytes.substr(pos, 1));
-      ++pos;
+      if (lead == '\r' || lead == '\n') {
+        endRun();
+        sink.Character(lead, bytes.substr(offset(p), 1));
+        run = ++p;
+        continue;
+      }
+      ++p;
+      ++count;
+      continue;
+    }
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+        (p[2] & 0xC0) == 0x80) {
+      p += 3;
+      ++count;
       continue;
     }
     // Continuation bytes needed, and the range the first of them must fall in (which rules out
@@ -70,45 +150,44 @@ std::size_t TextDecoder::DecodeUtf8(std::string_view bytes, bool more, DecodedTe
     std::size_t need = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
-    char32_t codePoint = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
       need = 1;
-      codePoint = lead & 0x1F;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
       need = 2;
-      codePoint = lead & 0x0F;
       if (lead == 0xE0) low = 0xA0;
       if (lead == 0xED) high = 0x9F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       need = 3;
-      codePoint = lead & 0x07;
       if (lead == 0xF0) low = 0x90;
       if (lead == 0xF4) high = 0x8F;
     } else {
-      sink.BadBytes(bytes.substr(pos, 1));
-      ++pos;
+      endRun();
+      sink.BadBytes(bytes.substr(offset(p), 1));
+      run = ++p;
       continue;
     }
     std::size_t good = 1;  // bytes of a valid start so far
     while (good <= need) {
-      if (pos + good >= size) break;
-      const unsigned char next = ByteAt(bytes, pos + good);
+      if (p + good >= end) break;
+      const unsigned char next = p[good];
       if (next < low || next > high) break;
-      codePoint = (codePoint << 6) | (next & 0x3F);
       low = 0x80;
       high = 0xBF;
       ++good;
     }
     if (good == need + 1) {
-      sink.Character(codePoint, bytes.substr(pos, good));
-    } else if (pos + good >= size && more) {
-      return pos;  // cut by the end of the block
-    } else {
-      sink.BadBytes(bytes.substr(pos, good));
+      p += good;
+      ++count;
+      continue;
     }
-    pos += good;
+    endRun();
+    if (p + good >= end && more) return offset(p);  // cut by the end of the block
+    sink.BadBytes(bytes.substr(offset(p), good));
+    p += good;
+    run = p;
   }
-  return pos;
+  endRun();
+  return offset(p);
 }
 
 std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool more, DecodedTextSink& sink) {
@@ -118,26 +197,42 @@ std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool more, DecodedT
     const unsigned char second = ByteAt(bytes, i + 1);
     return little ? (second << 8 | first) : (first << 8 | second);
   };
+  run_.clear();
+  std::size_t count = 0;
+  const auto endRun = [&] {
+    if (count > 0) sink.Characters(run_, count);
+    run_.clear();
+    count = 0;
+  };
   const std::size_t size = bytes.size();
   std::size_t pos = 0;
   while (pos < size) {
     if (pos + 2 > size) {
+      endRun();
       if (more) return pos;
       sink.BadBytes(bytes.substr(pos));
       return size;
     }
     const char32_t unit = unitAt(pos);
     if (unit < 0xD800 || unit > 0xDFFF) {
-      sink.Character(unit, bytes.substr(pos, 2));
+      if (unit == '\r' || unit == '\n') {
+        endRun();
+        sink.Character(unit, bytes.substr(pos, 2));
+      } else {
+        AppendUtf8(unit, run_);
+        ++count;
+      }
       pos += 2;
       continue;
     }
     if (unit >= 0xDC00) {  // a low surrogate with no high one before it
+      endRun();
       sink.BadBytes(bytes.substr(pos, 2));
       pos += 2;
       continue;
     }
     if (pos + 4 > size) {
+      endRun();
       if (more) return pos;
       sink.BadBytes(bytes.substr(pos, 2));
       pos += 2;
@@ -145,13 +240,16 @@ std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool more, DecodedT
     }
     const char32_t low = unitAt(pos + 2);
     if (low < 0xDC00 || low > 0xDFFF) {
+      endRun();
       sink.BadBytes(bytes.substr(pos, 2));
       pos += 2;
       continue;
     }
-    sink.Character(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), bytes.substr(pos, 4));
+    AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), run_);
+    ++count;
     pos += 4;
   }
+  endRun();
   return pos;
 }
 
