@@ -9,9 +9,9 @@
 #                           Chromium with Node.js for the browser test
 set -eu
 
-PACKAGES="build-essential cmake ninja-build libcli11-dev"
+PACKAGES="build-essential cmake ninja-build pkgconf libcli11-dev libzip-dev"
 if [ "${1:-}" = "test" ]; then
-  PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libbenchmark-dev time python3 hyperfine qt6-base-dev qt6-translations-l10n fonts-noto-cjk chromium nodejs"
+  PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libbenchmark-dev time python3 hyperfine qt6-base-dev qt6-translations-l10n fonts-noto-cjk chromium nodejs epubcheck"
 fi
 # The Debian package (scripts/package.sh) and its test.
 if [ "${1:-}" = "package" ] || [ "${1:-}" = "test" ]; then

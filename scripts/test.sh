@@ -9,6 +9,8 @@ scripts/check-layers.sh
 cmake --preset test >/dev/null
 cmake --build --preset test
 ctest --preset test
+# The EPUB books of tests/epub checked by epubcheck: no error, no warning.
+sh tests/epub/check.sh build/test
 # A page-split edition walked through in headless Chromium (Debian's; playwright-core from the
 # lockfile drives it and downloads no browser).
 (cd tests/e2e && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error \
