@@ -48,7 +48,10 @@ class BrowserComposer {
  private:
   // The reading loop; returns when the input ends or the composing must stop.
   void ReadText() {
+    // Notations are read whole here: the runs stop at every "(" and never count cells.
+    NotationState outside;
     for (;;) {
+      PlaceSimpleRun(settings_, job_, input_, column_, row_, outside, /*notationMarks=*/false);
       const int c = input_.Read();
       if (c == kEndOfInput) return;
       PendingCell cell;

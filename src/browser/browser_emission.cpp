@@ -1,10 +1,12 @@
 #include "browser/browser_emission.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "browser/browser_pieces.h"
 #include "browser/ruby_layout.h"
 #include "document/document_pieces.h"
+#include "document/escaped_text.h"
 #include "vertical/page_emission.h"
 #include "vertical/page_grid.h"
 
@@ -27,12 +29,21 @@ bool HasPageLinks(const TFormatSettings& settings) {
   return !settings.NextLinkText.empty() || !settings.PrevPageLinkText.empty();
 }
 
-// Cells skip .. LinesPerPage - 1 of grid row r; with its line feed when asked.
+// A line put together right in the output buffer: start (no line feed in it), then bytes as
+// WriteEscapedRowBytes writes them.
+void WriteRowLine(OutputStream& out, std::string_view start, std::string_view bytes) {
+  char* to = out.Reserve(start.size() + 5 * bytes.size());
+  if (to == nullptr) return;
+  std::memcpy(to, start.data(), start.size());
+  out.Commit(PutEscapedRowBytes(to + start.size(), bytes, out.IsText()));
+}
+
+// Cells skip .. LinesPerPage - 1 of grid row r and its line feed, after start.
 void WriteGridRow(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
-                  int row, int skip, bool withLineFeed) {
+                  std::string_view start, int row, int skip) {
   const int from = skip * kCellBytes;
-  const int to = settings.LinesPerPage * kCellBytes + (withLineFeed ? 1 : 0);
-  WriteEscapedRowBytes(out, std::string_view(job.PageGrid[row] + from, to - from));
+  const int to = settings.LinesPerPage * kCellBytes + 1;
+  WriteRowLine(out, start, std::string_view(job.PageGrid[row] + from, to - from));
 }
 
 // One ruby line of the IE block: its div, a half-width space, and ruby row slot from byte
@@ -40,15 +51,19 @@ void WriteGridRow(const TFormatSettings& settings, const TConversionJob& job, Ou
 // cell of column 0); "\n" alone for a row not in use.
 void WriteIERubyLine(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
                      std::string_view div, int slot, int skip) {
-  out.Write(div);
-  out.Write(kHalfSpace);
   if (job.RubyRowUsed[slot] == 0) {
+    out.Write(div);
+    out.Write(kHalfSpace);
     out.Write(kLineFeed);
     return;
   }
   const int from = kRubyColumnBytes * skip;
   const int to = kRubyColumnBytes * settings.LinesPerPage + 1;
-  WriteEscapedRowBytes(out, std::string_view(job.RubyRows[slot] + from, to - from));
+  char start[32];
+  std::memcpy(start, div.data(), div.size());
+  start[div.size()] = kHalfSpace[0];
+  WriteRowLine(out, std::string_view(start, div.size() + 1),
+               std::string_view(job.RubyRows[slot] + from, to - from));
 }
 
 void WriteSpacerLayer(const TFormatSettings& settings, const TConversionJob& job,
@@ -84,12 +99,11 @@ void WriteNNRubyRows(const TFormatSettings& settings, const TConversionJob& job,
       out.Write(kLineFeed);
       continue;
     }
-    out.Write(kFullWidthSpace);
-    if (narrow) out.Write(kHalfSpace);
     // Cut before byte 8 x LinesPerPage: the line feed, or the last byte of a column 0 cell.
     const int from = kRubyColumnBytes * skip;
     const int to = kRubyColumnBytes * settings.LinesPerPage;
-    WriteEscapedRowBytes(out, std::string_view(row + from, to - from));
+    WriteRowLine(out, narrow ? std::string_view("\x81\x40 ") : kFullWidthSpace,
+                 std::string_view(row + from, to - from));
     out.Write(kFullWidthSpace);
     out.Write(kLineFeed);
   }
@@ -106,12 +120,10 @@ void WriteIEPageBody(const TFormatSettings& settings, const TConversionJob& job,
     if (job.RubyRowUsed[slot] || job.RubyRowUsed[slot + 1] || job.RubyRowUsed[slot + 2]) {
       WriteIERubyLine(settings, job, out, kDivRub8, slot, skip);
       WriteIERubyLine(settings, job, out, kDivRub0, slot + 1, skip);
-      out.Write(kDivTx00);
-      WriteGridRow(settings, job, out, row, skip, /*withLineFeed=*/true);
+      WriteGridRow(settings, job, out, kDivTx00, row, skip);
       WriteIERubyLine(settings, job, out, kDivRub8, slot + 2, skip);
     } else {
-      out.Write(kDivTx16);
-      WriteGridRow(settings, job, out, row, skip, /*withLineFeed=*/true);
+      WriteGridRow(settings, job, out, kDivTx16, row, skip);
     }
   }
   out.Write(kPageBlockEnd);

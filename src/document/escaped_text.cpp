@@ -92,34 +92,74 @@ inline unsigned StopMask16(const char* bytes) {
 #endif
 }
 
-// From offset start (a character start) of bytes: the offset of the first byte at a character
-// start that stops a run, or bytes.size(). A lead byte whose second byte is a control byte, or
-// that is the last byte, is returned as the stop: the byte-by-byte rules read such pairs.
-std::size_t FindRunStop(std::string_view bytes, std::size_t start) {
-  const char* const p = bytes.data();
-  const std::size_t size = bytes.size();
-  std::size_t known = start;  // a character start at or before the scan
-  std::size_t k = start;
-  for (; k + 16 <= size; k += 16) {
-    for (unsigned mask = StopMask16(p + k); mask != 0; mask &= mask - 1) {
-      const std::size_t at = k + static_cast<std::size_t>(std::countr_zero(mask));
-      if (!IsSecondByte(p, known, at)) return at;
-      if (static_cast<unsigned char>(p[at]) < 0x20) return at - 1;
-      known = at + 1;
+// Finds the stops of runs in a buffer: from a character start, the first byte at a character
+// start that stops a run. The scan looks at sixteen bytes at a time and keeps the last block's
+// mask, as the next stop is mostly in the same block.
+class RunStops {
+ public:
+  explicit RunStops(std::string_view bytes) : p_(bytes.data()), size_(bytes.size()) {}
+
+  // The offset of the stop from offset start on, or the buffer's size. A lead byte whose second
+  // byte is a control byte, or that is the last byte, is returned as the stop: the byte-by-byte
+  // rules read such pairs.
+  std::size_t From(std::size_t start) {
+    std::size_t known = start;  // a character start at or before the scan
+    std::size_t k = start - start % 16;
+    for (; k + 16 <= size_; k += 16) {
+      if (k != block_) {
+        block_ = k;
+        mask_ = StopMask16(p_ + k);
+      }
+      unsigned mask = mask_;
+      if (k < start) mask &= ~0u << (start - k);
+      for (; mask != 0; mask &= mask - 1) {
+        const std::size_t at = k + static_cast<std::size_t>(std::countr_zero(mask));
+        if (!IsSecondByte(p_, known, at)) return at;
+        if (static_cast<unsigned char>(p_[at]) < 0x20) return at - 1;
+        known = at + 1;
+      }
     }
+    for (k = k < start ? start : k; k < size_; ++k) {
+      if (!kStopsRun[static_cast<unsigned char>(p_[k])]) continue;
+      if (!IsSecondByte(p_, known, k)) return k;
+      if (static_cast<unsigned char>(p_[k]) < 0x20) return k - 1;
+      known = k + 1;
+    }
+    // A lead byte at the very end waits for its second byte.
+    if (size_ > known && IsLeadByte(static_cast<unsigned char>(p_[size_ - 1])) &&
+        !IsSecondByte(p_, known, size_ - 1)) {
+      return size_ - 1;
+    }
+    return size_;
   }
-  for (; k < size; ++k) {
-    if (!kStopsRun[static_cast<unsigned char>(p[k])]) continue;
-    if (!IsSecondByte(p, known, k)) return k;
-    if (static_cast<unsigned char>(p[k]) < 0x20) return k - 1;
-    known = k + 1;
+
+ private:
+  const char* p_;
+  std::size_t size_;
+  std::size_t block_ = static_cast<std::size_t>(-1);
+  unsigned mask_ = 0;
+};
+
+// Counts the bytes [start, end) of a run of characters, as the byte-by-byte rules would one by
+// one: a group gives up at the first character that starts beyond what it may hold, and from
+// there on nothing counts.
+void CountRun(const char* bytes, std::size_t start, std::size_t end, RubyGroup& group) {
+  if (group.state == RubyState::kNone) return;
+  const int length = static_cast<int>(end - start);
+  // The bytes the group may still count before the first byte of a character gives it up.
+  const int room = group.state == RubyState::kBase ? kLongestBase - group.base
+                                                   : 3 * group.base - 2 - group.reading;
+  int giveUp = room < 0 ? 0 : room;
+  if (giveUp < length && IsSecondByte(bytes, start, start + static_cast<std::size_t>(giveUp))) {
+    ++giveUp;  // the character at that byte started one before it and still counted
   }
-  // A lead byte at the very end waits for its second byte.
-  if (size > known && IsLeadByte(static_cast<unsigned char>(p[size - 1])) &&
-      !IsSecondByte(p, known, size - 1)) {
-    return size - 1;
+  if (giveUp >= length) {
+    (group.state == RubyState::kBase ? group.base : group.reading) += length;
+    return;
   }
-  return size;
+  if (group.state == RubyState::kReading) group.reading = 0;
+  group.state = RubyState::kNone;
+  group.base = 0;
 }
 
 // Copies from the input's buffer for as long as its bytes need no more than the common steps:
@@ -133,82 +173,75 @@ bool CopyRuns(const TFormatSettings& settings, InputStream& input, OutputStream&
   const char* const p = bytes.data();
   const std::size_t size = bytes.size();
   const bool text = input.IsText();
+  const bool skipReadings = rubyHandling && settings.NoRubyPlain != 0;
+  RunStops stops(bytes);
   std::size_t i = 0;
   while (i < size) {
-    if (group.state == RubyState::kNone) {
-      const std::size_t stop = FindRunStop(bytes, i);
-      out.WriteWithoutLineFeeds(bytes.substr(i, stop - i));
+    const std::size_t stop = stops.From(i);
+    if (stop > i) {
+      CountRun(p, i, stop, group);
+      const std::size_t length = stop - i;
+      char* to;
+      if (length <= 16 && i + 16 <= size && (to = out.Reserve(16)) != nullptr) {
+        // Most runs are short: sixteen bytes copied at once, the run's kept.
+        std::memcpy(to, p + i, 16);
+        out.Commit(to + length);
+      } else {
+        out.WriteWithoutLineFeeds(bytes.substr(i, length));
+      }
       i = stop;
-      // A pair the run could not take whole is read byte by byte.
-      if (i == size || IsLeadByte(static_cast<unsigned char>(p[i]))) break;
     }
+    // A pair the run could not take whole is read byte by byte.
+    if (i == size || IsLeadByte(static_cast<unsigned char>(p[i]))) break;
     const auto c = static_cast<unsigned char>(p[i]);
-    if (group.state != RubyState::kNone && !kStopsRun[c]) {
-      // Inside a group every character counts, and the group may be given up at any of them.
-      if (IsLeadByte(c)) {
-        if (i + 1 >= size || static_cast<unsigned char>(p[i + 1]) < 0x20) break;
+    if (c == 0x0D && text) {
+      // Dropped unread; with the line feed after it the line ends here.
+      if (i + 1 < size && p[i + 1] == '\n') {
         group.CountFirstByte();
-        group.CountSecondByte();
-        out.Write(bytes.substr(i, 2));
+        out.Write(kLineEnd);
         i += 2;
       } else {
-        group.CountFirstByte();
-        out.WriteByte(static_cast<char>(c));
         ++i;
       }
       continue;
     }
-    if (c == 0x0D && text) {  // dropped unread
-      ++i;
-      continue;
-    }
     if (c == 0x1A && text) break;  // the end of the text
-    if (c == ':' && rubyHandling && settings.NoRubyPlain != 0 &&
-        group.state != RubyState::kNone) {
-      break;  // perhaps a reading to skip
-    }
+    if (c == ':' && skipReadings && group.state != RubyState::kNone) break;  // perhaps a reading
     group.CountFirstByte();
     ++i;
-    switch (c) {
-      case '\n':
-        out.Write(kLineEnd);
-        continue;
-      case '\f':
-        out.Write(kPageEnd);
-        continue;
-      case '\t':
-        out.Write(kTabCell);
-        continue;
-      case '<':
-        out.Write("&lt;");
-        continue;
-      case '>':
-        out.Write("&gt;");
-        continue;
-      case '&':
-        out.Write("&amp;");
-        continue;
-      case '"':
-        out.Write("&quot;");
-        continue;
-      default:
-        break;
+    if (c == '\n') {
+      out.Write(kLineEnd);
+    } else if (c == '(' || c == ':' || c == ')') {
+      const bool groupOpen = group.state != RubyState::kNone;
+      if (!rubyHandling) {
+        out.WriteByte(static_cast<char>(c));
+      } else if (c == '(') {
+        group.state = RubyState::kBase;
+        group.base = 0;
+      } else if (!groupOpen) {
+        out.WriteByte(static_cast<char>(c));
+      } else if (c == ':') {
+        out.Write(kDash);
+        group.state = RubyState::kReading;
+        group.reading = 0;
+      } else {
+        out.Write(kDash);
+        group.state = RubyState::kNone;
+      }
+    } else if (c == '<') {
+      out.Write("&lt;");
+    } else if (c == '>') {
+      out.Write("&gt;");
+    } else if (c == '&') {
+      out.Write("&amp;");
+    } else if (c == '"') {
+      out.Write("&quot;");
+    } else if (c == '\f') {
+      out.Write(kPageEnd);
+    } else if (c == '\t') {
+      out.Write(kTabCell);
     }
-    if (c < 0x20 || c == 0x80 || c >= 0xFD) continue;  // shows nothing
-    const bool groupOpen = group.state != RubyState::kNone;
-    if (rubyHandling && c == '(') {
-      group.state = RubyState::kBase;
-      group.base = 0;
-    } else if (rubyHandling && c == ':' && groupOpen) {
-      out.Write(kDash);
-      group.state = RubyState::kReading;
-      group.reading = 0;
-    } else if (rubyHandling && c == ')' && groupOpen) {
-      out.Write(kDash);
-      group.state = RubyState::kNone;
-    } else {
-      out.WriteByte(static_cast<char>(c));
-    }
+    // Other control bytes, 0x80 and 0xFD..0xFF show nothing.
   }
   input.Skip(i);
   return i > 0;
@@ -222,7 +255,24 @@ char* PutEscapedRowBytes(char* to, std::string_view bytes, bool crLf) {
   const std::size_t size = bytes.size();
   std::size_t done = 0;   // bytes up to here are written
   std::size_t known = 0;  // a character start at or before the next mark-up character
-  for (std::size_t block = 0; block < size; block += 64) {
+#if defined(__SSE2__)
+  // Most rows hold no mark-up character: each block of sixteen is stored as soon as its scan
+  // finds none, the last one overlapping the one before.
+  if (size >= 16) {
+    for (std::size_t k = 0;; k += 16) {
+      if (k + 16 > size) k = size - 16;
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+      if (RowMarkupMask16(p + k, crLf) != 0) {
+        done = k;
+        to += k;
+        break;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), v);
+      if (k + 16 == size) return to + size;
+    }
+  }
+#endif
+  for (std::size_t block = done; block < size; block += 64) {
     const std::size_t length = size - block < 64 ? size - block : 64;
     for (std::uint64_t mask = RowMarkupMask(p + block, length, crLf); mask != 0;
          mask &= mask - 1) {
