@@ -594,6 +594,12 @@ TEST(CommandLineBatch, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnyIsConve
 }
 
 TEST(CommandLineBatch, ProgressIsOneLineRedrawnOnATerminalOnly) {
+  // A chroot without /dev/pts has no pseudo-terminal to draw on.
+  if (const int probe = ::posix_openpt(O_RDWR | O_NOCTTY); probe < 0) {
+    GTEST_SKIP() << "no pseudo-terminals here";
+  } else {
+    ::close(probe);
+  }
   testing::TempFolder cwd;
   testing::WriteFileBytes(cwd / "one.txt", Sjis("一"));
   testing::WriteFileBytes(cwd / "two.txt", Sjis("二"));

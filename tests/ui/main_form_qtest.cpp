@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <set>
 
+#include "convert/front_end.h"
 #include "core/format_settings.h"
 #include "platform/files.h"
 #include "test_support.h"
@@ -79,9 +80,8 @@ class MainFormTest : public QObject {
     QVERIFY(SameSettings(form->FormatSettings, DefaultFormatSettings()));
     QCOMPARE(form->ConversionJob->SetupIniPath.view(), std::string_view(folder / "setup.ini"));
     QCOMPARE(form->Form2->DefaultSettingsPath.view(), std::string_view(folder / "zelvane.ini"));
-    // Without "toolm/" here the installed images are used.
-    QCOMPARE(form->ConversionJob->ToolFolder.view(),
-             std::string_view(ZELVANE_INSTALLED_TOOL_FOLDER));
+    // Without "toolm/" here the images beside the program (or the installed ones) are used.
+    QCOMPARE(form->ConversionJob->ToolFolder.view(), std::string_view(DefaultToolFolder(folder.path())));
     QCOMPARE(form->Edit1->ByteLimit(), 200);
     QCOMPARE(form->Edit2->ByteLimit(), 200);
     QCOMPARE(form->Edit3->ByteLimit(), 40);
