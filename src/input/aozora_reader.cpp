@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "input/aozora_notes.h"
 #include "input/character_classes.h"
@@ -46,6 +51,30 @@ constexpr std::string_view kReadingClose = "》";
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = kEveryByte * 0x80;
+
+std::uint64_t Load(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// 0x80 at each zero byte of word, 0 elsewhere.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = kEveryByte * 0x7F;
+  return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+// 0x80 at each continuation byte (10xxxxxx) of word.
+constexpr std::uint64_t ContinuationBytes(std::uint64_t word) {
+  return word & ~(word << 1) & kHighBits;
+}
+
+std::size_t CountMarks(std::uint64_t marks) {
+  return static_cast<std::size_t>(((marks >> 7) * kEveryByte) >> 56);
+}
+
 std::size_t CountCharacters(std::string_view utf8) {
   // Every byte but the continuation bytes (10xxxxxx) starts a character.
   std::size_t continuations = 0;
@@ -53,9 +82,7 @@ std::size_t CountCharacters(std::string_view utf8) {
   for (; at + 8 <= utf8.size(); at += 8) {
     std::uint64_t word;
     std::memcpy(&word, utf8.data() + at, sizeof word);
-    // One bit at the top of each continuation byte, summed into the top byte by the multiply.
-    const std::uint64_t marks = (word & ~(word << 1) & 0x8080808080808080ULL) >> 7;
-    continuations += static_cast<std::size_t>((marks * 0x0101010101010101ULL) >> 56);
+    continuations += CountMarks(ContinuationBytes(word));
   }
   for (; at < utf8.size(); ++at) continuations += IsContinuation(utf8[at]) ? 1 : 0;
   return utf8.size() - continuations;
@@ -100,8 +127,35 @@ void ToUtf32(std::string_view utf8, std::u32string& out) {
 // True when text holds what at offset at (a whole UTF-8 sequence matches only where a character
 // starts).
 bool At(std::string_view text, std::size_t at, std::string_view what) {
-  return at <= text.size() && text.size() - at >= what.size() &&
-         std::memcmp(text.data() + at, what.data(), what.size()) == 0;
+  if (at > text.size() || text.size() - at < what.size()) return false;
+  for (std::size_t k = 0; k < what.size(); ++k) {
+    if (text[at + k] != what[k]) return false;
+  }
+  return true;
+}
+
+// text.rfind(what) for a what of at least one byte: the places that end with what's last byte
+// are found many bytes at a time (rfind compares the whole at every place).
+std::size_t LastMatch(std::string_view text, std::string_view what) {
+  if (what.size() > text.size()) return kNone;
+  const std::size_t tail = what.size() - 1;
+  std::size_t size = text.size();  // what must end before this
+  while (size > tail) {
+    const void* found = memrchr(text.data() + tail, what.back(), size - tail);
+    if (found == nullptr) return kNone;
+    const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    if (std::memcmp(text.data() + end - tail, what.data(), tail) == 0) return end - tail;
+    size = end;
+  }
+  return kNone;
+}
+
+// written.find(what) != npos, without a call for a text of a few bytes.
+bool Holds(std::string_view text, std::string_view what) {
+  for (std::size_t at = 0; at + what.size() <= text.size(); ++at) {
+    if (text[at] == what[0] && At(text, at, what)) return true;
+  }
+  return false;
 }
 
 bool StartsNote(std::string_view text, std::size_t at) {
@@ -170,54 +224,74 @@ bool IsRule(std::string_view line) {
   return characters >= 10;
 }
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = kEveryByte * 0x80;
-
-std::uint64_t Load(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
+// Whether the three bytes at bytes are ※, ［, ｜ or 《.
+bool EndsSpecial(const char* bytes) {
+  const auto byte = [&](int k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k])); };
+  switch (byte(0) << 16 | byte(1) << 8 | byte(2)) {
+    case 0xE280BB:  // ※
+    case 0xEFBCBB:  // ［
+    case 0xEFBD9C:  // ｜
+    case 0xE3808A:  // 《
+      return true;
+    default:
+      return false;
+  }
 }
 
-// Whether a byte of word is below n (n at most 0x80), or is b.
-constexpr bool HasBelow(std::uint64_t word, unsigned n) {
-  return ((word - kEveryByte * n) & ~word & kHighBits) != 0;
-}
-constexpr bool HasByte(std::uint64_t word, unsigned b) { return HasBelow(word ^ (kEveryByte * b), 1); }
-
-// Where the run of text starting at from ends: at a control character other than tab, or at a
+// Where a run of text starting at from ends: at a control character other than tab, or at a
 // ※ (E2 80 BB), ［ (EF BC BB), ｜ (EF BD 9C) or 《 (E3 80 8A). Those are found by their last
-// byte, which is rare in Japanese text, eight bytes at a time.
+// byte, which is rare in Japanese text, many bytes at a time; a run's bytes are nearly all of a
+// text's.
 std::size_t RunEnd(std::string_view text, std::size_t from) {
   const char* const data = text.data();
   const std::size_t size = text.size();
+  // Where the run ends if what the byte at candidate ends stops it.
+  const auto stopAt = [&](std::size_t candidate) {
+    const auto c = static_cast<unsigned char>(data[candidate]);
+    if (c < 0x20) return c == '\t' ? kNone : candidate;
+    if (candidate >= from + 2 && EndsSpecial(data + candidate - 2)) return candidate - 2;
+    return kNone;
+  };
   std::size_t at = from;
-  for (;;) {
-    while (at + 8 <= size) {
-      const std::uint64_t word = Load(data + at);
-      if (HasBelow(word, 0x20) || HasByte(word, 0xBB) || HasByte(word, 0x9C) ||
-          HasByte(word, 0x8A)) {
-        break;
-      }
-      at += 8;
+#if defined(__SSE2__)
+  const __m128i controlTop = _mm_set1_epi8(0x1F);
+  const __m128i noteLast = _mm_set1_epi8(static_cast<char>(0xBB));  // ※ and ［
+  const __m128i barLast = _mm_set1_epi8(static_cast<char>(0x9C));   // ｜
+  const __m128i openLast = _mm_set1_epi8(static_cast<char>(0x8A));  // 《
+  for (; at + 16 <= size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(block, controlTop), controlTop);
+    const __m128i last = _mm_or_si128(
+        _mm_cmpeq_epi8(block, noteLast),
+        _mm_or_si128(_mm_cmpeq_epi8(block, barLast), _mm_cmpeq_epi8(block, openLast)));
+    auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, last)));
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const std::size_t end = stopAt(at + static_cast<std::size_t>(std::countr_zero(candidates)));
+      if (end != kNone) return end;
     }
-    const std::size_t stop = std::min(at + 8, size);
-    for (; at < stop; ++at) {
-      const auto c = static_cast<unsigned char>(data[at]);
-      if (c < 0x20) {
-        if (c != '\t') return at;
-        continue;
-      }
-      if ((c != 0xBB && c != 0x9C && c != 0x8A) || at < from + 2) continue;
-      const std::size_t start = at - 2;
-      if (At(text, start, kNoteMark) || At(text, start, kSquareOpen) ||
-          At(text, start, kRubyMarkText) || At(text, start, kReadingOpen)) {
-        return start;
-      }
-    }
-    if (at >= size) return size;
   }
+#endif
+  for (; at + 8 <= size; at += 8) {
+    const std::uint64_t word = Load(data + at);
+    std::uint64_t candidates = ZeroBytes(word & (kEveryByte * 0xE0)) |
+                               ZeroBytes(word ^ (kEveryByte * 0xBB)) |
+                               ZeroBytes(word ^ (kEveryByte * 0x9C)) |
+                               ZeroBytes(word ^ (kEveryByte * 0x8A));
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const std::size_t end =
+          stopAt(at + static_cast<std::size_t>(std::countr_zero(candidates)) / 8);
+      if (end != kNone) return end;
+    }
+  }
+  for (; at < size; ++at) {
+    const auto c = static_cast<unsigned char>(data[at]);
+    if (c < 0x20 || c == 0xBB || c == 0x9C || c == 0x8A) {
+      if (const std::size_t end = stopAt(at); end != kNone) return end;
+    }
+  }
+  return size;
 }
+
 
 SourcePosition Shifted(SourcePosition at, std::size_t columns) {
   at.column += columns;
@@ -295,6 +369,25 @@ std::string_view AozoraReader::TextOf(const Item& item) const {
 }
 
 std::size_t AozoraReader::CloseOf(std::size_t open) {
+  // A note's ］ is near its ［: looked for from there, as long as that costs no more than a pass
+  // over the whole line would; after that the line's brackets are matched in one pass.
+  if (!bracketsFound_ && bracketsScanned_ <= 2 * line_.size()) {
+    const std::string_view line = line_;
+    std::size_t depth = 1;
+    std::size_t k = open + kSquareOpen.size();
+    std::size_t close = kNone;
+    for (; k + 3 <= line.size(); ++k) {
+      if (line[k + 2] != kSquareOpen[2] && line[k + 2] != kSquareClose[2]) continue;
+      if (At(line, k, kSquareOpen)) {
+        ++depth;
+      } else if (At(line, k, kSquareClose) && --depth == 0) {
+        close = k;
+        break;
+      }
+    }
+    bracketsScanned_ += k - open;
+    return close;
+  }
   if (!bracketsFound_) {
     MatchBrackets(line_, brackets_, openBrackets_);
     bracketsFound_ = true;
@@ -329,6 +422,7 @@ void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
                                 std::uint64_t firstColumn, bool lineEnds) {
   line_ = line;
   bracketsFound_ = false;
+  bracketsScanned_ = 0;
   arena_.clear();
   // Ranges still open at the end of the last line go on from the start of this one.
   for (const Structure& carried : carriedRanges_) {
@@ -393,7 +487,7 @@ void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
         ResolveNotes(written, at(column + 1), /*warn=*/false, arena_);
         const std::size_t readingSize = arena_.size() - readingBegin;
         if (readingSize > 0 && AddRuby(readingBegin, readingSize)) {
-          if (written.find(kNoteMark) != kNone) {
+          if (Holds(written, kNoteMark)) {
             unused_.clear();
             ResolveNotes(written, at(column + 1), /*warn=*/true, unused_);
           }
@@ -451,7 +545,8 @@ void AozoraReader::AddText(std::size_t begin, std::size_t size, std::size_t char
 void AozoraReader::AddGaiji(std::string_view note, SourcePosition at) {
   lineHasContent_ = true;
   ToUtf32(note, note32_);
-  const GaijiCharacter gaiji = gaiji_.Read(note32_);
+  GaijiCharacter& gaiji = gaijiRead_;
+  gaiji_.Read(note32_, gaiji);
   if (gaiji.character.empty()) {
     warnings_.Add(at, [&] {
       return "※［＃" + std::string(note) + "］ gives no character code; written as 〓";
@@ -603,6 +698,14 @@ bool AozoraReader::AddRuby(std::size_t readingBegin, std::size_t readingSize) {
 
 void AozoraReader::ResolveNotes(std::string_view text, SourcePosition at, bool warn,
                                 std::string& out) {
+  // Most text holds no note and no control character: it stays as it is.
+  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == kSquareOpen[0];
+  });
+  if (plain) {
+    out += text;
+    return;
+  }
   MatchBrackets(text, noteBrackets_, openBrackets_);
   std::size_t i = 0;
   std::size_t column = 0;
@@ -614,7 +717,8 @@ void AozoraReader::ResolveNotes(std::string_view text, SourcePosition at, bool w
         const std::size_t noteStart = open + kSquareOpen.size() + kSharp.size();
         const std::string_view note = text.substr(noteStart, end - noteStart);
         ToUtf32(note, note32_);
-        const GaijiCharacter gaiji = gaiji_.Read(note32_);
+        GaijiCharacter& gaiji = gaijiRead_;
+        gaiji_.Read(note32_, gaiji);
         if (gaiji.character.empty()) {
           out += kGeta;
           if (warn) {
@@ -668,7 +772,8 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
       return;
     }
     case NoteKind::kNamedStructure: {
-      std::string named;
+      std::string& named = unused_;
+      named.clear();
       AppendUtf32(read.named, named);
       named_.clear();
       ResolveNotes(named, at, /*warn=*/false, named_);
@@ -734,17 +839,29 @@ void AozoraReader::AddNamedStructure(const Structure& structure, std::string_vie
     --first;
     seen += items_[first].characters;
   }
-  flat_.clear();
-  flatPieces_.clear();
-  for (std::size_t k = first; k < items_.size(); ++k) {
-    const Item& item = items_[k];
-    if (item.kind != Item::kText && item.kind != Item::kGaiji && item.kind != Item::kRuby) continue;
-    flatPieces_.push_back({k, flat_.size()});
-    flat_ += item.kind == Item::kGaiji && item.size == 0 ? kGeta : TextOf(item);
+  // The last match in the window is the last match of any end of it that holds one: the search
+  // starts with the last few items and takes in more only while it finds nothing.
+  std::size_t found = kNone;
+  for (std::size_t from = items_.size(), wanted = namedCharacters; found == kNone;) {
+    if (from == first) return;
+    for (std::size_t seen = 0; from > first && seen < wanted;) {
+      --from;
+      seen += items_[from].characters;
+    }
+    wanted *= 4;
+    flat_.clear();
+    flatPieces_.clear();
+    for (std::size_t k = from; k < items_.size(); ++k) {
+      const Item& item = items_[k];
+      if (item.kind != Item::kText && item.kind != Item::kGaiji && item.kind != Item::kRuby) {
+        continue;
+      }
+      flatPieces_.push_back({k, flat_.size()});
+      flat_ += item.kind == Item::kGaiji && item.size == 0 ? kGeta : TextOf(item);
+    }
+    // Valid UTF-8 matches only where characters start, so bytes tell where the characters are.
+    found = LastMatch(flat_, named);
   }
-  // Valid UTF-8 matches only where characters start, so the bytes tell where the characters are.
-  const std::size_t found = flat_.rfind(named);
-  if (found == kNone) return;
   const auto pieceOf = [&](std::size_t offset) {
     return *(std::upper_bound(flatPieces_.begin(), flatPieces_.end(), offset,
                               [](std::size_t at, const FlatPiece& piece) { return at < piece.start; }) -

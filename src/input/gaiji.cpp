@@ -85,8 +85,8 @@ std::optional<char32_t> ReadCodePoint(std::u32string_view part) {
 }
 
 // The parts of a note between its "、", not counting those inside 「」.
-std::vector<std::u32string_view> SplitParts(std::u32string_view note) {
-  std::vector<std::u32string_view> parts;
+void SplitParts(std::u32string_view note, std::vector<std::u32string_view>& parts) {
+  parts.clear();
   int depth = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < note.size(); ++i) {
@@ -98,7 +98,6 @@ std::vector<std::u32string_view> SplitParts(std::u32string_view note) {
     }
   }
   parts.push_back(note.substr(start));
-  return parts;
 }
 
 }  // namespace
@@ -106,19 +105,24 @@ std::vector<std::u32string_view> SplitParts(std::u32string_view note) {
 GaijiReader::GaijiReader() : fromJisX0213_("EUC-JISX0213", "UTF-32LE") {}
 
 GaijiCharacter GaijiReader::Read(std::u32string_view note) {
-  const std::vector<std::u32string_view> parts = SplitParts(note);
   GaijiCharacter gaiji;
-  gaiji.description = parts.front();
-  for (std::size_t i = 1; i < parts.size() && gaiji.character.empty(); ++i) {
-    if (const auto code = ReadPlaneRowCell(parts[i])) {
+  Read(note, gaiji);
+  return gaiji;
+}
+
+void GaijiReader::Read(std::u32string_view note, GaijiCharacter& gaiji) {
+  SplitParts(note, parts_);
+  gaiji.description = parts_.front();
+  gaiji.character.clear();
+  for (std::size_t i = 1; i < parts_.size() && gaiji.character.empty(); ++i) {
+    if (const auto code = ReadPlaneRowCell(parts_[i])) {
       if (auto character = JisX0213Character(code->plane, code->row, code->cell)) {
         gaiji.character = std::move(*character);
       }
-    } else if (const auto codePoint = ReadCodePoint(parts[i])) {
-      gaiji.character = std::u32string(1, *codePoint);
+    } else if (const auto codePoint = ReadCodePoint(parts_[i])) {
+      gaiji.character.assign(1, *codePoint);
     }
   }
-  return gaiji;
 }
 
 std::optional<std::u32string> GaijiReader::JisX0213Character(int plane, int row, int cell) {

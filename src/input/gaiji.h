@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/transcoder.h"
 
@@ -24,12 +25,15 @@ class GaijiReader {
   //   Read(U"「口＋世」、U+5466、ページ数-行数") -> {U"呦", U"「口＋世」"}
   //   Read(U"「(月＋句)／火」、32-3")         -> {U"", U"「(月＋句)／火」"}
   GaijiCharacter Read(std::u32string_view note);
+  // The same into read, whose room is kept from one note to the next.
+  void Read(std::u32string_view note, GaijiCharacter& read);
   // The character at a JIS X 0213 plane (1, 2), row and cell (1..94): one code point, two for a
   // few (か゚ is 1-4-87), nothing where the standard leaves the cell empty.
   std::optional<std::u32string> JisX0213Character(int plane, int row, int cell);
 
  private:
   Transcoder fromJisX0213_;
+  std::vector<std::u32string_view> parts_;
 };
 
 }  // namespace zelvane

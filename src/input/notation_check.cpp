@@ -1,6 +1,8 @@
 #include "input/notation_check.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "input/notation_cells.h"
 #include "platform/encoding.h"
@@ -28,6 +30,7 @@ class Checker {
 
   ImportWarnings Run() {
     for (;;) {
+      SkipPlainText();
       const int c = input_.Read();
       if (c == kEndOfInput) break;
       if (c == '\n') {
@@ -45,6 +48,31 @@ class Checker {
   }
 
  private:
+  // Passes over the buffered characters that take a cell and open nothing, as the loop in Run
+  // would, but without a call for each byte: bytes from 0x20 up but "(", a lead byte only with
+  // its trail there too and from 0x20 up (the text-mode filter changes nothing there).
+  void SkipPlainText() {
+    for (;;) {
+      const std::string_view bytes = input_.Buffered();
+      std::size_t i = 0;
+      std::uint64_t columns = 0;
+      while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 || c == '(') break;
+        if (IsLead(c)) {
+          if (i + 1 >= bytes.size() || static_cast<unsigned char>(bytes[i + 1]) < 0x20) break;
+          i += 2;
+        } else {
+          ++i;
+        }
+        ++columns;
+      }
+      input_.Skip(i);
+      at_.column += columns;
+      if (i == 0 || i < bytes.size()) return;
+    }
+  }
+
   void NewLine() {
     ++at_.line;
     at_.column = 1;
@@ -105,12 +133,13 @@ class Checker {
         inReading_ = true;
         continue;
       }
-      std::string cell(1, static_cast<char>(c));
+      char cell[2] = {static_cast<char>(c), 0};
+      std::size_t cellBytes = 1;
       if (IsSingle(c)) {
         const int partner = input_.Read();
         if (partner != kEndOfInput && IsSingle(partner) && partner != '(' && partner != ':' &&
             partner != ')') {
-          cell += static_cast<char>(partner);
+          cell[cellBytes++] = static_cast<char>(partner);
           ++at_.column;
         } else {
           input_.PushBack(partner);
@@ -118,12 +147,12 @@ class Checker {
       } else if (IsLead(c)) {
         const int trail = input_.Read();
         if (trail == kEndOfInput) return NotationEnd::kEndOfInput;
-        cell += static_cast<char>(trail);
+        cell[cellBytes++] = static_cast<char>(trail);
       }
       if (!inReading_) {
         if (baseCells == kLongestRubyBase) return NotationEnd::kBaseTooLong;
         ++baseCells;
-        base += cell;
+        base.append(cell, cellBytes);
       } else {
         if (readingCells == kRubyCellsPerBaseCell * baseCells) return NotationEnd::kReadingTooLong;
         ++readingCells;

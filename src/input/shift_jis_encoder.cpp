@@ -5,21 +5,8 @@
 #include <cstring>
 
 namespace zelvane {
-namespace {
-
-// The code Encode keeps for a form given as bytes; 0 for none.
-std::uint16_t CodeOf(std::string_view form) {
-  if (form.size() == 1) return static_cast<std::uint16_t>(0x0100 | static_cast<unsigned char>(form[0]));
-  if (form.size() == 2) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(form[0]) << 8 |
-                                      static_cast<unsigned char>(form[1]));
-  }
-  return 0;
-}
-
-}  // namespace
-
-ShiftJisEncoder::ShiftJisEncoder() : toShiftJis_("UTF-8", "CP932") {}
+ShiftJisEncoder::ShiftJisEncoder()
+    : toShiftJis_("UTF-8", "CP932"), forms_(std::make_unique<std::uint16_t[]>(kKept)) {}
 
 ShiftJisEncoder::~ShiftJisEncoder() = default;
 
@@ -36,15 +23,11 @@ std::uint16_t ShiftJisEncoder::Ask(char32_t codePoint) {
   const std::size_t length = Convert(codePoint, sjis);
   std::uint16_t form = kRefused;
   if (length > 0) {
-    form = CodeOf(std::string_view(sjis, length));
+    form = EncodeRules::CodeOf(std::string_view(sjis, length));
     // What the kept codes cannot tell apart is asked for again each time.
     if (form == 0 || (length == 2 && (form < 0x0200 || form >= kAskEachTime))) form = kAskEachTime;
   }
-  if (codePoint < 0x10000) {
-    std::unique_ptr<std::uint16_t[]>& page = pages_[codePoint / kPageSize];
-    if (!page) page = std::make_unique<std::uint16_t[]>(kPageSize);
-    page[codePoint % kPageSize] = form;
-  }
+  if (codePoint < kKept) forms_[codePoint] = form;
   return form;
 }
 
@@ -62,26 +45,23 @@ template <bool kMarks>
 std::size_t ShiftJisEncoder::EncodeInto(std::string_view utf8,
                                         std::vector<UnmappableCharacter>& unmappable,
                                         const EncodeRules& rules) {
-  std::uint64_t fullWidth[2] = {0, 0};
-  for (const char c : rules.fullWidth) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) fullWidth[byte / 64] |= std::uint64_t{1} << (byte % 64);
-  }
-  const std::uint16_t marked[2] = {CodeOf(rules.marked[0]), CodeOf(rules.marked[1])};
-  const char mark = rules.mark;
-
+  // Held here: the bytes written through `to` could be anything as far as the compiler knows.
+  const char mark = rules.mark_;
+  const std::uint64_t fullWidth[2] = {rules.fullWidth_[0], rules.fullWidth_[1]};
+  const std::uint16_t marked[2] = {rules.marked_[0], rules.marked_[1]};
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
   // A character takes at most three bytes here (a mark and two bytes), so twice its UTF-8 bytes
   // and one more; what iconv gives beyond that is asked room for on its own.
   Grow(2 * utf8.size() + 1, 0);
   char* to = room_.get();
+  std::uint16_t* const forms = forms_.get();
   std::size_t index = 0;
-  while (p < end) {
+  for (; p < end; ++index) {
     const unsigned char lead = *p;
     char32_t codePoint;
     if (lead >= 0xE0 && lead < 0xF0 && end - p >= 3) {
-      codePoint = (lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+      codePoint = (lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
       p += 3;
     } else if (lead < 0x80) {
       codePoint = lead;
@@ -95,32 +75,35 @@ std::size_t ShiftJisEncoder::EncodeInto(std::string_view utf8,
       p += length;
     }
 
-    const std::uint16_t form = FormOf(codePoint);
+    std::uint16_t form = codePoint < kKept ? forms[codePoint] : 0;
+    if (form == 0) form = Ask(codePoint);
     if (form < 0x0200) {
       *to++ = static_cast<char>(form & 0xFF);
-    } else if (form < kAskEachTime) {
-      if (kMarks && (form == marked[0] || form == marked[1])) *to++ = mark;
-      *to++ = static_cast<char>(form >> 8);
-      *to++ = static_cast<char>(form & 0xFF);
-    } else {
-      char sjis[16];
-      std::size_t length = form == kRefused ? 0 : Convert(codePoint, sjis);
-      if (length == 0) {
-        unmappable.push_back({index, codePoint});
-        std::size_t at = 0;
-        if (kMarks && (CodeOf(kGetaMark) == marked[0] || CodeOf(kGetaMark) == marked[1])) {
-          sjis[at++] = mark;
-        }
-        std::memcpy(sjis + at, kGetaMark.data(), kGetaMark.size());
-        length = at + kGetaMark.size();
-      }
-      const std::size_t written = static_cast<std::size_t>(to - room_.get());
-      Grow(written + length + 2 * static_cast<std::size_t>(end - p) + 1, written);
-      to = room_.get() + written;
-      std::memcpy(to, sjis, length);
-      to += length;
+      continue;
     }
-    ++index;
+    if (form < kAskEachTime) {
+      if (kMarks && (form == marked[0] || form == marked[1])) *to++ = mark;
+      to[0] = static_cast<char>(form >> 8);
+      to[1] = static_cast<char>(form & 0xFF);
+      to += 2;
+      continue;
+    }
+    char sjis[16];
+    std::size_t length = form == kRefused ? 0 : Convert(codePoint, sjis);
+    if (length == 0) {
+      unmappable.push_back({index, codePoint});
+      std::size_t at = 0;
+      if (kMarks && rules.Marked(EncodeRules::CodeOf(kGetaMark))) {
+        sjis[at++] = mark;
+      }
+      std::memcpy(sjis + at, kGetaMark.data(), kGetaMark.size());
+      length = at + kGetaMark.size();
+    }
+    const std::size_t written = static_cast<std::size_t>(to - room_.get());
+    Grow(written + length + 2 * static_cast<std::size_t>(end - p) + 1, written);
+    to = room_.get() + written;
+    std::memcpy(to, sjis, length);
+    to += length;
   }
   return static_cast<std::size_t>(to - room_.get());
 }
@@ -128,7 +111,7 @@ std::size_t ShiftJisEncoder::EncodeInto(std::string_view utf8,
 std::string_view ShiftJisEncoder::Encoded(std::string_view utf8,
                                           std::vector<UnmappableCharacter>& unmappable,
                                           const EncodeRules& rules) {
-  const std::size_t length = rules.mark != 0 ? EncodeInto<true>(utf8, unmappable, rules)
+  const std::size_t length = rules.mark_ != 0 ? EncodeInto<true>(utf8, unmappable, rules)
                                              : EncodeInto<false>(utf8, unmappable, rules);
   return std::string_view(room_.get(), length);
 }

@@ -27,13 +27,40 @@ struct UnmappableCharacter {
   char32_t codePoint = 0;
 };
 
-// What Encode does with a few characters on the way, for a writer of notation.
-struct EncodeRules {
-  // ASCII characters written as their full-width forms ("(" as "（").
-  std::string_view fullWidth;
-  // When not 0, written right before each character whose Shift-JIS form is one of marked.
-  char mark = 0;
-  std::array<std::string_view, 2> marked;
+// What Encode does with a few characters on the way, for a writer of notation: the ASCII
+// characters of fullWidth are written as their full-width forms ("(" as "（"), and mark, when not
+// 0, right before each character whose Shift-JIS form is one of marked (one or two bytes each).
+// Worked out once, not for every run of text.
+class EncodeRules {
+ public:
+  constexpr EncodeRules() = default;
+  constexpr EncodeRules(std::string_view fullWidth, char mark,
+                        std::array<std::string_view, 2> marked)
+      : mark_(mark), marked_{CodeOf(marked[0]), CodeOf(marked[1])} {
+    for (const char c : fullWidth) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) fullWidth_[byte / 64] |= std::uint64_t{1} << (byte % 64);
+    }
+  }
+
+ private:
+  friend class ShiftJisEncoder;
+  // A form as the encoder keeps it (see ShiftJisEncoder); 0 for none.
+  static constexpr std::uint16_t CodeOf(std::string_view form) {
+    if (form.size() == 1) return static_cast<std::uint16_t>(0x0100 | static_cast<unsigned char>(form[0]));
+    if (form.size() == 2) {
+      return static_cast<std::uint16_t>(static_cast<unsigned char>(form[0]) << 8 |
+                                        static_cast<unsigned char>(form[1]));
+    }
+    return 0;
+  }
+  constexpr bool Marked(std::uint16_t form) const {
+    return form == marked_[0] || form == marked_[1];
+  }
+
+  std::uint64_t fullWidth_[2] = {0, 0};
+  char mark_ = 0;
+  std::uint16_t marked_[2] = {0, 0};
 };
 
 //   ShiftJisEncoder encoder;
@@ -60,15 +87,8 @@ class ShiftJisEncoder {
   // character as its two bytes; or one of these.
   static constexpr std::uint16_t kRefused = 0xFFFF;
   static constexpr std::uint16_t kAskEachTime = 0xFFFE;  // iconv gave something else
-  static constexpr std::size_t kPageSize = 256;
+  static constexpr std::size_t kKept = 0x10000;  // the Basic Multilingual Plane
 
-  std::uint16_t FormOf(char32_t codePoint) {
-    if (codePoint < 0x10000) {
-      const std::uint16_t* page = pages_[codePoint / kPageSize].get();
-      if (page != nullptr && page[codePoint % kPageSize] != 0) return page[codePoint % kPageSize];
-    }
-    return Ask(codePoint);
-  }
   std::uint16_t Ask(char32_t codePoint);
   // iconv's answer for one character into sjis (16 bytes); its length, or 0 when it refuses it.
   std::size_t Convert(char32_t codePoint, char* sjis);
@@ -79,7 +99,7 @@ class ShiftJisEncoder {
   void Grow(std::size_t size, std::size_t kept);
 
   Transcoder toShiftJis_;
-  std::array<std::unique_ptr<std::uint16_t[]>, 0x10000 / kPageSize> pages_;
+  std::unique_ptr<std::uint16_t[]> forms_;
   std::unique_ptr<char[]> room_;
   std::size_t roomSize_ = 0;
 };

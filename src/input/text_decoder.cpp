@@ -52,6 +52,14 @@ bool AreEightThreeByteCharacters(const unsigned char* bytes) {
   return true;
 }
 
+// True when 8 bytes are ASCII characters and none is CR or LF.
+bool AreEightPlainAsciiCharacters(const unsigned char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  return (word & (kEveryByte * 0x80)) == 0 && !HasZeroByte(word ^ (kEveryByte * '\r')) &&
+         !HasZeroByte(word ^ (kEveryByte * '\n'));
+}
+
 std::size_t Utf8Length(unsigned char lead) {
   if (lead < 0x80) return 1;
   if (lead < 0xE0) return 2;
@@ -124,6 +132,11 @@ std::size_t TextDecoder::DecodeUtf8(std::string_view bytes, bool more, DecodedTe
   while (p < end) {
     if (end - p >= 24 && AreEightThreeByteCharacters(p)) {
       p += 24;
+      count += 8;
+      continue;
+    }
+    if (end - p >= 8 && AreEightPlainAsciiCharacters(p)) {
+      p += 8;
       count += 8;
       continue;
     }
