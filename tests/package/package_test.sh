@@ -5,6 +5,8 @@
 # field, that the desktop entry validates, and that lintian reports no error.
 #   sh tests/package/package_test.sh [PACKAGE.deb]
 set -eu
+# The manual page is read as UTF-8 all the way (col and grep in the C locale break its table rules).
+export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/../.."
 
 work=$(mktemp -d)
