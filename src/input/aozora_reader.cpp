@@ -484,10 +484,10 @@ void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
       if (close != kNone && close > start) {
         const std::string_view written = line.substr(start, close - start);
         const std::size_t readingBegin = arena_.size();
-        ResolveNotes(written, at(column + 1), /*warn=*/false, arena_);
+        const bool notes = ResolveNotes(written, at(column + 1), /*warn=*/false, arena_);
         const std::size_t readingSize = arena_.size() - readingBegin;
         if (readingSize > 0 && AddRuby(readingBegin, readingSize)) {
-          if (Holds(written, kNoteMark)) {
+          if (notes && Holds(written, kNoteMark)) {
             unused_.clear();
             ResolveNotes(written, at(column + 1), /*warn=*/true, unused_);
           }
@@ -696,7 +696,7 @@ bool AozoraReader::AddRuby(std::size_t readingBegin, std::size_t readingSize) {
   return true;
 }
 
-void AozoraReader::ResolveNotes(std::string_view text, SourcePosition at, bool warn,
+bool AozoraReader::ResolveNotes(std::string_view text, SourcePosition at, bool warn,
                                 std::string& out) {
   // Most text holds no note and no control character: it stays as it is.
   const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
@@ -704,7 +704,7 @@ void AozoraReader::ResolveNotes(std::string_view text, SourcePosition at, bool w
   });
   if (plain) {
     out += text;
-    return;
+    return false;
   }
   MatchBrackets(text, noteBrackets_, openBrackets_);
   std::size_t i = 0;
@@ -749,6 +749,7 @@ void AozoraReader::ResolveNotes(std::string_view text, SourcePosition at, bool w
     i += length;
     ++column;
   }
+  return true;
 }
 
 int AozoraReader::AddStructure(const Structure& structure) {

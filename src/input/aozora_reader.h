@@ -79,8 +79,8 @@ class AozoraReader {
   void AddNamedStructure(const Structure& structure, std::string_view named);
   int AddStructure(const Structure& structure);
   // Appends text to out with each character written as a note resolved and the other notes and
-  // dropped control characters left out.
-  void ResolveNotes(std::string_view text, SourcePosition at, bool warn, std::string& out);
+  // dropped control characters left out; false when text held none of them.
+  bool ResolveNotes(std::string_view text, SourcePosition at, bool warn, std::string& out);
   void SplitText(std::size_t item, std::size_t offset);
   void FlushLine(bool lineEnds);
 

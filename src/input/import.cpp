@@ -258,6 +258,7 @@ class Importer final : public DecodedTextSink {
   void Finish() {
     if (lineCharacters_ > 0) EndLine(false);
     if (reader_) reader_->Finish();
+    writer_.Flush();
     if (asTyped_) asTyped_->Finish();
   }
 

@@ -35,61 +35,64 @@ std::string_view ShiftJisNotationWriter::Encode(std::string_view utf8, const Enc
   return sjis;
 }
 
-void ShiftJisNotationWriter::WriteAsText(std::string_view sjis) {
-  std::size_t start = 0;
+void ShiftJisNotationWriter::AddAsText(std::string_view sjis) {
   std::size_t i = 0;
   while (i < sjis.size()) {
     const auto c = static_cast<unsigned char>(sjis[i]);
     const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
     if (lead && i + 1 < sjis.size()) {
       const std::string_view pair = sjis.substr(i, 2);
-      if (pair == kDoubleAngleOpen || pair == kSquareOpen) {
-        out_.Write(sjis.substr(start, i - start));
-        out_.WriteByte(kLeftoverMark);
-        start = i;
-      }
+      if (pair == kDoubleAngleOpen || pair == kSquareOpen) pending_ += kLeftoverMark;
+      pending_ += pair;
       i += 2;
     } else {
+      pending_ += sjis[i];
       ++i;
     }
   }
-  out_.Write(sjis.substr(start));
 }
 
 void ShiftJisNotationWriter::Text(std::string_view utf8, SourcePosition at) {
-  out_.Write(Encode(utf8, kTextRules, at, /*counted=*/true, {}));
+  pending_ += Encode(utf8, kTextRules, at, /*counted=*/true, {});
+  FlushWhenFull();
 }
 
 void ShiftJisNotationWriter::Gaiji(std::string_view utf8, std::string_view description,
                                    SourcePosition at) {
   if (utf8.empty()) {  // the reader has said that the note gives no code
-    out_.Write(kGetaMark);
+    pending_ += kGetaMark;
     return;
   }
-  out_.Write(Encode(utf8, kTextRules, at, /*counted=*/false, description));
+  pending_ += Encode(utf8, kTextRules, at, /*counted=*/false, description);
+  FlushWhenFull();
 }
 
 void ShiftJisNotationWriter::Ruby(std::string_view base, std::string_view reading,
                                   SourcePosition at) {
-  base_.assign(Encode(base, kNotationRules, at, /*counted=*/false, {}));
-  const std::string_view sjisBase = base_;
-  const std::string_view sjisReading = Encode(reading, kNotationRules, at, /*counted=*/false, {});
+  // Written as a notation first, and taken back when it does not fit.
+  const std::size_t start = pending_.size();
+  pending_ += '(';
+  pending_ += Encode(base, kNotationRules, at, /*counted=*/false, {});
+  const std::size_t colon = pending_.size();
+  pending_ += ':';
+  pending_ += Encode(reading, kNotationRules, at, /*counted=*/false, {});
+  const std::string_view written = pending_;
+  const std::string_view sjisBase = written.substr(start + 1, colon - start - 1);
+  const std::string_view sjisReading = written.substr(colon + 1);
   const int baseCells = NotationCells(sjisBase);
   const int readingCells = NotationCells(sjisReading);
   const bool baseFits = baseCells <= kLongestRubyBase;
   if (baseFits && readingCells <= kRubyCellsPerBaseCell * baseCells) {
-    out_.WriteByte('(');
-    out_.Write(sjisBase);
-    out_.WriteByte(':');
-    out_.Write(sjisReading);
-    out_.WriteByte(')');
+    pending_ += ')';
+    FlushWhenFull();
     return;
   }
   shown_.assign(sjisBase);
   shown_ += "\x81\x69";  // （
   shown_ += sjisReading;
   shown_ += "\x81\x6A";  // ）
-  WriteAsText(shown_);
+  pending_.resize(start);
+  AddAsText(shown_);
   warnings_.Add(at, [&] {
     const std::string asText = std::string(base) + "（" + std::string(reading) + "）";
     if (!baseFits) {
@@ -99,10 +102,22 @@ void ShiftJisNotationWriter::Ruby(std::string_view base, std::string_view readin
     return "reading of \"" + std::string(base) +
            "\" is too long to stand beside its base; written as " + asText;
   });
+  FlushWhenFull();
 }
 
-void ShiftJisNotationWriter::LineEnd() { out_.WriteByte('\n'); }
+void ShiftJisNotationWriter::LineEnd() {
+  pending_ += '\n';
+  FlushWhenFull();
+}
 
-void ShiftJisNotationWriter::PageBreak(PageBreakKind) { out_.WriteByte('\f'); }
+void ShiftJisNotationWriter::PageBreak(PageBreakKind) {
+  pending_ += '\f';
+  FlushWhenFull();
+}
+
+void ShiftJisNotationWriter::Flush() {
+  out_.Write(pending_);
+  pending_.clear();
+}
 
 }  // namespace zelvane

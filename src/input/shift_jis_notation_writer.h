@@ -28,6 +28,7 @@ inline constexpr char kLeftoverMark = '\x1F';
 //   ShiftJisNotationWriter writer(out, warnings);
 //   writer.Ruby("漢字", "かんじ", {1, 1});  // writes "(漢字:かんじ)" in Shift-JIS
 //   writer.Text("a(b", {1, 5});            // writes "a（b"
+//   writer.Flush();
 class ShiftJisNotationWriter final : public TextEventSink {
  public:
   ShiftJisNotationWriter(OutputStream& out, ImportWarnings& warnings);
@@ -39,21 +40,29 @@ class ShiftJisNotationWriter final : public TextEventSink {
   void PageBreak(PageBreakKind kind) override;
   void Open(const Structure&) override {}
   void Close(const Structure&) override {}
+  // Writes what is still held: the writer gathers its output and writes it a few lines at a time.
+  // Call it when the text has ended.
+  void Flush();
 
  private:
   // The Shift-JIS form of utf8 as rules say, until the next call; a warning for each character
   // written as 〓 (described as `what` when it is not empty).
   std::string_view Encode(std::string_view utf8, const EncodeRules& rules, SourcePosition at,
                           bool counted, std::string_view what);
-  // Writes Shift-JIS text with kLeftoverMark before each 《 and ［.
-  void WriteAsText(std::string_view sjis);
+  // Adds Shift-JIS text with kLeftoverMark before each 《 and ［.
+  void AddAsText(std::string_view sjis);
+
+  static constexpr std::size_t kPendingBytes = 1 << 14;
+  void FlushWhenFull() {
+    if (pending_.size() >= kPendingBytes) Flush();
+  }
 
   OutputStream& out_;
   ImportWarnings& warnings_;
   ShiftJisEncoder encoder_;
   std::vector<UnmappableCharacter> unmappable_;
   // Kept from one event to the next, so that their room is not asked for again each time.
-  std::string base_;
+  std::string pending_;  // written to out_ when it holds kPendingBytes, and by Flush
   std::string shown_;
 };
 
