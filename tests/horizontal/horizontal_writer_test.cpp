@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "core/messages_text.h"
@@ -14,6 +16,7 @@ namespace zelvane {
 namespace {
 
 using testing::ReadFileBytes;
+using testing::Repeat;
 using testing::Sjis;
 using testing::TempFolder;
 using testing::WithCrLf;
@@ -138,6 +141,46 @@ TEST(WriteHorizontalDocument, StreamsWithoutFiles) {
   out.Close();
   const std::string text = "<blockquote>\n<br>\na<br><br><br><br><br><br><br><br>\nb</blockquote>\n";
   EXPECT_NE(out.Captured().find(text), std::string::npos);
+}
+
+// The horizontal text of input read through a window of the given width.
+std::string HorizontalText(const TFormatSettings& settings, const std::string& input,
+                           std::size_t window, StreamMode mode) {
+  auto job = testing::EmptyJob();
+  InputStream in;
+  in.OpenMemory(input, mode, window);
+  return testing::CaptureOutput([&](OutputStream& out) {
+    WriteHorizontalDocument(settings, *job, "/out/novely.htm", in, out);
+  });
+}
+
+TEST(WriteHorizontalDocument, RunsCountRubyGroupsAsTheBytesOneByOne) {
+  // Groups that end or give up anywhere in a run: bases and readings of every length around the
+  // limits, with pairs straddling them, ASCII and half-width katakana among them, line ends and
+  // mark-up inside and between.
+  const std::string pieces[] = {Sjis("漢"),  Sjis("か"), "a",  "\xB1", "(",    ":",  ")",
+                                "\r\n",    "\n",      "<",  "&",    "\"",   "\t", "\x81(",
+                                "\x82\r\n", "\x80",    "\f", " ",    Sjis("」")};
+  std::mt19937 random(11);
+  for (int i = 0; i < 400; ++i) {
+    std::string text;
+    const int count = static_cast<int>(random() % 400);
+    for (int k = 0; k < count; ++k) {
+      // Long stretches of characters, so that runs reach the limits of a group.
+      text += random() % 3 == 0 ? pieces[random() % std::size(pieces)]
+                                : Repeat(Sjis("字"), static_cast<int>(random() % 12));
+    }
+    for (int noRubyPlain = 0; noRubyPlain <= 1; ++noRubyPlain) {
+      TFormatSettings settings = DefaultFormatSettings();
+      settings.NoRubyPlain = noRubyPlain;
+      for (const StreamMode mode : {StreamMode::kText, StreamMode::kRaw}) {
+        const std::string whole = HorizontalText(settings, text, kWholeMemory, mode);
+        const std::string narrow = HorizontalText(settings, text, 1, mode);
+        ASSERT_EQ(whole, narrow) << testing::Printable(text) << "\n"
+                                 << testing::DescribeDifference(narrow, whole);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/streams.h"
@@ -80,6 +83,75 @@ TEST(Streams, OpenShiftJisNamesAsUtf8OnDisk) {
   ASSERT_TRUE(out.Open(folder.path() + Sjis("ノベル.htm"), StreamMode::kText));
   ASSERT_TRUE(out.Close());
   EXPECT_TRUE(testing::PathExists(folder / "ノベル.htm"));
+}
+
+TEST(OutputStream, WritesOverAnEarlierFileAndCutsItToTheNewLength) {
+  testing::TempFolder folder;
+  testing::WriteFileBytes(folder / "a.htm", std::string(100000, 'x'));
+  OutputStream out;
+  ASSERT_TRUE(out.Open(folder / "a.htm", StreamMode::kText));
+  out.Write("short\n");
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(testing::ReadFileBytes(folder / "a.htm"), "short\r\n");
+
+  // A longer file than the one before keeps every new byte.
+  const std::string longer(200000, 'y');
+  ASSERT_TRUE(out.Open(folder / "a.htm", StreamMode::kRaw));
+  out.Write(longer);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(testing::ReadFileBytes(folder / "a.htm"), longer);
+}
+
+TEST(OutputStream, TakesBytesPutTogetherInItsBuffer) {
+  for (const StreamMode mode : {StreamMode::kText, StreamMode::kRaw}) {
+    OutputStream out;
+    out.OpenMemory(mode);
+    out.Write("a\n");
+    // The writer of reserved room writes its line feeds as they are to go out.
+    char* to = out.Reserve(4);
+    ASSERT_NE(to, nullptr);
+    std::memcpy(to, "b\r\nc", 4);
+    out.Commit(to + 4);
+    out.WriteWithoutLineFeeds("def");
+    // Room for more than the buffer holds after its bytes so far: they go out first.
+    for (int i = 0; i < 8; ++i) {
+      to = out.Reserve(OutputStream::kLargestReserve);
+      std::memset(to, 'z', 100);
+      out.Commit(to + 100);
+    }
+    out.Close();
+    const std::string first = mode == StreamMode::kText ? "a\r\n" : "a\n";
+    EXPECT_EQ(out.Captured(), first + "b\r\ncdef" + std::string(800, 'z'));
+  }
+  OutputStream closed;
+  EXPECT_EQ(closed.Reserve(16), nullptr);
+  closed.WriteWithoutLineFeeds("ignored");
+  closed.WriteNumber(5);
+}
+
+TEST(OutputStream, WritesARawBlockLargerThanItsBufferWhole) {
+  std::string block;
+  for (int i = 0; i < 300000; ++i) block.push_back(static_cast<char>(i * 7));
+  OutputStream out;
+  out.OpenMemory(StreamMode::kRaw);
+  out.Write("<");
+  out.Write(block);
+  out.Write(">");
+  out.Close();
+  EXPECT_EQ(out.Captured(), "<" + block + ">");
+}
+
+TEST(Streams, OpenAsciiNamesAsTheyAre) {
+  testing::TempFolder folder;
+  OutputStream out;
+  ASSERT_TRUE(out.Open(folder / "plain-name_1.htm", StreamMode::kRaw));
+  out.Write("x");
+  ASSERT_TRUE(out.Close());
+  InputStream in;
+  ASSERT_TRUE(in.Open(folder / "plain-name_1.htm", StreamMode::kRaw));
+  EXPECT_EQ(in.Read(), 'x');
+  // A name longer than any path is refused, not cut.
+  EXPECT_FALSE(in.Open(folder / std::string(5000, 'a'), StreamMode::kRaw));
 }
 
 TEST(ExpandFileName, JoinsAndNormalisesLexically) {

@@ -182,5 +182,33 @@ TEST_F(PageEmission, SkipBlankLinesLeavesOutTheEmptyEndOfThePage) {
             std::string::npos);
 }
 
+TEST_F(PageEmission, GridLinesAreTheGridLinesOneByOne) {
+  // Every row written at once, as page files and NN pages take them, with and without the line
+  // feed after the hang row, in text and raw mode.
+  Shape(7, 12);
+  Put(0, 0, " a< ");
+  Put(3, 6, Cells("あ"));
+  Put(12, 2, "  \x81\x4B");
+  Put(5, 1, " \x81& ");
+  for (const bool lineFeedAfterHangRow : {false, true}) {
+    for (const StreamMode mode : {StreamMode::kText, StreamMode::kRaw}) {
+      for (int skip = 0; skip < 3; ++skip) {
+        OutputStream expected;
+        expected.OpenMemory(mode);
+        for (int row = 0; row <= settings_.CharsPerLine; ++row) {
+          WriteGridLine(settings_, *job_, expected, row, skip);
+          if (row < settings_.CharsPerLine || lineFeedAfterHangRow) expected.Write("\n");
+        }
+        expected.Close();
+        OutputStream lines;
+        lines.OpenMemory(mode);
+        WriteGridLines(settings_, *job_, lines, skip, lineFeedAfterHangRow);
+        lines.Close();
+        EXPECT_EQ(lines.Captured(), expected.Captured()) << skip;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelvane
