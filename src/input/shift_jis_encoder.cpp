@@ -58,6 +58,21 @@ std::size_t ShiftJisEncoder::EncodeInto(std::string_view utf8,
   std::uint16_t* const forms = forms_.get();
   std::size_t index = 0;
   for (; p < end; ++index) {
+    // Runs of three-byte characters of two-byte forms, most of a Japanese text, go round here.
+    while (end - p >= 3 && (*p & 0xF0) == 0xE0) {
+      const char32_t codePoint = (*p & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+      const std::uint16_t form = forms[codePoint];
+      if (form < 0x0200 || form >= kAskEachTime ||
+          (kMarks && (form == marked[0] || form == marked[1]))) {
+        break;
+      }
+      to[0] = static_cast<char>(form >> 8);
+      to[1] = static_cast<char>(form & 0xFF);
+      to += 2;
+      p += 3;
+      ++index;
+    }
+    if (p == end) break;
     const unsigned char lead = *p;
     char32_t codePoint;
     if (lead >= 0xE0 && lead < 0xF0 && end - p >= 3) {

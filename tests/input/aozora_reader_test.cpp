@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "input/shift_jis_encoder.h"
 #include "input_test_support.h"
 
 namespace zelvane {
@@ -220,6 +221,47 @@ TEST(AozoraReader, EventsCarryTheSourcePlaces) {
   ImportText(in, out, kAozora, &recorder);
   const std::vector<SourcePosition> expected = {{1, 1}, {1, 3}, {1, 10}, {2, 1}, {2, 17}};
   EXPECT_EQ(recorder.positions, expected);
+}
+
+// The modern edition hands the reader lines of code points, the import lines of UTF-8.
+TEST(AozoraReader, LinesOfCodePointsReadAsTheirUtf8) {
+  const std::u32string lines[] = {
+      U"｜灯台守《とうだいもり》は白い壁《かべ》を見た［＃「灯台」に傍点］",
+      U"※［＃「口＋世」、U+5466、12-3］の字、承《うけたまわ》る［＃改ページ］",
+      U"［＃ここから２字下げ］［＃太字］ab［＃太字終わり］c［＃「bc」に傍点］\x01\t",
+      U"｜a｜b《x》《》《y ［＃ ］",
+  };
+  testing::EventRecorder fromCodePoints;
+  testing::EventRecorder fromUtf8;
+  ImportWarnings warnings32;
+  ImportWarnings warnings8;
+  AozoraReader reader32(fromCodePoints, warnings32);
+  AozoraReader reader8(fromUtf8, warnings8);
+  std::uint64_t lineNumber = 1;
+  for (const std::u32string& line : lines) {
+    std::string utf8;
+    for (const char32_t c : line) AppendUtf8(c, utf8);
+    reader32.ReadLine(std::u32string_view(line), lineNumber, 1, true);
+    reader8.ReadLine(std::string_view(utf8), lineNumber, 1, true);
+    ++lineNumber;
+  }
+  reader32.Finish();
+  reader8.Finish();
+  EXPECT_EQ(fromUtf8.events, fromCodePoints.events);
+  EXPECT_EQ(fromUtf8.positions, fromCodePoints.positions);
+  EXPECT_EQ(warnings8.Summary(), warnings32.Summary());
+  EXPECT_NE(fromUtf8.events.find("R{灯台守/とうだいもり}"), std::string::npos);
+}
+
+// Every ［ but the last is left open: each is looked at once, and the note at the end still
+// finds its text.
+TEST(AozoraReader, ALineOfOpenBracketsKeepsThemAsText) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "［＃";
+  const std::string opened = text;
+  text += "猫［＃「猫」に傍点］";
+  const Imported imported = ImportBytes(text, kAozora);
+  EXPECT_EQ(imported.events, opened + "<dots:sesame>猫</dots:sesame>");
 }
 
 }  // namespace

@@ -284,6 +284,23 @@ TEST(ImportText, ALineLongerThanIsKeptAtOnceLosesNothing) {
   EXPECT_EQ(imported.sjis, std::string(kLongestLine + 10, 'a') + Sjis("(漢:かん)\nb"));
 }
 
+// A line cut in the middle of a run of multi-byte characters is cut after exactly kLongestLine
+// characters: here right after 漢, so that its reading has no base in the next piece.
+TEST(ImportText, ALongLineIsCutAfterItsLongestLineOfCharacters) {
+  std::string text;
+  std::string sjis;
+  for (std::size_t i = 0; i + 1 < kLongestLine; ++i) {
+    text += "あ";
+    sjis += "\x82\xA0";
+  }
+  text += "漢《かん》";
+  const Imported imported = ImportBytes(text, kAozora);
+  EXPECT_EQ(imported.sjis, sjis + Sjis("漢") + "\x1F" + Sjis("《かん》"));
+  EXPECT_EQ(Warnings(imported),
+            "1:" + std::to_string(kLongestLine + 1) +
+                ": 《かん》 has no base text before it; kept as text\n");
+}
+
 // A corrupt-every-position walk over a small sample in each Unicode encoding: cut at each byte,
 // a stray byte at each offset, a byte replaced. Nothing crashes, the output is always valid
 // Shift-JIS, the structure always nests, and an Aozora import never leaves a "(" the composers

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input/shift_jis_encoder.h"
+#include "input_test_support.h"
 #include "test_support.h"
 
 namespace zelvane {
@@ -97,6 +98,40 @@ TEST(TextDecoder, AnyCutIntoBlocksGivesTheSameCharacters) {
     for (const char byte : c.bytes) decoder.Feed(std::string_view(&byte, 1), trace);
     decoder.Finish(trace);
     EXPECT_EQ(trace.text, c.expected) << testing::Printable(c.bytes) << " byte by byte";
+  }
+}
+
+// Characters that come as a run: valid UTF-8 with no line end, counted right.
+class Runs final : public DecodedTextSink {
+ public:
+  void Character(char32_t codePoint, std::string_view) override {
+    text += codePoint == '\n' ? "⏎" : codePoint == '\r' ? "↵" : "?";
+  }
+  void BadBytes(std::string_view) override { text += "[bad]"; }
+  void Characters(std::string_view utf8, std::size_t count) override {
+    std::size_t starts = 0;
+    for (const char c : utf8) starts += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    if (starts != count) text += "[miscounted]";
+    text += "{" + std::string(utf8) + "}";
+  }
+  std::string text;
+};
+
+TEST(TextDecoder, UnicodeComesInRunsBetweenLineEnds) {
+  const std::string sample = "漢字とかなとASCII too, 𠮷も。\r\nあ\nい\xE3\x81うえおかきくけこさしすせそ";
+  for (const TextEncoding encoding : {TextEncoding::kUtf8, TextEncoding::kUtf16LittleEndian}) {
+    const std::string bytes =
+        encoding == TextEncoding::kUtf8 ? sample : testing::Utf16(sample.substr(0, sample.find("あ")), true, false);
+    TextDecoder decoder(encoding);
+    Runs runs;
+    decoder.Feed(bytes, runs);
+    decoder.Finish(runs);
+    if (encoding == TextEncoding::kUtf8) {
+      EXPECT_EQ(runs.text,
+                "{漢字とかなとASCII too, 𠮷も。}↵⏎{あ}⏎{い}[bad]{うえおかきくけこさしすせそ}");
+    } else {
+      EXPECT_EQ(runs.text, "{漢字とかなとASCII too, 𠮷も。}↵⏎");
+    }
   }
 }
 
