@@ -145,16 +145,22 @@ std::size_t TextDecoder::DecodeUtf8(std::string_view bytes, bool more, DecodedTe
     if (p > run) sink.Characters(bytes.substr(offset(run), offset(p) - offset(run)), count);
     count = 0;
   };
+  // Characters to read one at a time before the block checks are tried again: where one has
+  // just failed (mixed text), the next is likely to fail too.
+  int single = 0;
   while (p < end) {
-    if (end - p >= 24 && AreEightThreeByteCharacters(p)) {
+    if (single > 0) {
+      --single;
+    } else if (end - p >= 24 && AreEightThreeByteCharacters(p)) {
       p += 24;
       count += 8;
       continue;
-    }
-    if (end - p >= 8 && AreEightPlainAsciiCharacters(p)) {
+    } else if (end - p >= 8 && AreEightPlainAsciiCharacters(p)) {
       p += 8;
       count += 8;
       continue;
+    } else {
+      single = 4;
     }
     const unsigned char lead = *p;
     if (lead < 0x80) {
