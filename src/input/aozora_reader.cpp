@@ -75,6 +75,13 @@ std::size_t CountMarks(std::uint64_t marks) {
   return static_cast<std::size_t>(((marks >> 7) * kEveryByte) >> 56);
 }
 
+unsigned CountBits16(unsigned bits) {
+  bits = bits - ((bits >> 1) & 0x5555);
+  bits = (bits & 0x3333) + ((bits >> 2) & 0x3333);
+  bits = (bits + (bits >> 4)) & 0x0F0F;
+  return (bits + (bits >> 8)) & 0x1F;
+}
+
 std::size_t CountCharacters(std::string_view utf8) {
   // Every byte but the continuation bytes (10xxxxxx) starts a character.
   std::size_t continuations = 0;
@@ -86,6 +93,12 @@ std::size_t CountCharacters(std::string_view utf8) {
   }
   for (; at < utf8.size(); ++at) continuations += IsContinuation(utf8[at]) ? 1 : 0;
   return utf8.size() - continuations;
+}
+
+// The characters of text (which holds characters) before offset, counted on the shorter side.
+std::size_t CharactersBefore(std::string_view text, std::size_t characters, std::size_t offset) {
+  if (offset <= text.size() / 2) return CountCharacters(text.substr(0, offset));
+  return characters - CountCharacters(text.substr(offset));
 }
 
 // The bytes of the character at text[at], never past the end.
@@ -238,11 +251,16 @@ bool EndsSpecial(const char* bytes) {
   }
 }
 
-// Where a run of text starting at from ends: at a control character other than tab, or at a
-// ※ (E2 80 BB), ［ (EF BC BB), ｜ (EF BD 9C) or 《 (E3 80 8A). Those are found by their last
-// byte, which is rare in Japanese text, many bytes at a time; a run's bytes are nearly all of a
-// text's.
-std::size_t RunEnd(std::string_view text, std::size_t from) {
+struct Run {
+  std::size_t end;
+  std::size_t characters;
+};
+
+// Where a run of text starting at from ends, and its characters: it ends at a control character
+// other than tab, or at a ※ (E2 80 BB), ［ (EF BC BB), ｜ (EF BD 9C) or 《 (E3 80 8A). Those are
+// found by their last two bytes, which are rare together in Japanese text, many bytes at a time;
+// a run's bytes are nearly all of a text's.
+Run RunEnd(std::string_view text, std::size_t from) {
   const char* const data = text.data();
   const std::size_t size = text.size();
   // Where the run ends if what the byte at candidate ends stops it.
@@ -253,22 +271,41 @@ std::size_t RunEnd(std::string_view text, std::size_t from) {
     return kNone;
   };
   std::size_t at = from;
+  std::size_t continuations = 0;  // of the bytes before at
+  // The run ends at end: its characters are its bytes but the continuation bytes.
+  const auto ending = [&](std::size_t end) {
+    if (end >= at) {
+      continuations += (end - at) - CountCharacters(text.substr(at, end - at));
+    } else {
+      continuations -= (at - end) - CountCharacters(text.substr(end, at - end));
+    }
+    return Run{end, end - from - continuations};
+  };
 #if defined(__SSE2__)
-  const __m128i controlTop = _mm_set1_epi8(0x1F);
-  const __m128i noteLast = _mm_set1_epi8(static_cast<char>(0xBB));  // ※ and ［
-  const __m128i barLast = _mm_set1_epi8(static_cast<char>(0x9C));   // ｜
-  const __m128i openLast = _mm_set1_epi8(static_cast<char>(0x8A));  // 《
+  const auto splat = [](int byte) { return _mm_set1_epi8(static_cast<char>(byte)); };
+  const __m128i controlTop = splat(0x1F);
   for (; at + 16 <= size; at += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    // The byte before each (a zero before the text's first).
+    const __m128i before = at > 0 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at - 1))
+                                  : _mm_slli_si128(block, 1);
     const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(block, controlTop), controlTop);
-    const __m128i last = _mm_or_si128(
-        _mm_cmpeq_epi8(block, noteLast),
-        _mm_or_si128(_mm_cmpeq_epi8(block, barLast), _mm_cmpeq_epi8(block, openLast)));
-    auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, last)));
+    const __m128i afterZero = _mm_cmpeq_epi8(before, splat(0x80));  // ※ and 《
+    const __m128i noteOrSquare = _mm_and_si128(
+        _mm_cmpeq_epi8(block, splat(0xBB)),
+        _mm_or_si128(afterZero, _mm_cmpeq_epi8(before, splat(0xBC))));
+    const __m128i bar =
+        _mm_and_si128(_mm_cmpeq_epi8(block, splat(0x9C)), _mm_cmpeq_epi8(before, splat(0xBD)));
+    const __m128i open = _mm_and_si128(_mm_cmpeq_epi8(block, splat(0x8A)), afterZero);
+    auto candidates = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(control, noteOrSquare), _mm_or_si128(bar, open))));
     for (; candidates != 0; candidates &= candidates - 1) {
       const std::size_t end = stopAt(at + static_cast<std::size_t>(std::countr_zero(candidates)));
-      if (end != kNone) return end;
+      if (end != kNone) return ending(end);
     }
+    // Continuation bytes are those below 0xC0 as signed bytes below -64.
+    continuations += CountBits16(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block, splat(0xC0)))));
   }
 #endif
   for (; at + 8 <= size; at += 8) {
@@ -280,16 +317,17 @@ std::size_t RunEnd(std::string_view text, std::size_t from) {
     for (; candidates != 0; candidates &= candidates - 1) {
       const std::size_t end =
           stopAt(at + static_cast<std::size_t>(std::countr_zero(candidates)) / 8);
-      if (end != kNone) return end;
+      if (end != kNone) return ending(end);
     }
+    continuations += CountMarks(ContinuationBytes(word));
   }
-  for (; at < size; ++at) {
-    const auto c = static_cast<unsigned char>(data[at]);
+  for (std::size_t k = at; k < size; ++k) {
+    const auto c = static_cast<unsigned char>(data[k]);
     if (c < 0x20 || c == 0xBB || c == 0x9C || c == 0x8A) {
-      if (const std::size_t end = stopAt(at); end != kNone) return end;
+      if (const std::size_t end = stopAt(k); end != kNone) return ending(end);
     }
   }
-  return size;
+  return ending(size);
 }
 
 
@@ -447,8 +485,9 @@ void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
   while (i < size) {
     // A run of text: up to a control character or a ※, ［, ｜ or 《.
     const std::size_t runStart = i;
-    i = RunEnd(line, i);
-    const std::size_t runCharacters = CountCharacters(line.substr(runStart, i - runStart));
+    const Run run = RunEnd(line, i);
+    i = run.end;
+    const std::size_t runCharacters = run.characters;
     column += runCharacters;
     if (i > runStart) AddText(runStart, i - runStart, runCharacters, at(column - runCharacters));
     if (i >= size) break;
@@ -679,7 +718,8 @@ bool AozoraReader::AddRuby(std::size_t readingBegin, std::size_t readingSize) {
     }
   }
   if (startItem == items_.size()) return false;
-  const std::size_t startCharacters = CountCharacters(TextOf(items_[startItem]).substr(0, startOffset));
+  const std::size_t startCharacters =
+      CharactersBefore(TextOf(items_[startItem]), items_[startItem].characters, startOffset);
   ruby.at = Shifted(items_[startItem].at, startCharacters);
   for (std::size_t k = startItem; k < items_.size(); ++k) {
     addToBase(items_[k], k == startItem ? startOffset : 0);
@@ -818,7 +858,7 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
 // Cuts a text item in two at offset (bytes).
 void AozoraReader::SplitText(std::size_t k, std::size_t offset) {
   Item& item = items_[k];
-  const std::size_t characters = CountCharacters(TextOf(item).substr(0, offset));
+  const std::size_t characters = CharactersBefore(TextOf(item), item.characters, offset);
   Item rest = item;
   rest.begin = item.begin + offset;
   rest.size = item.size - offset;
