@@ -1,7 +1,6 @@
 #include "input/aozora_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 

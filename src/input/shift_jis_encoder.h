@@ -104,8 +104,32 @@ class ShiftJisEncoder {
   std::size_t roomSize_ = 0;
 };
 
-// The UTF-8 form of one code point (U+FFFD for a surrogate or a value beyond U+10FFFF).
-void AppendUtf8(char32_t codePoint, std::string& out);
+// The UTF-8 form of one code point (U+FFFD for a surrogate or a value beyond U+10FFFF). Inline:
+// readers call it for every character.
+inline void AppendUtf8(char32_t codePoint, std::string& out) {
+  if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = 0xFFFD;
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+    return;
+  }
+  char bytes[4];
+  std::size_t size;
+  if (codePoint < 0x800) {
+    bytes[0] = static_cast<char>(0xC0 | codePoint >> 6);
+    size = 1;
+  } else if (codePoint < 0x10000) {
+    bytes[0] = static_cast<char>(0xE0 | codePoint >> 12);
+    bytes[1] = static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+    size = 2;
+  } else {
+    bytes[0] = static_cast<char>(0xF0 | codePoint >> 18);
+    bytes[1] = static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+    size = 3;
+  }
+  bytes[size++] = static_cast<char>(0x80 | (codePoint & 0x3F));
+  out.append(bytes, size);
+}
 std::string Utf8Of(char32_t codePoint);
 // "U+20BB7 𠮷": how a warning names a character.
 std::string NameCharacter(char32_t codePoint);

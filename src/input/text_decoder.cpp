@@ -60,22 +60,6 @@ bool AreEightPlainAsciiCharacters(const unsigned char* bytes) {
          !HasZeroByte(word ^ (kEveryByte * '\n'));
 }
 
-// AppendUtf8 for a code point of the Basic Multilingual Plane that is no surrogate, inline: a
-// UTF-16 text is nearly all such characters.
-void AppendBmpUtf8(char32_t unit, std::string& out) {
-  if (unit < 0x80) {
-    out += static_cast<char>(unit);
-  } else if (unit < 0x800) {
-    const char bytes[2] = {static_cast<char>(0xC0 | unit >> 6), static_cast<char>(0x80 | (unit & 0x3F))};
-    out.append(bytes, 2);
-  } else {
-    const char bytes[3] = {static_cast<char>(0xE0 | unit >> 12),
-                           static_cast<char>(0x80 | (unit >> 6 & 0x3F)),
-                           static_cast<char>(0x80 | (unit & 0x3F))};
-    out.append(bytes, 3);
-  }
-}
-
 std::size_t Utf8Length(unsigned char lead) {
   if (lead < 0x80) return 1;
   if (lead < 0xE0) return 2;
@@ -254,7 +238,7 @@ std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool more, DecodedT
         endRun();
         sink.Character(unit, bytes.substr(pos, 2));
       } else {
-        AppendBmpUtf8(unit, run_);
+        AppendUtf8(unit, run_);
         ++count;
       }
       pos += 2;
