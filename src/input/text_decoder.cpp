@@ -216,11 +216,14 @@ std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool more, DecodedT
     const unsigned char second = ByteAt(bytes, i + 1);
     return little ? (second << 8 | first) : (first << 8 | second);
   };
-  run_.clear();
+  // Written in place: two bytes of UTF-16 are at most three of UTF-8.
+  if (run_.size() < bytes.size() / 2 * 3 + 4) run_.resize(bytes.size() / 2 * 3 + 4);
+  char* const start = run_.data();
+  char* to = start;
   std::size_t count = 0;
   const auto endRun = [&] {
-    if (count > 0) sink.Characters(run_, count);
-    run_.clear();
+    if (count > 0) sink.Characters(std::string_view(start, static_cast<std::size_t>(to - start)), count);
+    to = start;
     count = 0;
   };
   const std::size_t size = bytes.size();
@@ -237,8 +240,19 @@ std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool more, DecodedT
       if (unit == '\r' || unit == '\n') {
         endRun();
         sink.Character(unit, bytes.substr(pos, 2));
+      } else if (unit < 0x80) {
+        *to++ = static_cast<char>(unit);
+        ++count;
+      } else if (unit < 0x800) {
+        to[0] = static_cast<char>(0xC0 | unit >> 6);
+        to[1] = static_cast<char>(0x80 | (unit & 0x3F));
+        to += 2;
+        ++count;
       } else {
-        AppendUtf8(unit, run_);
+        to[0] = static_cast<char>(0xE0 | unit >> 12);
+        to[1] = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+        to[2] = static_cast<char>(0x80 | (unit & 0x3F));
+        to += 3;
         ++count;
       }
       pos += 2;
@@ -264,7 +278,12 @@ std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool more, DecodedT
       pos += 2;
       continue;
     }
-    AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), run_);
+    const char32_t codePoint = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+    to[0] = static_cast<char>(0xF0 | codePoint >> 18);
+    to[1] = static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
+    to[2] = static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+    to[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    to += 4;
     ++count;
     pos += 4;
   }

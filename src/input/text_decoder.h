@@ -55,7 +55,7 @@ class TextDecoder {
   std::size_t DecodeShiftJis(std::string_view bytes, bool more, DecodedTextSink& sink);
 
   TextEncoding encoding_;
-  std::string run_;    // UTF-16: the characters read so far, as UTF-8
+  std::string run_;    // UTF-16: room for a block's characters as UTF-8
   std::string carry_;  // the start of a character cut by the end of the last block
   Transcoder fromShiftJis_;
   std::vector<char> codePoints_;  // what iconv makes of a run of Shift-JIS, as UTF-32LE
