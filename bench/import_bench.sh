@@ -6,11 +6,12 @@
 #   bench/import_bench.sh [ZELVANE] [MEGABYTES]
 #     ZELVANE    the binary to measure (default: build/release/zelvane)
 #     MEGABYTES  size of each generated text (default: 20)
+#   BASELINE=/path/to/an/earlier/zelvane  measures that binary too, in the same run
+#   BENCH_DIR=/some/folder                keeps the generated texts there for the next run
+#   RUNS=15                               runs of each command
 #
-# The texts are generated under $BENCH_DIR (default: a temporary folder) and kept there when
-# BENCH_DIR is given, so that two builds can be measured on the same texts. The machine is
-# shared: runs are paired (hyperfine alternates nothing, so compare medians of runs taken
-# close together) and `uptime` is printed with them.
+# The machine may be shared: compare medians of runs taken in the same call, and read them with
+# the `uptime` printed before and after.
 set -euo pipefail
 
 zelvane=${1:-build/release/zelvane}
@@ -62,15 +63,22 @@ bytes=$((megabytes * 1000 * 1000))
 [[ -s "$dir/zelvane.utf8.txt" ]] || generate zelvane "$bytes" "$dir/zelvane.utf8.txt"
 [[ -s "$dir/aozora.utf16.txt" ]] ||
   iconv -f UTF-8 -t UTF-16 "$dir/aozora.utf8.txt" >"$dir/aozora.utf16.txt"
-"$zelvane" import "$dir/aozora.utf8.txt" "$dir/aozora.sjis.txt" >/dev/null
+"$zelvane" import "$dir/aozora.utf8.txt" "$dir/aozora.sjis.txt" >/dev/null 2>&1
+
+commands=()
+add_commands() {  # label prefix, binary
+  commands+=(-n "$1import aozora utf-8" "$2 import $dir/aozora.utf8.txt $dir/out.txt"
+             -n "$1import zelvane utf-8" "$2 import $dir/zelvane.utf8.txt $dir/out.txt"
+             -n "$1import aozora utf-16" "$2 import $dir/aozora.utf16.txt $dir/out.txt"
+             -n "$1convert aozora utf-8" "$2 convert -q $dir/aozora.utf8.txt $dir/html-a.html"
+             -n "$1convert its import" "$2 convert -q $dir/aozora.sjis.txt $dir/html-b.html")
+}
+add_commands "" "$zelvane"
+[[ -n "${BASELINE:-}" ]] && add_commands "baseline " "$(realpath "$BASELINE")"
 
 uptime
-hyperfine --warmup 2 --runs "${RUNS:-15}" --export-json "$dir/import.json" \
-  -n "import aozora utf-8" "$zelvane import $dir/aozora.utf8.txt $dir/out.txt" \
-  -n "import zelvane utf-8" "$zelvane import $dir/zelvane.utf8.txt $dir/out.txt" \
-  -n "import aozora utf-16" "$zelvane import $dir/aozora.utf16.txt $dir/out.txt" \
-  -n "convert aozora utf-8" "$zelvane convert -q $dir/aozora.utf8.txt $dir/html-a.html" \
-  -n "convert its import" "$zelvane convert -q $dir/aozora.sjis.txt $dir/html-b.html"
+hyperfine -N --warmup 2 --runs "${RUNS:-15}" --export-json "$dir/import.json" "${commands[@]}" \
+  >/dev/null 2>&1
 uptime
 
 python3 - "$dir/import.json" "$dir" <<'EOF'
@@ -80,11 +88,14 @@ median = {r["command"]: statistics.median(r["times"]) for r in results}
 files = {"import aozora utf-8": "aozora.utf8.txt", "import zelvane utf-8": "zelvane.utf8.txt",
          "import aozora utf-16": "aozora.utf16.txt"}
 for name, seconds in median.items():
-    line = f"{name:24} median {seconds * 1000:8.1f} ms"
-    if name in files:
-        size = os.path.getsize(os.path.join(sys.argv[2], files[name]))
+    line = f"{name:33} median {seconds * 1000:8.1f} ms"
+    base = name.removeprefix("baseline ")
+    if base in files:
+        size = os.path.getsize(os.path.join(sys.argv[2], files[base]))
         line += f"  {size / seconds / 1e6:7.1f} MB/s"
     print(line)
-ratio = median["convert aozora utf-8"] / median["convert its import"]
-print(f"convert of the UTF-8 text / convert of its import: {ratio:.2f}")
+for prefix in ("", "baseline "):
+    if prefix + "convert its import" in median:
+        ratio = median[prefix + "convert aozora utf-8"] / median[prefix + "convert its import"]
+        print(f"{prefix}convert of the UTF-8 text / convert of its import: {ratio:.2f}")
 EOF
