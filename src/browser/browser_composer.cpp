@@ -249,14 +249,9 @@ WriterResult ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob
   WriterResult result = ComposeBrowserStreams(settings, job, input, wholeIE ? &ieOut : nullptr,
                                               ieName, wholeNN ? &nnOut : nullptr, nnName, pages);
   input.Close();
-  if (wholeIE && CloseWriterOutput(ieOut, ieName, job) != kWriterSuccess) {
-    result = kOutputCannotOpen;
-  }
   // When both fail, the IE name is the one reported.
-  if (wholeNN && result != kOutputCannotOpen &&
-      CloseWriterOutput(nnOut, nnName, job) != kWriterSuccess) {
-    result = kOutputCannotOpen;
-  }
+  if (wholeIE) result = CloseWriterOutputAfter(result, ieOut, ieName, job);
+  if (wholeNN) result = CloseWriterOutputAfter(result, nnOut, nnName, job);
   if (result == kWriterSuccess) {
     messages.ShowMessage(messages::kBrowserFilesDone, MessageKind::kCompletion);
   }

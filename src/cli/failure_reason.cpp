@@ -35,6 +35,9 @@ constexpr Refusal kRefusals[] = {
      "a file name must not hold \" * < > ? | or a control character"},
 };
 
+constexpr std::string_view kWriteFailed =
+    "it could not be written in full (a full disk, or a file size limit)";
+
 std::optional<std::string> NonEmpty(std::string reason) {
   if (reason.empty()) return std::nullopt;
   return reason;
@@ -51,7 +54,9 @@ std::optional<std::string> FailureReason(std::string_view sjisMessage) {
       case Access::kRead:
         return NonEmpty(WhyCannotRead(name));
       case Access::kCreate:
-        return NonEmpty(WhyCannotCreate(name));
+        // Nothing stands in the way any more: the file was opened, and writing it failed.
+        if (auto reason = NonEmpty(WhyCannotCreate(name))) return reason;
+        return std::string(kWriteFailed);
       case Access::kCopy:
         // The name is the image that could not be read or the copy that could not be made.
         if (auto reason = NonEmpty(WhyCannotRead(name))) return reason;

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
+  zelvane::IgnoreFileSizeLimitSignal();
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   return zelvane::RunCommandLine(arguments);
 }

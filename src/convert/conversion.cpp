@@ -63,11 +63,15 @@ class InputNameMessages final : public MessageSink {
   std::string input_;
 };
 
-// The Shift-JIS text in Zelvane's notation of a text that is not, in a new temporary file.
+// The Shift-JIS text in Zelvane's notation of a text that is not, in a new temporary file; or
+// nullopt with the file that could not be made or written in failedName.
 std::optional<std::string> ImportToTemporaryFile(InputStream& raw, const ImportOptions& options,
-                                                 InputReport& report) {
+                                                 InputReport& report, std::string& failedName) {
   std::optional<std::string> temporary = CreateTemporaryFile();
-  if (!temporary) return std::nullopt;
+  if (!temporary) {
+    failedName = TemporaryFolder();
+    return std::nullopt;
+  }
   OutputStream sjis;
   bool written = sjis.Open(*temporary, StreamMode::kText);
   if (written) {
@@ -76,6 +80,7 @@ std::optional<std::string> ImportToTemporaryFile(InputStream& raw, const ImportO
     written = sjis.Close();
   }
   if (!written) {
+    failedName = *temporary;
     DeleteFile(*temporary);
     return std::nullopt;
   }
@@ -136,11 +141,12 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
       if (detected.encoding != TextEncoding::kShiftJis ||
           detected.notation != TextNotation::kZelvane) {
         raw.Seek(0);  // detection read the start
-        imported = ImportToTemporaryFile(raw, options, report);
+        std::string failedName;
+        imported = ImportToTemporaryFile(raw, options, report, failedName);
         if (!imported) {
-          // Nowhere to put the import: the writers' own message says the input cannot be read.
-          std::string message(messages::kInputCannotOpen);
-          message.append(input.view());
+          // Nowhere to put the import (a full temporary folder): that file is the one named.
+          std::string message(messages::kOutputCannotOpen);
+          message.append(failedName);
           messages.ShowMessage(message, MessageKind::kFailure);
           return kConversionRan;
         }

@@ -65,7 +65,14 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
     // stops the conversion before any text is read.
     const std::string pageFolder = PageFolderName(job);
     MakeDirectory(pageFolder);  // it may be there already; a failure shows at its first file
-    WriteScriptLibrary(settings, job, pageFolder, job.WantIEFile, job.WantNNFile);
+    // A page folder that cannot be made shows at the title page; a script file that could not
+    // be written in it stops the conversion here (pages without their scripts show nothing).
+    if (const WriterResult scripts =
+            WriteScriptLibrary(settings, job, pageFolder, job.WantIEFile, job.WantNNFile);
+        scripts != kWriterSuccess && IsDirectory(pageFolder)) {
+      ReportWriterResult(scripts, job, messages);
+      return kConversionRan;
+    }
     if (WriteTitlePage(settings, job, pageFolder, job.BaseName.view(), job.Extension.view()) !=
         kWriterSuccess) {
       ShowFailure(messages::kTitlePageCannotOpen, job, messages);

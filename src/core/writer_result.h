@@ -32,6 +32,11 @@ WriterResult OpenWriterOutput(OutputStream& out, std::string_view name, TConvers
 // (a full disk leaves a broken file, which is no success).
 WriterResult CloseWriterOutput(OutputStream& out, std::string_view name, TConversionJob& job);
 
+// Closes it after a writer returned result: result, unless the close failed where nothing had
+// failed before. The first failure keeps its name: on a full disk every later file fails too.
+WriterResult CloseWriterOutputAfter(WriterResult result, OutputStream& out, std::string_view name,
+                                    TConversionJob& job);
+
 // The frame of a writer with one input and one output: opens both, runs
 // write(InputStream&, OutputStream&) -> WriterResult, closes both. Returns what write returned, or
 // the result of the open or close that failed (with its name in job.FailedName).
@@ -48,10 +53,9 @@ WriterResult WriteFileFromInput(TConversionJob& job, std::string_view inputName,
       opened != kWriterSuccess) {
     return opened;
   }
-  WriterResult result = write(input, out);
+  const WriterResult result = write(input, out);
   input.Close();
-  if (CloseWriterOutput(out, outputName, job) != kWriterSuccess) result = kOutputCannotOpen;
-  return result;
+  return CloseWriterOutputAfter(result, out, outputName, job);
 }
 
 }  // namespace zelvane

@@ -34,6 +34,8 @@ class SpoolFile {
   // Opens it for writing; false when it could not be made.
   bool Open(OutputStream& out) const { return name_ && out.Open(*name_, StreamMode::kRaw); }
   std::string_view name() const { return *name_; }
+  // The name a failure gives: the file, or the temporary folder when none could be made there.
+  std::string FailedName() const { return name_ ? *name_ : TemporaryFolder(); }
 
  private:
   std::optional<std::string> name_;
@@ -258,8 +260,8 @@ bool WriteAfterword(const TFormatSettings& settings, EpubPartSplitter& parts) {
   return true;
 }
 
-WriterResult CannotWrite(TConversionJob& job, std::string_view bookName) {
-  AssignFailedName(job, bookName);
+WriterResult CannotWrite(TConversionJob& job, std::string_view name) {
+  AssignFailedName(job, name);
   return kOutputCannotOpen;
 }
 
@@ -285,7 +287,10 @@ WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
   const SpoolFile navFile;
   OutputStream spool;
   OutputStream nav;
-  if (!spoolFile.Open(spool) || !navFile.Open(nav)) return CannotWrite(job, bookName);
+  // The book is put together from these two files of the temporary folder: a failure to write
+  // them names them, as the book's own folder may well have room.
+  if (!spoolFile.Open(spool)) return CannotWrite(job, spoolFile.FailedName());
+  if (!navFile.Open(nav)) return CannotWrite(job, navFile.FailedName());
   nav.Write(kNavStart);
 
   Book book(settings, job, spool, nav);
@@ -310,7 +315,8 @@ WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
   const std::int64_t modified =
       source.modified ? *source.modified : FileModificationTime(job.InputPath.view()).value_or(0);
   book.WritePackage(source, BookIdentifier(digest), modified);
-  if (!spool.Close() || !nav.Close()) return CannotWrite(job, bookName);
+  if (!spool.Close()) return CannotWrite(job, spoolFile.FailedName());
+  if (!nav.Close()) return CannotWrite(job, navFile.FailedName());
   const std::optional<std::uint64_t> spoolLength = RegularFileSize(spoolFile.name());
   const std::optional<std::uint64_t> navLength = RegularFileSize(navFile.name());
   if (!spoolLength || !navLength || *spoolLength < partsLength) return CannotWrite(job, bookName);

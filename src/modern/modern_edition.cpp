@@ -21,9 +21,8 @@ WriterResult WriteModernEdition(const TFormatSettings& settings, TConversionJob&
   ModernTextWriter writer(out);
   walk(writer);
   writer.Finish();
-  WriterResult result = WriteModernDocumentEnd(settings, modernName, out);
-  if (CloseWriterOutput(out, modernName, job) != kWriterSuccess) result = kOutputCannotOpen;
-  return result;
+  const WriterResult result = WriteModernDocumentEnd(settings, modernName, out);
+  return CloseWriterOutputAfter(result, out, modernName, job);
 }
 
 WriterResult WriteModernEditionOfFile(const TFormatSettings& settings, TConversionJob& job,

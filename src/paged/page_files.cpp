@@ -62,19 +62,20 @@ bool WritesPrevPageLink(const TFormatSettings& settings, int page) {
 // plain file an earlier conversion left is then written over, where a rename would free its
 // blocks, and a file system that discards what it frees takes far longer for that than for
 // the copy of a page. Without a page file no stale plain version is left either.
-bool MovePageAside(std::string_view pageFile, std::string_view plainFile) {
+enum class MovedAside { kMoved, kNoPageFile, kPlainFileFailed };
+MovedAside MovePageAside(std::string_view pageFile, std::string_view plainFile) {
   InputStream in;
   if (!in.Open(pageFile, StreamMode::kRaw)) {
     DeleteFile(plainFile);
-    return false;
+    return MovedAside::kNoPageFile;
   }
   OutputStream out;
-  if (!out.Open(plainFile, StreamMode::kRaw)) return false;
+  if (!out.Open(plainFile, StreamMode::kRaw)) return MovedAside::kPlainFileFailed;
   for (std::string_view bytes = in.Buffered(); !bytes.empty(); bytes = in.Buffered()) {
     out.Write(bytes);
     in.Skip(bytes.size());
   }
-  return out.Close();
+  return out.Close() ? MovedAside::kMoved : MovedAside::kPlainFileFailed;
 }
 
 }  // namespace
@@ -222,22 +223,42 @@ WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJo
     // sends each browser to its version.
     const std::string pageFile = PageFileName(job, "", page);
     const std::string plainFile = PageFileName(job, "s", page);
-    if (!MovePageAside(pageFile, plainFile) && messages != nullptr) {
-      messages->ShowMessage(messages::kFileDeleteError, MessageKind::kFailure);
+    // A plain version or page dispatch that failed does not stop the versions, which are still
+    // wanted, but it is the failure reported, with its name: on a full disk the later files
+    // fail as well.
+    WriterResult failed = kWriterSuccess;
+    std::string failedName;
+    const auto note = [&](WriterResult result) {
+      if (failed != kWriterSuccess || result == kWriterSuccess) return;
+      failed = result;
+      failedName = job.FailedName.view();
+    };
+    switch (MovePageAside(pageFile, plainFile)) {
+      case MovedAside::kMoved: break;
+      case MovedAside::kNoPageFile:
+        if (messages != nullptr) {
+          messages->ShowMessage(messages::kFileDeleteError, MessageKind::kFailure);
+        }
+        break;
+      case MovedAside::kPlainFileFailed:
+        AssignFailedName(job, plainFile);
+        note(kOutputCannotOpen);
+        break;
     }
-    // Not looked at: the versions themselves are still wanted.
-    WritePageDispatch(settings, job, pageFile, PageBareName(job, "s", page),
-                      PageBareName(job, "i", page), PageBareName(job, "n", page));
+    note(WritePageDispatch(settings, job, pageFile, PageBareName(job, "s", page),
+                           PageBareName(job, "i", page), PageBareName(job, "n", page)));
+    WriterResult versions = kWriterSuccess;
     if (job.WantIEFile) {
-      const WriterResult result =
+      versions =
           WriteBrowserPageFile(settings, job, PageFileName(job, "i", page), page, last, kIEPage);
-      if (result != kWriterSuccess) return result;
     }
-    if (job.WantNNFile) {
-      const WriterResult result =
+    if (job.WantNNFile && versions == kWriterSuccess) {
+      versions =
           WriteBrowserPageFile(settings, job, PageFileName(job, "n", page), page, last, kNNPage);
-      if (result != kWriterSuccess) return result;
     }
+    note(versions);
+    if (failed != kWriterSuccess) AssignFailedName(job, failedName);
+    return failed;
   }
   return kWriterSuccess;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -48,13 +49,19 @@ ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
   return ReplaceResult::kReplaced;
 }
 
-std::optional<std::string> CreateTemporaryFile() {
+void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+std::string TemporaryFolder() {
   const char* folder = std::getenv("TMPDIR");
-  std::string pattern = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-  if (pattern.back() != '/') pattern.push_back('/');
-  pattern += "zelvane-XXXXXX.txt";
+  std::string name = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  if (name.back() != '/') name.push_back('/');
   // The name goes back into Shift-JIS records, so a folder Shift-JIS cannot name will not do.
-  if (!Utf8ToSjis(pattern)) pattern = "/tmp/zelvane-XXXXXX.txt";
+  const auto sjis = Utf8ToSjis(name);
+  return sjis ? *sjis : "/tmp/";
+}
+
+std::optional<std::string> CreateTemporaryFile() {
+  std::string pattern = SjisToUtf8(TemporaryFolder()).value_or("/tmp/") + "zelvane-XXXXXX.txt";
   const int descriptor = ::mkstemps(pattern.data(), 4);
   if (descriptor < 0) return std::nullopt;
   ::close(descriptor);

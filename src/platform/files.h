@@ -30,6 +30,14 @@ enum class ReplaceResult {
 ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
                                     const std::function<void(OutputStream&)>& write);
 
+// A write past the file size limit (ulimit -f) then fails as on a full disk, with a message,
+// instead of the signal ending the program with files half written. Called once at start-up.
+void IgnoreFileSizeLimitSignal();
+
+// The temporary folder in Shift-JIS with a trailing "/": $TMPDIR, else (or when Shift-JIS cannot
+// name it) "/tmp/".
+std::string TemporaryFolder();
+
 // Creates an empty file of this user's own in the temporary folder ($TMPDIR, else /tmp) and
 // returns its Shift-JIS name ("/tmp/zelvane-Ab12Cd.txt"), or nullopt when none can be made.
 // The caller deletes it.

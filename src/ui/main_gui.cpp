@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "platform/files.h"
 #include "ui/form_dialogs.h"
 #include "ui/form_texts.h"
 #include "ui/main_form.h"
@@ -15,6 +16,7 @@
 #include "ui/start_up.h"
 
 int main(int argc, char** argv) {
+  zelvane::IgnoreFileSizeLimitSignal();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("zelvane"));
   QApplication::setApplicationName(QStringLiteral("zelvane-gui"));

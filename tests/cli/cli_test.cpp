@@ -1,80 +1,23 @@
 // The command line as a user meets it: exit statuses, messages and the files it writes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <stdlib.h>
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "cli/cli_run.h"
 #include "test_support.h"
-
-extern char** environ;
 
 namespace zelvane {
 namespace {
 
+using testing::CliRun;
+using testing::RunProgram;
 using testing::Sjis;
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs program (zelvane itself unless named) in cwd. With terminal, standard error is a
-// pseudo-terminal whose bytes come back in err.
-CliRun RunProgram(const std::string& program, const testing::TempFolder& cwd,
-                  std::vector<std::string> arguments, bool terminal = false) {
-  arguments.insert(arguments.begin(), program);
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const std::string out_path = cwd / ".stdout", err_path = cwd / ".stderr";
-  int master = -1;
-  std::string err_target = err_path;
-  if (terminal) {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master, 0);
-    EXPECT_EQ(::grantpt(master), 0);
-    EXPECT_EQ(::unlockpt(master), 0);
-    err_target = ::ptsname(master);
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.path().c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_target.c_str(),
-                                   terminal ? O_RDWR | O_NOCTTY : O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  std::string terminal_bytes;
-  if (terminal) {
-    // Until the program has closed its end: then reading fails with EIO.
-    char block[4096];
-    for (;;) {
-      const ssize_t got = ::read(master, block, sizeof block);
-      if (got > 0) {
-        terminal_bytes.append(block, static_cast<std::size_t>(got));
-      } else if (got < 0 && errno == EINTR) {
-        continue;
-      } else {
-        break;
-      }
-    }
-    ::close(master);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::ReadFileBytes(out_path),
-          terminal ? terminal_bytes : testing::ReadFileBytes(err_path)};
-}
+using testing::WriteToolImages;
 
 CliRun RunZelvane(const testing::TempFolder& cwd, std::vector<std::string> arguments) {
   return RunProgram(ZELVANE_CLI_PATH, cwd, std::move(arguments));
@@ -113,16 +56,6 @@ std::size_t Occurrences(std::string_view text, std::string_view piece) {
     ++count;
   }
   return count;
-}
-
-constexpr const char* kToolImages[] = {"back.gif", "next.gif",   "end.gif",
-                                       "top.gif",  "reload.gif", "close.gif"};
-
-void WriteToolImages(const std::string& folder) {
-  std::filesystem::create_directories(folder);
-  for (const char* image : kToolImages) {
-    testing::WriteFileBytes(folder + "/" + image, std::string("GIF89a") + image);
-  }
 }
 
 // ---- Help and usage errors -----------------------------------------------------------------
@@ -327,13 +260,14 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
   testing::WriteFileBytes(cwd / "ok.txt", "abc");
   if (testing::PathExists("/dev/full")) {
     // /dev/full accepts the open and fails every write: a disk that fills up. Nothing stands
-    // in the way of opening it again, so no reason follows.
+    // in the way of opening it again, so the reason is the failed write.
     std::filesystem::create_symlink("/dev/full", cwd / "full.htm");
     const CliRun run = RunZelvane(cwd, {"convert", "ok.txt", "full.htm"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("出力ファイルが開けません"), std::string::npos);
-    EXPECT_EQ(run.err.find("reason:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\nreason: it could not be written in full"), std::string::npos)
+        << run.err;
   }
   std::filesystem::create_directory(cwd / "locked");
   std::filesystem::permissions(cwd / "locked", std::filesystem::perms::owner_read |
