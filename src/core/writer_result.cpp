@@ -32,8 +32,8 @@ WriterResult CloseWriterOutput(OutputStream& out, std::string_view name, TConver
 
 WriterResult CloseWriterOutputAfter(WriterResult result, OutputStream& out, std::string_view name,
                                     TConversionJob& job) {
-  const bool named = result == kInputCannotOpen || result == kInputEmpty ||
-                     result == kOutputCannotOpen;
+  const bool named =
+      result == kInputCannotOpen || result == kInputEmpty || result == kOutputCannotOpen;
   if (out.Close() || named) return result;
   AssignFailedName(job, name);
   return kOutputCannotOpen;

@@ -49,7 +49,9 @@ ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
   return ReplaceResult::kReplaced;
 }
 
-void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+void IgnoreFileSizeLimitSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 std::string TemporaryFolder() {
   const char* folder = std::getenv("TMPDIR");

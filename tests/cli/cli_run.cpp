@@ -34,9 +34,11 @@ CliRun RunProgram(const std::string& program, const TempFolder& cwd,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.path().c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addopen(&actions, 2, err_target.c_str(),
-                                   terminal ? O_RDWR | O_NOCTTY : O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                                   terminal ? O_RDWR | O_NOCTTY : O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   std::vector<std::string> variables(environment);
   std::vector<char*> envp;
   for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
@@ -67,10 +69,10 @@ CliRun RunProgram(const std::string& program, const TempFolder& cwd,
           terminal ? terminal_bytes : ReadFileBytes(err_path)};
 }
 
-
 void WriteToolImages(const std::string& folder) {
   std::filesystem::create_directories(folder);
-  for (const char* image : {"back.gif", "next.gif", "end.gif", "top.gif", "reload.gif", "close.gif"}) {
+  for (const char* image :
+       {"back.gif", "next.gif", "end.gif", "top.gif", "reload.gif", "close.gif"}) {
     WriteFileBytes(folder + "/" + image, std::string("GIF89a") + image);
   }
 }

@@ -42,8 +42,8 @@ struct Walk {
   std::string err;
 };
 
-Walk RunWithFullDisk(const TempFolder& cwd, const std::vector<std::string>& arguments,
-                     long failAt, const char* mode) {
+Walk RunWithFullDisk(const TempFolder& cwd, const std::vector<std::string>& arguments, long failAt,
+                     const char* mode) {
   const std::string log = cwd / ".writes";
   std::filesystem::remove(log);
   const CliRun run = testing::RunProgram(
@@ -85,8 +85,8 @@ TEST(FullDisk, EveryWriteOfEveryEditionThatFailsIsReportedWithItsFile) {
       {"horizontal", {"convert", "in.txt", "out.htm", "--horizontal"}},
       {"page-split",
        {"convert", "in.txt", "out.htm", "--ie", "--nn", "--set", "PageBreak=1", "--set",
-        "LinesPerPage=6", "--set", "PageWindow=1", "--set", "PageWindowImages=1",
-        "--tool-folder", "tools"}},
+        "LinesPerPage=6", "--set", "PageWindow=1", "--set", "PageWindowImages=1", "--tool-folder",
+        "tools"}},
       {"modern", {"convert", "in.txt", "out.htm", "--modern"}},
       {"EPUB", {"convert", "in.txt", "out.htm", "--epub"}},
       {"UTF-8 text", {"convert", "in.utf8.txt", "out.htm", "--horizontal"}},
@@ -121,9 +121,10 @@ TEST(FullDisk, AFileSizeLimitIsAFailureThatNamesTheFile) {
   std::string text;
   for (int line = 0; line < 2000; ++line) text += "吾輩は猫である。名前はまだ無い。\n";
   WriteFileBytes(cwd / "in.txt", Sjis(text));
-  const CliRun run = testing::RunProgram(
-      "/bin/sh", cwd, {"-c", "ulimit -f 64 && exec \"$0\" \"$@\"", ZELVANE_CLI_PATH, "convert",
-                       "in.txt", "out.htm", "--horizontal"});
+  const CliRun run =
+      testing::RunProgram("/bin/sh", cwd,
+                          {"-c", "ulimit -f 64 && exec \"$0\" \"$@\"", ZELVANE_CLI_PATH, "convert",
+                           "in.txt", "out.htm", "--horizontal"});
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("out.htm\nreason: it could not be written in full"), std::string::npos)
       << run.err;
