@@ -335,6 +335,12 @@ int RunWrite(Commands& c) {
 
 int RunCommandLine(std::span<const std::string_view> arguments) {
   if (arguments.empty()) return UsageError("no command given", "");
+  // A program may pass what no shell can: the system would read a name only up to its NUL.
+  for (const std::string_view argument : arguments) {
+    if (argument.find('\0') != std::string_view::npos) {
+      return UsageError("an argument holds a NUL byte", "");
+    }
+  }
   Commands c;
   DefineCommands(c);
   if (arguments.front() == "help") {

@@ -79,6 +79,16 @@ std::string InputWarning(const std::string& sjisInputPath, const std::string& ut
            " looks like UTF-8, not Shift-JIS; it is converted as the bytes it is, so its "
            "Japanese will not read correctly\n";
   }
+  // Valid Shift-JIS may still be UTF-8 with a few bad bytes: read as Shift-JIS without a word,
+  // its Japanese would be garbled.
+  if (const Utf8Census utf8 = CountUtf8(sample);
+      utf8.badBytes > 0 && utf8.sequences >= 8 * utf8.badBytes) {
+    return "warning: " + utf8InputPath +
+           " looks like UTF-8 with bytes that are not (first at offset " +
+           std::to_string(utf8.firstBad) +
+           "), so it was read as Shift-JIS and its Japanese will not read correctly; "
+           "--encoding utf-8 reads it as UTF-8, each bad byte as 〓\n";
+  }
   if (first_invalid) {
     return "warning: " + utf8InputPath + " is not valid Shift-JIS (first bad byte at offset " +
            std::to_string(*first_invalid) + "); such bytes are shown as blank cells or dropped\n";

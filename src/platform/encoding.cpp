@@ -43,6 +43,11 @@ std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
   return Convert("UTF-8", "CP932", utf8);
 }
 
+std::optional<std::string> SystemFileName(std::string_view sjisName) {
+  if (sjisName.find('\0') != std::string_view::npos) return std::nullopt;
+  return SjisToUtf8(sjisName);
+}
+
 std::string SjisToUtf8Lossy(std::string_view sjis) {
   if (auto whole = SjisToUtf8(sjis)) return *whole;
   std::string out;
@@ -92,6 +97,38 @@ bool LooksLikeUtf8(std::string_view bytes) {
     i += extra + 1;
   }
   return multi_byte;
+}
+
+Utf8Census CountUtf8(std::string_view bytes) {
+  Utf8Census census;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    // Lead bytes of the shortest forms only: C0, C1 and F5 on start nothing.
+    const std::size_t extra = c >= 0xC2 && c <= 0xDF   ? 1
+                              : c >= 0xE0 && c <= 0xEF ? 2
+                              : c >= 0xF0 && c <= 0xF4 ? 3
+                                                       : 0;
+    std::size_t k = 1;
+    while (k <= extra && i + k < bytes.size() &&
+           (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80) {
+      ++k;
+    }
+    if (extra != 0 && k == extra + 1) {
+      ++census.sequences;
+      i += k;
+    } else if (extra != 0 && i + k == bytes.size()) {
+      break;  // cut by the end
+    } else {
+      if (census.badBytes++ == 0) census.firstBad = i;
+      ++i;
+    }
+  }
+  return census;
 }
 
 }  // namespace zelvane

@@ -24,7 +24,7 @@ constexpr std::string_view kNotShiftJisName = "the name is not valid Shift-JIS";
 }  // namespace
 
 std::string WhyCannotRead(std::string_view sjisName) {
-  const auto name = SjisToUtf8(sjisName);
+  const auto name = SystemFileName(sjisName);
   if (!name) return std::string(kNotShiftJisName);
   const int fd = ::open(name->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ErrorText(errno);
@@ -35,7 +35,7 @@ std::string WhyCannotRead(std::string_view sjisName) {
 }
 
 std::string WhyCannotCreate(std::string_view sjisName) {
-  const auto name = SjisToUtf8(sjisName);
+  const auto name = SystemFileName(sjisName);
   if (!name) return std::string(kNotShiftJisName);
   struct stat info;
   if (::stat(name->c_str(), &info) == 0) {
@@ -52,7 +52,7 @@ std::string WhyCannotCreate(std::string_view sjisName) {
 }
 
 std::optional<std::uint64_t> RegularFileSize(std::string_view sjisName) {
-  const auto name = SjisToUtf8(sjisName);
+  const auto name = SystemFileName(sjisName);
   struct stat info;
   if (!name || ::stat(name->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return static_cast<std::uint64_t>(info.st_size);

@@ -18,13 +18,13 @@ bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0
 }  // namespace
 
 bool MakeDirectory(std::string_view sjisName) {
-  const auto name = SjisToUtf8(sjisName);
+  const auto name = SystemFileName(sjisName);
   return name && ::mkdir(name->c_str(), 0777) == 0;
 }
 
 bool RenameFile(std::string_view sjisFrom, std::string_view sjisTo) {
-  const auto from = SjisToUtf8(sjisFrom);
-  const auto to = SjisToUtf8(sjisTo);
+  const auto from = SystemFileName(sjisFrom);
+  const auto to = SystemFileName(sjisTo);
   return from && to && std::rename(from->c_str(), to->c_str()) == 0;
 }
 
@@ -71,24 +71,24 @@ std::optional<std::string> CreateTemporaryFile() {
 }
 
 bool DeleteFile(std::string_view sjisName) {
-  const auto name = SjisToUtf8(sjisName);
+  const auto name = SystemFileName(sjisName);
   return name && ::unlink(name->c_str()) == 0;
 }
 
 bool IsDirectory(std::string_view sjisName) {
-  const auto name = SjisToUtf8(sjisName);
+  const auto name = SystemFileName(sjisName);
   struct stat info;
   return name && ::stat(name->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool FileExists(std::string_view sjisName) {
-  const auto name = SjisToUtf8(sjisName);
+  const auto name = SystemFileName(sjisName);
   struct stat info;
   return name && ::stat(name->c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool ChangeDirectory(std::string_view sjisName) {
-  const auto name = SjisToUtf8(sjisName);
+  const auto name = SystemFileName(sjisName);
   return name && ::chdir(name->c_str()) == 0;
 }
 

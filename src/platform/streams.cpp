@@ -21,14 +21,14 @@ int OpenByName(std::string_view sjisName, int flags) {
   char ascii[512];
   if (sjisName.size() < sizeof ascii) {
     bool plain = true;
-    for (const char c : sjisName) plain &= static_cast<unsigned char>(c) < 0x80;
+    for (const char c : sjisName) plain &= c != '\0' && static_cast<unsigned char>(c) < 0x80;
     if (plain) {
       std::memcpy(ascii, sjisName.data(), sjisName.size());
       ascii[sjisName.size()] = '\0';
       return ::open(ascii, flags, 0666);
     }
   }
-  const auto name = SjisToUtf8(sjisName);
+  const auto name = SystemFileName(sjisName);
   if (!name) return -1;
   return ::open(name->c_str(), flags, 0666);
 }

@@ -77,6 +77,22 @@ TEST(Streams, RefuseFoldersAndMissingFiles) {
   EXPECT_FALSE(out.Open(folder / "no/such/dir.htm", StreamMode::kText));
 }
 
+// The system would read such a name up to its NUL: another file.
+TEST(Streams, RefuseNamesHoldingANulByte) {
+  testing::TempFolder folder;
+  testing::WriteFileBytes(folder / "a.txt", "text");
+  for (const std::string& tail : {std::string("\0b", 2), std::string(1, '\0') + Sjis("ノ")}) {
+    InputStream in;
+    EXPECT_FALSE(in.Open(folder / "a.txt" + tail, StreamMode::kText));
+    OutputStream out;
+    EXPECT_FALSE(out.Open(folder / "a.txt" + tail, StreamMode::kText));
+    EXPECT_FALSE(out.Open(folder / "b.txt" + tail, StreamMode::kText));
+    EXPECT_FALSE(DeleteFile(folder / "a.txt" + tail));
+  }
+  EXPECT_EQ(testing::ReadFileBytes(folder / "a.txt"), "text");
+  EXPECT_FALSE(testing::PathExists(folder / "b.txt"));
+}
+
 TEST(Streams, OpenShiftJisNamesAsUtf8OnDisk) {
   testing::TempFolder folder;
   OutputStream out;
@@ -186,6 +202,27 @@ TEST(Encoding, TellsUtf8FromShiftJis) {
   EXPECT_TRUE(LooksLikeUtf8("灯台の手紙"));
   EXPECT_FALSE(LooksLikeUtf8(Sjis("灯台の手紙")));
   EXPECT_FALSE(LooksLikeUtf8("plain ascii"));
+}
+
+TEST(Encoding, CountsUtf8SequencesAndBadBytes) {
+  const struct {
+    std::string bytes;
+    std::size_t sequences, badBytes, firstBad;
+  } cases[] = {
+      {"灯台の手紙", 5, 0, 0},
+      {"ab\xC0\xAF灯", 1, 2, 2},  // an overlong "/": C0 starts nothing
+      {"灯\xE3\x81", 1, 0, 0},    // cut by the end: not counted
+      {"\xE3\x81"
+       "a灯",
+       1, 2, 0},                      // cut by an ASCII byte
+      {Sjis("灯台の手紙"), 2, 5, 0},  // Shift-JIS: mostly bad bytes, some pairs by chance
+  };
+  for (const auto& c : cases) {
+    const Utf8Census census = CountUtf8(c.bytes);
+    EXPECT_EQ(census.sequences, c.sequences) << c.bytes;
+    EXPECT_EQ(census.badBytes, c.badBytes) << c.bytes;
+    EXPECT_EQ(census.firstBad, c.firstBad) << c.bytes;
+  }
 }
 
 }  // namespace
