@@ -347,35 +347,17 @@ WriterResult WriteEpubBookOfFile(const TFormatSettings& settings, TConversionJob
                                  std::string_view inputName, const ImportOptions& options,
                                  std::string_view bookName) {
   InputStream input;
-  if (!input.Open(inputName, StreamMode::kRaw)) {
-    AssignFailedName(job, inputName);
-    return kInputCannotOpen;
-  }
-  const int first = input.Read();
-  if (first == kEndOfInput) {
-    AssignFailedName(job, inputName);
-    return kInputEmpty;
-  }
-  input.PushBack(first);
-  const InputDetection detected = DetectInput(input, options);
-  input.Seek(0);
-  if (detected.byteOrderMark) {
-    const int markLength = detected.encoding == TextEncoding::kUtf8 ? 3 : 2;
-    for (int i = 0; i < markLength; ++i) input.Read();
+  InputDetection detected;
+  if (const WriterResult opened = OpenTextToWalk(inputName, options, job, input, detected);
+      opened != kWriterSuccess) {
+    return opened;
   }
   EpubSource source;
   source.authorOnSecondLine = detected.notation == TextNotation::kAozora;
   source.modified = FileModificationTime(inputName).value_or(0);
   return WriteEpubBook(
-      settings, job,
-      [&](TextEventSink& sink) {
-        if (detected.notation == TextNotation::kAozora) {
-          WalkAozoraText(input, detected.encoding, sink);
-        } else {
-          WalkZelvaneText(input, detected.encoding, sink);
-        }
-      },
-      bookName, source);
+      settings, job, [&](TextEventSink& sink) { WalkText(input, detected, sink); }, bookName,
+      source);
 }
 
 }  // namespace zelvane

@@ -257,4 +257,33 @@ void WalkPlainShiftJisText(InputStream& input, TextEventSink& sink) {
   reader.Finish();
 }
 
+WriterResult OpenTextToWalk(std::string_view inputName, const ImportOptions& options,
+                            TConversionJob& job, InputStream& input, InputDetection& detected) {
+  if (!input.Open(inputName, StreamMode::kRaw)) {
+    AssignFailedName(job, inputName);
+    return kInputCannotOpen;
+  }
+  const int first = input.Read();
+  if (first == kEndOfInput) {
+    AssignFailedName(job, inputName);
+    return kInputEmpty;
+  }
+  input.PushBack(first);
+  detected = DetectInput(input, options);
+  input.Seek(0);
+  if (detected.byteOrderMark) {
+    const int markLength = detected.encoding == TextEncoding::kUtf8 ? 3 : 2;
+    for (int i = 0; i < markLength; ++i) input.Read();
+  }
+  return kWriterSuccess;
+}
+
+void WalkText(InputStream& input, const InputDetection& detected, TextEventSink& sink) {
+  if (detected.notation == TextNotation::kAozora) {
+    WalkAozoraText(input, detected.encoding, sink);
+  } else {
+    WalkZelvaneText(input, detected.encoding, sink);
+  }
+}
+
 }  // namespace zelvane

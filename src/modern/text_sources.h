@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/conversion_job.h"
+#include "core/writer_result.h"
+#include "input/import.h"
 #include "input/text_decoder.h"
 #include "input/text_events.h"
 #include "input/zelvane_notation_reader.h"
@@ -60,5 +63,13 @@ void WalkZelvaneText(InputStream& input, TextEncoding encoding, TextEventSink& s
 void WalkAozoraText(InputStream& input, TextEncoding encoding, TextEventSink& sink);
 //   A Shift-JIS text without notation: every "(" is text.
 void WalkPlainShiftJisText(InputStream& input, TextEventSink& sink);
+
+// Opens a text file to walk: detects its encoding and notation (options may name them) and
+// steps past its byte-order mark. kWriterSuccess, or kInputCannotOpen / kInputEmpty with the name
+// in job.FailedName.
+WriterResult OpenTextToWalk(std::string_view inputName, const ImportOptions& options,
+                            TConversionJob& job, InputStream& input, InputDetection& detected);
+// Walks a text OpenTextToWalk opened, in its notation.
+void WalkText(InputStream& input, const InputDetection& detected, TextEventSink& sink);
 
 }  // namespace zelvane
