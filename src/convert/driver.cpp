@@ -1,6 +1,11 @@
 #include "convert/driver.h"
 
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "browser/browser_composer.h"
 #include "core/messages_text.h"
@@ -27,6 +32,60 @@ void ShowFailure(std::string_view text, const TConversionJob& job, MessageSink& 
   message.append(job.FailedName.view());
   messages.ShowMessage(message, MessageKind::kFailure);
 }
+
+// Messages kept back and passed on later, in the order they came.
+class HeldMessages final : public MessageSink {
+ public:
+  void ShowMessage(std::string_view text, MessageKind kind) override {
+    held_.emplace_back(std::string(text), kind);
+  }
+  void PassOn(MessageSink& messages) const {
+    for (const auto& [text, kind] : held_) messages.ShowMessage(text, kind);
+  }
+
+ private:
+  std::vector<std::pair<std::string, MessageKind>> held_;
+};
+
+// The horizontal file reads the input on its own and shares nothing with the vertical files:
+// it is written on a second core while they are composed, from a copy of the job, its messages
+// held back so that they come where they always have, after the vertical files'.
+class HorizontalOnTheSide {
+ public:
+  HorizontalOnTheSide(const TFormatSettings& settings, const TConversionJob& job)
+      : job_(std::make_unique<TConversionJob>(job)) {
+    auto write = [this, &settings] {
+      result_ = WriteHorizontal(settings, *job_, messages_, job_->InputPath.view(),
+                                job_->HorizontalPath.view());
+    };
+    try {
+      thread_ = std::thread(write);
+    } catch (const std::system_error&) {
+      write();  // no thread to be had: written here and now
+    }
+  }
+  ~HorizontalOnTheSide() { Wait(); }
+  HorizontalOnTheSide(const HorizontalOnTheSide&) = delete;
+  HorizontalOnTheSide& operator=(const HorizontalOnTheSide&) = delete;
+
+  // Its result, its messages passed on and a failure's name in job.FailedName.
+  int Finish(TConversionJob& job, MessageSink& messages) {
+    Wait();
+    messages_.PassOn(messages);
+    if (result_ > 0) job.FailedName = job_->FailedName;
+    return result_;
+  }
+
+ private:
+  void Wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::unique_ptr<TConversionJob> job_;
+  HeldMessages messages_;
+  int result_ = kWriterSuccess;
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -103,6 +162,10 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
     standardTarget = standard;
   }
 
+  // Should the vertical files fail, the horizontal file is written all the same (its result is
+  // not reported): the text it holds is the input's.
+  std::unique_ptr<HorizontalOnTheSide> horizontal;
+  if (job.WantHorizontalFile != 0) horizontal = std::make_unique<HorizontalOnTheSide>(settings, job);
   StandardPageFiles standardPages(settings, job);
   BrowserPageFiles browserPages(settings, job, &messages);
   int result = ComposeStandard(settings, job, messages, job.InputPath.view(), standardTarget.view(),
@@ -114,9 +177,7 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
   if (result <= 0 && settings.PageWindow) {
     result = WritePageControlWindow(settings, job, job.OutputPath.view());
   }
-  if (result <= 0 && job.WantHorizontalFile != 0) {
-    result = WriteHorizontal(settings, job, messages, job.InputPath.view(), job.HorizontalPath.view());
-  }
+  if (result <= 0 && horizontal) result = horizontal->Finish(job, messages);
   ReportWriterResult(result, job, messages);
   return kConversionRan;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ void PrepareFolder(const TempFolder& cwd) {
 struct Walk {
   int status;
   long writes;             // writes to files the run made
-  std::string failedFile;  // the file whose write was failed first
+  std::vector<std::string> failedFiles;  // the files whose writes failed
   std::string err;
 };
 
@@ -52,10 +53,11 @@ Walk RunWithFullDisk(const TempFolder& cwd, const std::vector<std::string>& argu
        std::string("ZELVANE_FAIL_MODE=") + mode, "ZELVANE_WRITE_LOG=" + log,
        "TMPDIR=" + cwd / "tmp"});
   const std::string written = ReadFileBytes(log);
-  const std::size_t lineEnd = written.find('\n');
-  Walk walk{run.status, std::atol(written.c_str()), "", run.err};
-  if (lineEnd != std::string::npos) {
-    walk.failedFile = written.substr(lineEnd + 1, written.find('\n', lineEnd + 1) - lineEnd - 1);
+  Walk walk{run.status, std::atol(written.c_str()), {}, run.err};
+  for (std::size_t at = written.find('\n'); at != std::string::npos && at + 1 < written.size();) {
+    const std::size_t end = written.find('\n', at + 1);
+    walk.failedFiles.push_back(written.substr(at + 1, end - at - 1));
+    at = end;
   }
   return walk;
 }
@@ -105,9 +107,16 @@ TEST(FullDisk, EveryWriteOfEveryEditionThatFailsIsReportedWithItsFile) {
         WriteFileBytes(cwd / "old.ini", kOldSettings);
         const Walk walk = RunWithFullDisk(cwd, c.arguments, at, mode);
         SCOPED_TRACE("write " + std::to_string(at) + " of " + std::to_string(counted.writes) +
-                     " failing " + mode + ", in " + walk.failedFile);
+                     " failing " + mode);
         EXPECT_EQ(walk.status, 1) << walk.err;
-        EXPECT_NE(walk.err.find(NamedAs(walk.failedFile)), std::string::npos) << walk.err;
+        // The horizontal file is written beside the vertical ones: the failure named is one of
+        // those whose writes failed.
+        ASSERT_FALSE(walk.failedFiles.empty());
+        EXPECT_TRUE(std::any_of(walk.failedFiles.begin(), walk.failedFiles.end(),
+                                [&](const std::string& file) {
+                                  return walk.err.find(NamedAs(file)) != std::string::npos;
+                                }))
+            << walk.err << "failed: " << walk.failedFiles.front();
         EXPECT_EQ(ReadFileBytes(cwd / "old.ini"), kOldSettings);
         EXPECT_TRUE(std::filesystem::is_empty(cwd / "tmp"));  // no temporary file left
       }

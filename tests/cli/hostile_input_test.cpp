@@ -60,7 +60,8 @@ TEST(HostileInput, EveryTextConvertsInEveryEditionWithItsWarnings) {
     std::vector<std::string> arguments = {"convert",  "in.txt", "out.htm", "--horizontal",
                                           "--modern", "--epub", "-q"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const CliRun run = testing::RunProgram(ZELVANE_CLI_PATH, cwd, arguments);
+    const CliRun run =
+        testing::RunProgram(ZELVANE_CLI_PATH, cwd, arguments, false, {"TMPDIR=" + cwd.path()});
     EXPECT_EQ(run.status, 0) << run.err;
     if (c.warning.empty()) {
       EXPECT_EQ(run.err, "");

@@ -2,7 +2,7 @@
 // Counts the writes to regular files (write and fwrite; standard output and error are not
 // counted) and fails the one numbered ZELVANE_FAIL_WRITE with ENOSPC: only that one
 // (ZELVANE_FAIL_MODE=once) or it and every later one (the disk stays full). At exit it writes
-// the number of writes and the file whose write failed to ZELVANE_WRITE_LOG.
+// the number of writes and, a line each, the files whose writes failed to ZELVANE_WRITE_LOG.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,8 @@ namespace {
 long writes = 0;
 long failAt = 0;
 bool failOnce = false;
-char failedFile[4096] = "";
+char failedFiles[16384] = "";  // each file whose write failed, a line each
+std::size_t failedLength = 0;
 
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 using FwriteFunction = size_t (*)(const void*, size_t, size_t, FILE*);
@@ -39,8 +40,8 @@ __attribute__((destructor)) void WriteLog() {
   if (log == nullptr) return;
   const int fd = ::open(log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return;
-  char text[4200];
-  const int length = std::snprintf(text, sizeof text, "%ld\n%s\n", writes, failedFile);
+  char text[sizeof failedFiles + 32];
+  const int length = std::snprintf(text, sizeof text, "%ld\n%s", writes, failedFiles);
   if (length > 0) RealWrite()(fd, text, static_cast<size_t>(length));
   ::close(fd);
 }
@@ -51,11 +52,16 @@ bool Fails(int fd) {
   if (fd <= 2 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
   ++writes;
   if (failAt <= 0 || writes < failAt || (failOnce && writes > failAt)) return false;
-  if (failedFile[0] == '\0') {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t got = readlink(link, failedFile, sizeof failedFile - 1);
-    failedFile[got > 0 ? got : 0] = '\0';
+  char link[64], name[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t got = readlink(link, name, sizeof name - 2);
+  if (got <= 0) return true;
+  name[got] = '\n';
+  name[got + 1] = '\0';
+  if (std::strstr(failedFiles, name) == nullptr &&
+      failedLength + static_cast<std::size_t>(got) + 2 < sizeof failedFiles) {
+    std::memcpy(failedFiles + failedLength, name, static_cast<std::size_t>(got) + 2);
+    failedLength += static_cast<std::size_t>(got) + 1;
   }
   return true;
 }

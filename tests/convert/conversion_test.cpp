@@ -1,8 +1,11 @@
 // The conversion both front ends run: any input converts exactly as its import does, in every
 // edition of the design, and nothing of the import is left behind.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "convert/conversion.h"
@@ -36,13 +39,31 @@ Converted Convert(const testing::TempFolder& folder, std::string_view input,
   return converted;
 }
 
-std::size_t TemporaryImports() {
-  std::size_t count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
-    count += entry.path().filename().string().starts_with("zelvane-") ? 1 : 0;
+// $TMPDIR pointed at a folder of this test's own while it lives, so that the files left there
+// are this test's alone to count.
+class OwnTemporaryFolder {
+ public:
+  OwnTemporaryFolder() {
+    if (const char* previous = std::getenv("TMPDIR")) saved_ = previous;
+    ::setenv("TMPDIR", folder_.path().c_str(), 1);
   }
-  return count;
-}
+  ~OwnTemporaryFolder() {
+    if (saved_) {
+      ::setenv("TMPDIR", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+  std::size_t Files() const {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder_.path()),
+                      std::filesystem::directory_iterator()));
+  }
+
+ private:
+  testing::TempFolder folder_;
+  std::optional<std::string> saved_;
+};
 
 TEST(ConvertWithExtras, AnyInputConvertsAsItsImportDoes) {
   const struct {
@@ -61,9 +82,9 @@ TEST(ConvertWithExtras, AnyInputConvertsAsItsImportDoes) {
     SCOPED_TRACE(c.name);
     testing::TempFolder folder;
     testing::WriteFileBytes(folder / "in.txt", c.bytes);
-    const std::size_t before = TemporaryImports();
+    const OwnTemporaryFolder temporary;
     const Converted direct = Convert(folder, "in.txt", "a");
-    EXPECT_EQ(TemporaryImports(), before);
+    EXPECT_EQ(temporary.Files(), 0u);  // the import is gone
     EXPECT_EQ(direct.report.encoding, c.encoding);
     EXPECT_EQ(direct.report.notation, c.notation);
 
