@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "convert/side_work.h"
 #include "core/messages_text.h"
 #include "input/notation_check.h"
 #include "modern/epub_book.h"
@@ -157,18 +158,25 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
 
   ConversionResult result;
   FailureNoting noted(messages);
-  if (imported) {
-    job.InputPath.Assign(*imported);
-    CheckNotationOf(*imported, report);
-    InputNameMessages named(noted, *imported, input.view());
-    result = RunConversion(settings, job, named);
-    job.InputPath = input;
-    if (job.FailedName.view() == *imported) job.FailedName = input;
-    DeleteFile(*imported);
-  } else {
-    CheckNotationOf(input.view(), report);
-    result = RunConversion(settings, job, noted);
+  // The notation check reads the text on its own: it runs beside the conversion, its warnings
+  // after the import's.
+  const std::string checked(imported ? std::string_view(*imported) : input.view());
+  InputReport notation;
+  {
+    SideWork check([&] { CheckNotationOf(checked, notation); });
+    if (imported) {
+      job.InputPath.Assign(*imported);
+      InputNameMessages named(noted, *imported, input.view());
+      result = RunConversion(settings, job, named);
+      job.InputPath = input;
+      if (job.FailedName.view() == *imported) job.FailedName = input;
+    } else {
+      result = RunConversion(settings, job, noted);
+    }
   }
+  if (imported) DeleteFile(*imported);
+  report.warnings.insert(report.warnings.end(), notation.warnings.begin(), notation.warnings.end());
+  report.moreWarnings += notation.moreWarnings;
 
   // After a failure (an input that cannot be read, a full disk) the run stops as it always has.
   if (result == kConversionRan && !noted.failed && extras.modern) {

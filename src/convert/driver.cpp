@@ -2,12 +2,11 @@
 
 #include <memory>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "browser/browser_composer.h"
+#include "convert/side_work.h"
 #include "core/messages_text.h"
 #include "core/writer_result.h"
 #include "document/document_head.h"
@@ -53,38 +52,24 @@ class HeldMessages final : public MessageSink {
 class HorizontalOnTheSide {
  public:
   HorizontalOnTheSide(const TFormatSettings& settings, const TConversionJob& job)
-      : job_(std::make_unique<TConversionJob>(job)) {
-    auto write = [this, &settings] {
-      result_ = WriteHorizontal(settings, *job_, messages_, job_->InputPath.view(),
-                                job_->HorizontalPath.view());
-    };
-    try {
-      thread_ = std::thread(write);
-    } catch (const std::system_error&) {
-      write();  // no thread to be had: written here and now
-    }
-  }
-  ~HorizontalOnTheSide() { Wait(); }
-  HorizontalOnTheSide(const HorizontalOnTheSide&) = delete;
-  HorizontalOnTheSide& operator=(const HorizontalOnTheSide&) = delete;
+      : job_(std::make_unique<TConversionJob>(job)), work_([this, &settings] {
+          result_ = WriteHorizontal(settings, *job_, messages_, job_->InputPath.view(),
+                                    job_->HorizontalPath.view());
+        }) {}
 
   // Its result, its messages passed on and a failure's name in job.FailedName.
   int Finish(TConversionJob& job, MessageSink& messages) {
-    Wait();
+    work_.Wait();
     messages_.PassOn(messages);
     if (result_ > 0) job.FailedName = job_->FailedName;
     return result_;
   }
 
  private:
-  void Wait() {
-    if (thread_.joinable()) thread_.join();
-  }
-
   std::unique_ptr<TConversionJob> job_;
   HeldMessages messages_;
   int result_ = kWriterSuccess;
-  std::thread thread_;
+  SideWork work_;  // last: started once the rest stands, waited for before it goes
 };
 
 }  // namespace
