@@ -18,9 +18,9 @@ log=fuzz/campaign.log
 if [[ "${1:-}" == "--summary" ]]; then
   # Columns: date, target, CPU seconds, executions, corpus files, corpus bytes, result, seconds
   # it ran (the CPU seconds of the first runs, logged before CPU time was, are those).
+  printf "%-22s %8s %14s %7s %10s\n" target cpu-min executions files bytes
   awk '!/^#/ { s[$2] += $3; e[$2] += $4; f[$2] = $5; b[$2] = $6 }
-       END { printf "%-22s %8s %14s %7s %10s\n", "target", "cpu-min", "executions", "files", "bytes"
-             for (t in s) printf "%-22s %8.1f %14d %7d %10d\n", t, s[t] / 60, e[t], f[t], b[t] }' \
+       END { for (t in s) printf "%-22s %8.1f %14d %7d %10d\n", t, s[t] / 60, e[t], f[t], b[t] }' \
     "$log" | sort
   exit 0
 fi
