@@ -1,5 +1,6 @@
 #include "convert/driver.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,16 +47,16 @@ class HeldMessages final : public MessageSink {
   std::vector<std::pair<std::string, MessageKind>> held_;
 };
 
-// The horizontal file reads the input on its own and shares nothing with the vertical files:
-// it is written on a second core while they are composed, from a copy of the job, its messages
-// held back so that they come where they always have, after the vertical files'.
-class HorizontalOnTheSide {
+// A writer that reads the input on its own and shares nothing with the others: it runs on a
+// second core from a copy of the job, its messages held back so that they come where they
+// always have.
+class WriterOnTheSide {
  public:
-  HorizontalOnTheSide(const TFormatSettings& settings, const TConversionJob& job)
-      : job_(std::make_unique<TConversionJob>(job)), work_([this, &settings] {
-          result_ = WriteHorizontal(settings, *job_, messages_, job_->InputPath.view(),
-                                    job_->HorizontalPath.view());
-        }) {}
+  using Writer = std::function<int(TConversionJob&, MessageSink&)>;
+  WriterOnTheSide(const TConversionJob& job, Writer write)
+      : job_(std::make_unique<TConversionJob>(job)),
+        write_(std::move(write)),
+        work_([this] { result_ = write_(*job_, messages_); }) {}
 
   // Its result, its messages passed on and a failure's name in job.FailedName.
   int Finish(TConversionJob& job, MessageSink& messages) {
@@ -67,6 +68,7 @@ class HorizontalOnTheSide {
 
  private:
   std::unique_ptr<TConversionJob> job_;
+  Writer write_;
   HeldMessages messages_;
   int result_ = kWriterSuccess;
   SideWork work_;  // last: started once the rest stands, waited for before it goes
@@ -147,17 +149,33 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
     standardTarget = standard;
   }
 
-  // Should the vertical files fail, the horizontal file is written all the same (its result is
-  // not reported): the text it holds is the input's.
-  std::unique_ptr<HorizontalOnTheSide> horizontal;
-  if (job.WantHorizontalFile != 0) horizontal = std::make_unique<HorizontalOnTheSide>(settings, job);
+  // The horizontal file, and the whole IE and NN files, are written beside the standard file.
+  // Should it fail, they are written all the same (their results are not reported): the text
+  // they hold is the input's. The versions of a page-split edition need its page files.
+  std::unique_ptr<WriterOnTheSide> horizontal, browserFiles;
+  if (job.WantHorizontalFile != 0) {
+    horizontal = std::make_unique<WriterOnTheSide>(
+        job, [&settings](TConversionJob& side, MessageSink& sideMessages) {
+          return WriteHorizontal(settings, side, sideMessages, side.InputPath.view(),
+                                 side.HorizontalPath.view());
+        });
+  }
+  if (wantBrowserFiles && !settings.PageBreak) {
+    browserFiles = std::make_unique<WriterOnTheSide>(
+        job, [&settings, &ie, &nn](TConversionJob& side, MessageSink& sideMessages) {
+          return ComposeBrowserFiles(settings, side, sideMessages, side.InputPath.view(),
+                                     ie.view(), nn.view(), nullptr);
+        });
+  }
   StandardPageFiles standardPages(settings, job);
   BrowserPageFiles browserPages(settings, job, &messages);
   int result = ComposeStandard(settings, job, messages, job.InputPath.view(), standardTarget.view(),
                                settings.PageBreak ? &standardPages : nullptr);
-  if (result <= 0 && wantBrowserFiles) {
+  if (result <= 0 && browserFiles) {
+    result = browserFiles->Finish(job, messages);
+  } else if (result <= 0 && wantBrowserFiles) {
     result = ComposeBrowserFiles(settings, job, messages, job.InputPath.view(), ie.view(), nn.view(),
-                                 settings.PageBreak ? &browserPages : nullptr);
+                                 &browserPages);
   }
   if (result <= 0 && settings.PageWindow) {
     result = WritePageControlWindow(settings, job, job.OutputPath.view());
