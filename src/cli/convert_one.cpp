@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "cli/input_check.h"
 #include "convert/driver.h"
+#include "convert/side_work.h"
 #include "core/conversion_job.h"
 #include "modern/epub_book.h"
 #include "paged/paged_pieces.h"
@@ -13,6 +16,31 @@
 
 namespace zelvane {
 namespace {
+
+// Passes the conversion's messages on with the input's Shift-JIS warning before them: the check
+// reads the whole input beside the conversion, and the first message waits for it.
+class WarningFirst final : public MessageSink {
+ public:
+  WarningFirst(ConversionMessages& messages, std::optional<SideWork>& check,
+               const std::string& warning)
+      : messages_(messages), check_(check), warning_(warning) {}
+  void ShowMessage(std::string_view text, MessageKind kind) override {
+    Warn();
+    messages_.ShowMessage(text, kind);
+  }
+  void Warn() {
+    if (warned_) return;
+    if (check_) check_->Wait();
+    messages_.Warn(warning_);
+    warned_ = true;
+  }
+
+ private:
+  ConversionMessages& messages_;
+  std::optional<SideWork>& check_;
+  const std::string& warning_;
+  bool warned_ = false;
+};
 
 }  // namespace
 
@@ -66,11 +94,15 @@ ConversionOutcome ConvertOneInput(const ConversionOrder& order, const Conversion
   const std::string shownInput = SjisToUtf8Lossy(input);
   outcome.inputBytes = RegularFileSize(input).value_or(0);
   // The warnings about odd bytes are for an input read as the Shift-JIS it is.
+  std::string warning;
+  std::optional<SideWork> check;
   if (DetectConversionInput(input, order.extras).encoding == "Shift-JIS") {
-    messages.Warn(InputWarning(input, shownInput));
+    check.emplace([&] { warning = InputWarning(input, shownInput); });
   }
+  WarningFirst ordered(messages, check, warning);
   InputReport report;
-  ConvertWithExtras(context.settings, *job, order.extras, messages, report);
+  ConvertWithExtras(context.settings, *job, order.extras, ordered, report);
+  ordered.Warn();
   messages.Warn(ReportWarnings(report, shownInput));
   outcome.failed = messages.AnyFailure();
   if (outcome.failed) return outcome;
