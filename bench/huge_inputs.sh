@@ -1,8 +1,8 @@
 #!/bin/bash
 # Inputs past 2 GiB and 4 GiB, and a 100 MB line without a line feed: each edition converts them
 # whole (its size is what a small conversion of the same lines predicts, its end the same bytes),
-# and peak memory stays what it is for a small text. Not part of the everyday tests: it writes
-# some 30 GB and takes minutes.
+# and peak memory stays what it is for a small text (but for the EPUB book's directory, half a KB a
+# part). Not part of the everyday tests: it writes some 30 GB and takes minutes.
 #
 #   bench/huge_inputs.sh [ZELVANE] [GIB ...]
 #     ZELVANE  the binary (default: build/release/zelvane)
@@ -93,11 +93,16 @@ for gib in "${sizes[@]}"; do
     check "$f size" "$expected" "$(stat -c %s "$f")"
     check "$f end" "${tail1[$f]}" "$(tail -c 2000 "$f" | md5sum)"
   done
-  entries=$(python3 -c "
-import zipfile; z = zipfile.ZipFile('o.epub'); print(z.testzip() or 'whole')")
+  read -r entries parts < <(python3 -c "
+import zipfile; z = zipfile.ZipFile('o.epub')
+print(z.testzip() or 'whole', sum(n.startswith('item/xhtml/') for n in z.namelist()))")
   check "o.epub entries" whole "$entries"
-  check "peak memory within 16 MB of the small text's" yes \
-    "$( ((peak - small_peak < 16384)) && echo yes || echo "no ($peak KB)")"
+  # libzip, which writes the book, keeps its directory entry of each part (about 0.46 KB for some
+  # 190 KB of text) until the archive is closed; beyond that nothing grows.
+  allowed=$((16384 + parts / 2))
+  echo "  EPUB parts: $parts; allowed growth $allowed KB"
+  check "peak memory within 16 MB of the small text's, and the book's directory" yes \
+    "$( ((peak - small_peak < allowed)) && echo yes || echo "no ($peak KB)")"
   rm -f o.htm oy.htm om.htm o.epub
 
   # The same text in UTF-8 with a bad byte after its last line: the warning gives its line.

@@ -7,6 +7,7 @@
 
 #include "modern/epub_metadata.h"
 #include "platform/encoding.h"
+#include "platform/streams.h"
 
 namespace zelvane {
 namespace {
@@ -15,6 +16,75 @@ namespace {
 constexpr zip_uint32_t kEntryAttributes = 0100644u << 16;
 
 }  // namespace
+
+// What the entries read from files share: the files' names, the one stream open at a time (libzip
+// writes one entry after another) and the last error.
+struct EpubArchive::SliceReading {
+  std::vector<std::string> files;
+  InputStream input;
+  zip_error_t error{};
+};
+
+namespace {
+
+// Length bytes of a file from offset, read when the archive is written. libzip keeps a source per
+// entry until then: this one holds no more than where its bytes are, as a big book has thousands.
+struct FileSlice {
+  EpubArchive::SliceReading* reading;
+  std::uint64_t offset;
+  std::uint64_t length;
+  std::uint64_t read;
+  std::size_t file;
+};
+
+zip_int64_t Fail(zip_error_t& error, int code) {
+  zip_error_set(&error, code, 0);
+  return -1;
+}
+
+zip_int64_t ReadSlice(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  FileSlice& slice = *static_cast<FileSlice*>(state);
+  EpubArchive::SliceReading& reading = *slice.reading;
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      if (!reading.input.Open(reading.files[slice.file], StreamMode::kRaw)) {
+        return Fail(reading.error, ZIP_ER_OPEN);
+      }
+      reading.input.Seek(slice.offset);
+      slice.read = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const zip_uint64_t wanted = std::min(length, slice.length - slice.read);
+      zip_uint64_t got = 0;
+      while (got < wanted) {
+        const std::size_t block =
+            reading.input.ReadBlock(static_cast<char*>(data) + got, wanted - got);
+        if (block == 0) return Fail(reading.error, ZIP_ER_READ);  // the file was cut short
+        got += block;
+      }
+      slice.read += got;
+      return static_cast<zip_int64_t>(got);
+    }
+    case ZIP_SOURCE_CLOSE: reading.input.Close(); return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = static_cast<zip_stat_t*>(data);
+      zip_stat_init(stat);
+      stat->size = slice.length;
+      stat->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&reading.error, data, length);
+    case ZIP_SOURCE_FREE: delete &slice; return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return Fail(reading.error, ZIP_ER_OPNOTSUPP);
+  }
+}
+
+}  // namespace
+
+EpubArchive::EpubArchive() : reading_(std::make_unique<SliceReading>()) {}
 
 EpubArchive::~EpubArchive() {
   if (archive_ != nullptr) zip_discard(archive_);
@@ -74,13 +144,13 @@ bool EpubArchive::Add(std::string_view name, struct zip_source* source, bool sto
 bool EpubArchive::AddDeflatedFromFile(std::string_view name, std::string_view sjisFile,
                                       std::uint64_t offset, std::uint64_t length) {
   if (archive_ == nullptr) return false;
-  const auto file = SjisToUtf8(sjisFile);
-  // libzip reads a length of 0 as "to the end of the file".
-  zip_source_t* source =
-      !file ? nullptr
-      : length == 0
-          ? zip_source_buffer(archive_, nullptr, 0, 0)
-          : zip_source_file(archive_, file->c_str(), offset, static_cast<zip_int64_t>(length));
+  std::vector<std::string>& files = reading_->files;
+  const auto known = std::find(files.begin(), files.end(), sjisFile);
+  const auto file = static_cast<std::size_t>(known - files.begin());
+  if (known == files.end()) files.emplace_back(sjisFile);
+  auto* slice = new FileSlice{reading_.get(), offset, length, 0, file};
+  zip_source_t* source = zip_source_function(archive_, ReadSlice, slice);
+  if (source == nullptr) delete slice;
   return Add(name, source, false);
 }
 

@@ -10,6 +10,7 @@
 //   archive.AddDeflatedFromFile("item/xhtml/p-001.xhtml", spool, 0, 4096);
 //   if (!archive.Close()) { /* nothing was written */ }
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ namespace zelvane {
 
 class EpubArchive {
  public:
-  EpubArchive() = default;
+  EpubArchive();
   ~EpubArchive();  // an archive not closed is dropped: nothing is written
   EpubArchive(const EpubArchive&) = delete;
   EpubArchive& operator=(const EpubArchive&) = delete;
@@ -35,12 +36,15 @@ class EpubArchive {
   bool AddStored(std::string_view name, std::string_view bytes);
   // An entry of bytes deflated; bytes must stay unchanged until Close.
   bool AddDeflated(std::string_view name, std::string_view bytes);
-  // An entry of the length bytes of the file sjisFile from offset, deflated; Close reads them.
+  // An entry of the length bytes of the file sjisFile from offset, deflated; Close reads them,
+  // and fails when the file no longer holds them.
   bool AddDeflatedFromFile(std::string_view name, std::string_view sjisFile, std::uint64_t offset,
                            std::uint64_t length);
   // Writes the archive. False when anything failed since Start; then no archive was written and
   // a file that stood under the name is as it was.
   bool Close();
+
+  struct SliceReading;  // what the entries read from files share (epub_archive.cpp)
 
  private:
   bool AddBuffer(std::string_view name, std::string_view bytes, bool stored);
@@ -48,6 +52,7 @@ class EpubArchive {
   bool Add(std::string_view name, struct zip_source* source, bool stored);
 
   struct zip* archive_ = nullptr;
+  std::unique_ptr<SliceReading> reading_;
   std::uint16_t dosTime_ = 0;
   std::uint16_t dosDate_ = 0;
   bool failed_ = false;
