@@ -14,13 +14,13 @@
 #include <system_error>
 #include <string_view>
 
-#include "browser/browser_composer.h"
+#include "classic/browser/browser_composer.h"
 #include "core/format_settings.h"
 #include "core/writer_result.h"
 #include "fuzz_support.h"
-#include "paged/page_files.h"
+#include "classic/paged/page_files.h"
 #include "platform/messages.h"
-#include "vertical/composer.h"
+#include "classic/vertical/composer.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "core/format_settings.h"
 #include "core/writer_result.h"
 #include "fuzz_support.h"
-#include "paged/page_files.h"
+#include "classic/paged/page_files.h"
 #include "platform/streams.h"
-#include "vertical/composer.h"
+#include "classic/vertical/composer.h"
 
 namespace {
 

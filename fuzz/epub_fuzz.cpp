@@ -15,9 +15,9 @@
 #include "core/format_settings.h"
 #include "fuzz_support.h"
 #include "input/text_decoder.h"
-#include "modern/epub_archive.h"
-#include "modern/epub_book.h"
-#include "modern/text_sources.h"
+#include "modern/epub/epub_archive.h"
+#include "modern/epub/epub_book.h"
+#include "modern/html/text_sources.h"
 #include "platform/streams.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/text_utils.h"
-#include "document/escaped_text.h"
-#include "horizontal/horizontal_writer.h"
+#include "classic/document/escaped_text.h"
+#include "classic/horizontal/horizontal_writer.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "input/zelvane_notation_reader.h"
-#include "modern/modern_document.h"
-#include "modern/modern_text_writer.h"
+#include "modern/html/modern_document.h"
+#include "modern/html/modern_text_writer.h"
 #include "platform/streams.h"
 
 namespace {

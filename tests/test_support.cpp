@@ -11,9 +11,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "browser/browser_composer.h"
+#include "classic/browser/browser_composer.h"
 #include "platform/encoding.h"
-#include "vertical/composer.h"
+#include "classic/vertical/composer.h"
 
 namespace zelvane::testing {
 

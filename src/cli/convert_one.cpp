@@ -9,8 +9,8 @@
 #include "convert/driver.h"
 #include "convert/side_work.h"
 #include "core/conversion_job.h"
-#include "modern/epub_book.h"
-#include "paged/paged_pieces.h"
+#include "modern/epub/epub_book.h"
+#include "classic/paged/paged_pieces.h"
 #include "platform/encoding.h"
 #include "platform/file_status.h"
 

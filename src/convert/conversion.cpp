@@ -5,8 +5,8 @@
 #include "convert/side_work.h"
 #include "core/messages_text.h"
 #include "input/notation_check.h"
-#include "modern/epub_book.h"
-#include "modern/modern_edition.h"
+#include "modern/epub/epub_book.h"
+#include "modern/html/modern_edition.h"
 #include "platform/files.h"
 #include "platform/streams.h"
 

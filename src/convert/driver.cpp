@@ -6,21 +6,21 @@
 #include <utility>
 #include <vector>
 
-#include "browser/browser_composer.h"
+#include "classic/browser/browser_composer.h"
 #include "convert/side_work.h"
 #include "core/messages_text.h"
 #include "core/writer_result.h"
-#include "document/document_head.h"
-#include "horizontal/horizontal_writer.h"
-#include "paged/dispatch_page.h"
-#include "paged/page_control.h"
-#include "paged/page_files.h"
-#include "paged/paged_dispatch.h"
-#include "paged/paged_pieces.h"
-#include "paged/script_library.h"
-#include "paged/tool_images.h"
+#include "classic/document/document_head.h"
+#include "classic/horizontal/horizontal_writer.h"
+#include "classic/paged/dispatch_page.h"
+#include "classic/paged/page_control.h"
+#include "classic/paged/page_files.h"
+#include "classic/paged/paged_dispatch.h"
+#include "classic/paged/paged_pieces.h"
+#include "classic/paged/script_library.h"
+#include "classic/paged/tool_images.h"
 #include "platform/files.h"
-#include "vertical/composer.h"
+#include "classic/vertical/composer.h"
 
 namespace zelvane {
 

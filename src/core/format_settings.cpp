@@ -86,4 +86,22 @@ TFormatSettings DefaultFormatSettings() {
   return settings;
 }
 
+bool HasNoTitle(const TFormatSettings& settings) {
+  return settings.MainTitle.Text.empty() && settings.SubTitle.Text.empty() &&
+         settings.SubTitle2.Text.empty();
+}
+
+int LinksAtPlace(const TFormatSettings& settings, int place) {
+  int set = 0;
+  if (!settings.Link1.Text.empty() && !settings.Link1Target.empty() &&
+      settings.Link1Place == place) {
+    set |= kLink1;
+  }
+  if (!settings.Link2.Text.empty() && !settings.Link2Target.empty() &&
+      settings.Link2Place == place) {
+    set |= kLink2;
+  }
+  return set;
+}
+
 }  // namespace zelvane

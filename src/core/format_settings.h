@@ -72,4 +72,13 @@ void NormalizePageOptions(TFormatSettings& settings);
 // Both resets: the settings of a first start.
 TFormatSettings DefaultFormatSettings();
 
+// True when the main title, subtitle and second subtitle texts are all empty.
+bool HasNoTitle(const TFormatSettings& settings);
+
+// The two links as a set: LinksAtPlace gives kLink1 | kLink2 of those whose text and target are
+// set and whose place is place (0 start, 1 end).
+constexpr int kLink1 = 1;
+constexpr int kLink2 = 2;
+int LinksAtPlace(const TFormatSettings& settings, int place);
+
 }  // namespace zelvane

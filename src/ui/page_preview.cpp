@@ -14,15 +14,15 @@
 #include "convert/conversion.h"
 #include "core/messages_text.h"
 #include "core/text_utils.h"
-#include "document/document_body.h"
-#include "document/document_head.h"
+#include "classic/document/document_body.h"
+#include "classic/document/document_head.h"
 #include "input/import.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "ui/form_texts.h"
 #include "ui/palette.h"
 #include "ui/sjis_qt.h"
-#include "vertical/page_grid.h"
+#include "classic/vertical/page_grid.h"
 
 namespace zelvane {
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/page_sink.h"
-#include "vertical/composer.h"
-#include "vertical/page_emission.h"
+#include "classic/vertical/composer.h"
+#include "classic/vertical/page_emission.h"
 
 namespace zelvane {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "core/page_sink.h"
 #include "test_support.h"
-#include "vertical/composer.h"
+#include "classic/vertical/composer.h"
 
 namespace zelvane::testing {
 

@@ -1,0 +1,282 @@
+#include "classic/paged/page_files.h"
+
+#include <string>
+
+#include "classic/browser/browser_emission.h"
+#include "classic/browser/ruby_layout.h"
+#include "core/messages_text.h"
+#include "core/text_utils.h"
+#include "core/writer_result.h"
+#include "classic/document/afterword.h"
+#include "classic/paged/paged_dispatch.h"
+#include "classic/paged/paged_pieces.h"
+#include "classic/paged/script_library.h"
+#include "platform/files.h"
+#include "platform/streams.h"
+#include "classic/document/document_body.h"
+#include "classic/document/document_head.h"
+#include "classic/document/document_pieces.h"
+#include "classic/vertical/page_emission.h"
+#include "classic/vertical/page_grid.h"
+
+namespace zelvane {
+namespace {
+
+// Closes the text block of an NN page's layers (the body font tag and "<pre><tt><center>").
+constexpr std::string_view kNNPageBlockEnd = "</center></tt></pre></font></div>\n";
+
+// Rows 0 .. CharsPerLine, the hang row included: "　", the kept cells, "　\n".
+void WritePageRows(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+                   int skip) {
+  WriteGridLines(settings, job, out, skip, /*lineFeedAfterHangRow=*/true);
+}
+
+int SkippedColumns(const TFormatSettings& settings, const TConversionJob& job) {
+  return settings.SkipBlankLines ? CountBlankColumns(settings, job) : 0;
+}
+
+// "- n -": the page number as every page kind frames it.
+void WritePageNumber(OutputStream& out, int page) {
+  out.Write("- ");
+  out.WriteNumber(page);
+  out.Write(" -");
+}
+
+// BaseName, page, Extension: a page file as pages link to it.
+void WritePageTarget(const TConversionJob& job, OutputStream& out, int page) {
+  out.Write(job.BaseName.view());
+  out.WriteNumber(page);
+  out.Write(job.Extension.view());
+}
+
+bool WritesNextPageLink(const TFormatSettings& settings, int last) {
+  return last == 1 ? !settings.TopLinkText.empty() : !settings.NextLinkText.empty();
+}
+
+// Page 1 has no title page before it when no title is set.
+bool WritesPrevPageLink(const TFormatSettings& settings, int page) {
+  return !settings.PrevPageLinkText.empty() && (page != 0 || !HasNoTitle(settings));
+}
+
+// Gives the standard page file's bytes to its plain version. Copied rather than renamed: the
+// plain file an earlier conversion left is then written over, where a rename would free its
+// blocks, and a file system that discards what it frees takes far longer for that than for
+// the copy of a page. Without a page file no stale plain version is left either.
+enum class MovedAside { kMoved, kNoPageFile, kPlainFileFailed };
+MovedAside MovePageAside(std::string_view pageFile, std::string_view plainFile) {
+  InputStream in;
+  if (!in.Open(pageFile, StreamMode::kRaw)) {
+    DeleteFile(plainFile);
+    return MovedAside::kNoPageFile;
+  }
+  OutputStream out;
+  if (!out.Open(plainFile, StreamMode::kRaw)) return MovedAside::kPlainFileFailed;
+  for (std::string_view bytes = in.Buffered(); !bytes.empty(); bytes = in.Buffered()) {
+    out.Write(bytes);
+    in.Skip(bytes.size());
+  }
+  return out.Close() ? MovedAside::kMoved : MovedAside::kPlainFileFailed;
+}
+
+}  // namespace
+
+void WritePageFileHead(const TFormatSettings& settings, const TConversionJob& job, PageKind kind,
+                       OutputStream& out) {
+  out.Write(kHeadStart);
+  out.Write(job.EscapedTitle.view());
+  out.Write(kTitleEnd);
+  out.Write(kContentTypeMeta);
+  if (kind == kStandardPage) {
+    WriteScriptInclude(kHeadScriptFile, out);
+  } else if (kind == kNNPage) {
+    WriteScriptInclude(kNNStyleScriptFile, out);
+  } else if (kind == kIEPage) {
+    WriteIEStyleSheet(settings.BodyFont, out);
+  }
+  out.Write(kHeadEnd);
+  WriteBodyTag(settings, job, out);
+}
+
+void WriteNextPageLink(const TFormatSettings& settings, const TConversionJob& job,
+                       OutputStream& out, int page, int last) {
+  if (!WritesNextPageLink(settings, last)) return;
+  out.Write(kSmallRightLinkStart);
+  if (last == 1) {
+    WritePageTarget(job, out, job.NoTitlePage);
+    WriteSmallRightLinkEnd(settings.TopLinkText.view(), out);
+  } else {
+    WritePageTarget(job, out, page + 1);
+    WriteSmallRightLinkEnd(settings.NextLinkText.view(), out);
+  }
+}
+
+void WritePrevPageLink(const TFormatSettings& settings, const TConversionJob& job,
+                       OutputStream& out, int page) {
+  if (!WritesPrevPageLink(settings, page)) return;
+  out.Write(kSmallRightLinkStart);
+  WritePageTarget(job, out, page);
+  WriteSmallRightLinkEnd(settings.PrevPageLinkText.view(), out);
+}
+
+void WritePageFileEnd(OutputStream& out, PageKind kind) {
+  if (kind == kAfterwordPage) WriteWindowsFontEndScript(out);
+  out.Write(kBodyEnd);
+  out.Write(kHtmlEnd);
+}
+
+WriterResult WritePageFile(const TFormatSettings& settings, TConversionJob& job,
+                           std::string_view name, int page, int last) {
+  OutputStream out;
+  if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
+  FillRelativeBackground(settings, job, name);
+  WritePageFileHead(settings, job, kStandardPage, out);
+  out.Write(kFullPageTableStart);
+  WriteBaseFontElement(dkStandard, settings.FontSizeNoCss, settings.FontSizeMode, out);
+  WriteScriptInclude(kFontScriptFile, out);
+  WriteScriptInclude(kBodyStartScriptFile, out);
+  out.Write("<noscript><center><pre><tt></noscript>\n");
+  WritePageRows(settings, job, out, SkippedColumns(settings, job));
+  if (settings.PageNumbers) {
+    out.Write(kLineFeed);
+    WritePageNumber(out, page);
+  }
+  WriteScriptInclude(kBodyEndScriptFile, out);
+  out.Write("<noscript></tt></pre></center></noscript>\n");
+  WritePrevPageLink(settings, job, out, page - 1);
+  WriteNextPageLink(settings, job, out, page, last);
+  out.Write(kFullPageTableEnd);
+  WritePageFileEnd(out, kStandardPage);
+  return CloseWriterOutput(out, name, job);
+}
+
+WriterResult WriteAfterwordPage(const TFormatSettings& settings, TConversionJob& job,
+                                std::string_view name, int page) {
+  OutputStream out;
+  if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
+  FillRelativeBackground(settings, job, name);
+  WritePageFileHead(settings, job, kAfterwordPage, out);
+  // The standard file has just received the same block: its result was looked at there.
+  WriteAfterword(settings, out);
+  WritePrevPageLink(settings, job, out, page - 1);
+  WriteNextPageLink(settings, job, out, page, 1);
+  WritePageFileEnd(out, kAfterwordPage);
+  return CloseWriterOutput(out, name, job);
+}
+
+void WriteNNPageFileBody(const TFormatSettings& settings, const TConversionJob& job,
+                         OutputStream& out, int page, int last) {
+  const int skip = SkippedColumns(settings, job);
+  out.Write(job.NNTextLayerOpening.view());
+  WritePageRows(settings, job, out, skip);
+  out.Write(kNNPageBlockEnd);
+  if (settings.PageNumbers) {
+    out.Write("<center>");
+    WritePageNumber(out, page);
+    out.Write("</center>\n");
+  }
+  WritePrevPageLink(settings, job, out, page - 1);
+  WriteNextPageLink(settings, job, out, page, last);
+  out.Write(kFullPageTableEnd);
+  out.Write("</layer>\n");
+
+  out.Write(job.NNRubyLayerOpening.view());
+  out.Write(kLineFeed);
+  WriteNNRubyRows(settings, job, out, skip);
+  out.Write(kNNPageBlockEnd);
+  // One spacer line for each line written below the text block, so both layers centre alike.
+  const bool spacers[] = {settings.PageNumbers != 0, WritesPrevPageLink(settings, page - 1),
+                          WritesNextPageLink(settings, last)};
+  for (const bool spacer : spacers) {
+    if (spacer) out.Write("\x81@<br>\n");  // 　<br>
+  }
+  out.Write(kFullPageTableEnd);
+  out.Write("</ilayer>\n");
+}
+
+WriterResult WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
+                                  std::string_view name, int page, int last, PageKind kind) {
+  OutputStream out;
+  if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
+  FillRelativeBackground(settings, job, name);
+  WritePageFileHead(settings, job, kind, out);
+  if (kind == kIEPage) {
+    out.Write(kFullPageTableStart);
+    WriteIEPageBody(settings, job, out);
+    if (settings.PageNumbers) {
+      WritePageNumber(out, page);
+      out.Write(kLineBreak);
+    }
+    WritePrevPageLink(settings, job, out, page - 1);
+    WriteNextPageLink(settings, job, out, page, last);
+    out.Write(kFullPageTableEnd);
+  } else {
+    WriteNNPageFileBody(settings, job, out, page, last);
+  }
+  WritePageFileEnd(out, kind);
+  return CloseWriterOutput(out, name, job);
+}
+
+WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
+                                  MessageSink* messages, int page, int last) {
+  if (job.PageHasRuby) {
+    // The standard page moves aside to its plain version; the page file becomes the page that
+    // sends each browser to its version.
+    const std::string pageFile = PageFileName(job, "", page);
+    const std::string plainFile = PageFileName(job, "s", page);
+    // A plain version or page dispatch that failed does not stop the versions, which are still
+    // wanted, but it is the failure reported, with its name: on a full disk the later files
+    // fail as well.
+    WriterResult failed = kWriterSuccess;
+    std::string failedName;
+    const auto note = [&](WriterResult result) {
+      if (failed != kWriterSuccess || result == kWriterSuccess) return;
+      failed = result;
+      failedName = job.FailedName.view();
+    };
+    switch (MovePageAside(pageFile, plainFile)) {
+      case MovedAside::kMoved: break;
+      case MovedAside::kNoPageFile:
+        if (messages != nullptr) {
+          messages->ShowMessage(messages::kFileDeleteError, MessageKind::kFailure);
+        }
+        break;
+      case MovedAside::kPlainFileFailed:
+        AssignFailedName(job, plainFile);
+        note(kOutputCannotOpen);
+        break;
+    }
+    note(WritePageDispatch(settings, job, pageFile, PageBareName(job, "s", page),
+                           PageBareName(job, "i", page), PageBareName(job, "n", page)));
+    WriterResult versions = kWriterSuccess;
+    if (job.WantIEFile) {
+      versions =
+          WriteBrowserPageFile(settings, job, PageFileName(job, "i", page), page, last, kIEPage);
+    }
+    if (job.WantNNFile && versions == kWriterSuccess) {
+      versions =
+          WriteBrowserPageFile(settings, job, PageFileName(job, "n", page), page, last, kNNPage);
+    }
+    note(versions);
+    if (failed != kWriterSuccess) AssignFailedName(job, failedName);
+    return failed;
+  }
+  return kWriterSuccess;
+}
+
+WriterResult StandardPageFiles::PageDone(int page, int last) {
+  return static_cast<WriterResult>(
+      WritePageFile(settings_, job_, PageFileName(job_, {}, page), page, last));
+}
+
+WriterResult StandardPageFiles::TextDone(int afterwordPage) {
+  return static_cast<WriterResult>(WriteAfterwordPage(settings_, job_,
+                                                      PageFileName(job_, {}, afterwordPage),
+                                                      afterwordPage));
+}
+
+WriterResult BrowserPageFiles::PageDone(int page, int last) {
+  return static_cast<WriterResult>(
+      EmitBrowserPageFiles(settings_, job_, messages_, page, last));
+}
+
+}  // namespace zelvane

@@ -1,0 +1,47 @@
+#include "classic/paged/tool_images.h"
+
+#include <string>
+
+#include "classic/paged/paged_pieces.h"
+#include "platform/streams.h"
+
+namespace zelvane {
+
+ToolImageResult CopyFileBytes(TConversionJob& job, std::string_view source,
+                              std::string_view target) {
+  InputStream in;
+  if (!in.Open(source, StreamMode::kRaw)) {
+    AssignFailedName(job, source);
+    return kToolImageCopyFailed;
+  }
+  OutputStream out;
+  if (!out.Open(target, StreamMode::kRaw)) {
+    AssignFailedName(job, target);
+    return kToolImageCopyFailed;
+  }
+  char block[1 << 14];
+  for (std::size_t size; (size = in.ReadBlock(block, sizeof block)) != 0;) {
+    out.Write(std::string_view(block, size));
+  }
+  // A copy cut short (disk full) would show a broken button: reported like a target not made.
+  if (!out.Close()) {
+    AssignFailedName(job, target);
+    return kToolImageCopyFailed;
+  }
+  return kToolImagesCopied;
+}
+
+ToolImageResult CopyToolImages(TConversionJob& job, std::string_view toolFolder,
+                               std::string_view imageFolder) {
+  for (const std::string_view image : kToolImages) {
+    std::string source(toolFolder);
+    source.append(image);
+    std::string target(imageFolder);
+    target.append(image);
+    const ToolImageResult result = CopyFileBytes(job, source, target);
+    if (result != kToolImagesCopied) return result;
+  }
+  return kToolImagesCopied;
+}
+
+}  // namespace zelvane

@@ -1,0 +1,53 @@
+#pragma once
+// The EPUB book: the modern edition's text as an EPUB 3 book for e-readers, set vertically with
+// pages turning from right to left, written under the output's base name + ".epub"
+// (story.htm -> story.epub) beside any other edition. Every character of the text stays itself,
+// also one Shift-JIS cannot hold. The same text, settings and modification time give the same
+// bytes. Memory stays flat whatever the size of the text: the parts wait in temporary files
+// until libzip packs them.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/conversion_job.h"
+#include "core/format_settings.h"
+#include "core/writer_result.h"
+#include "modern/html/modern_edition.h"
+
+namespace zelvane {
+
+struct ImportOptions;  // input/import.h
+
+// What the events of a text do not tell.
+struct EpubSource {
+  // Aozora Bunko notation: the line after the title names the author.
+  bool authorOnSecondLine = false;
+  // When the text last changed (seconds since 1970, UTC); unset: when job.InputPath last
+  // changed, else 1970-01-01.
+  std::optional<std::int64_t> modified;
+};
+
+// The book's name: the output's folder and base name + ".epub", "/out/novel.epub".
+PathText EpubBookName(const TConversionJob& job);
+
+// Writes the book bookName (Shift-JIS, as every name of the job) with the text walk gives.
+// Its title is the job's browser title, else the text's first line; its author the second line
+// when source says so; its identifier a hash of the text's events. Returns kWriterSuccess;
+// kOutputCannotOpen with job.FailedName = bookName when the book or a temporary file cannot be
+// created or a write failed (no book is left then, and a file of that name is as it was);
+// kAfterwordNotWritten when the afterword file is missing or empty (the book is complete
+// otherwise).
+//   WriteEpubBook(settings, job, [&](TextEventSink& sink) { ReadZelvaneNotation(text, sink); },
+//                 EpubBookName(job).view());
+WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
+                           const TextWalk& walk, std::string_view bookName,
+                           const EpubSource& source = {});
+
+// The same for the text file inputName, read as WriteModernEditionOfFile reads it, with the
+// file's modification time. Nothing is written when the input cannot be read: kInputCannotOpen
+// or kInputEmpty with job.FailedName = inputName.
+WriterResult WriteEpubBookOfFile(const TFormatSettings& settings, TConversionJob& job,
+                                 std::string_view inputName, const ImportOptions& options,
+                                 std::string_view bookName);
+
+}  // namespace zelvane

@@ -1,0 +1,224 @@
+#include "modern/epub/epub_metadata.h"
+
+#include <algorithm>
+
+#include "modern/epub/epub_pieces.h"
+
+namespace zelvane {
+namespace {
+
+// Marks between the parts of the events, so that "ab" + Ruby differs from "a" + Ruby("b"...).
+enum EventMark : unsigned char {
+  kGaijiMark = 0x01,
+  kRubyMark = 0x02,
+  kFieldMark = 0x03,
+  kLineEndMark = 0x0A,
+  kPageBreakMark = 0x0C,
+  kOpenMark = 0x0E,
+  kCloseMark = 0x0F,
+};
+
+// Days since 1970-01-01 to the civil date (the proleptic Gregorian calendar).
+void CivilFromDays(std::int64_t days, CivilTime& time) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const std::int64_t dayOfEra = days - era * 146097;
+  const std::int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+  time.day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+  time.month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+  time.year = static_cast<int>(yearOfEra + era * 400 + (time.month <= 2 ? 1 : 0));
+}
+
+void AppendDigits(std::string& text, int value, int width) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < static_cast<std::size_t>(width)) {
+    text.append(static_cast<std::size_t>(width) - digits.size(), '0');
+  }
+  text += digits;
+}
+
+}  // namespace
+
+void TextDigest::HashByte(unsigned char byte) {
+  // FNV-1a 128: xor the byte, multiply by 2^88 + 0x13B modulo 2^128, in two 64-bit halves.
+  low_ ^= byte;
+  const std::uint64_t lowLow = low_ & 0xFFFFFFFFull;
+  const std::uint64_t lowHigh = low_ >> 32;
+  const std::uint64_t productLow = lowLow * 0x13B;
+  const std::uint64_t productMiddle = lowHigh * 0x13B + (productLow >> 32);
+  const std::uint64_t newLow = (productMiddle << 32) | (productLow & 0xFFFFFFFFull);
+  const std::uint64_t newHigh = high_ * 0x13B + (productMiddle >> 32) + (low_ << 24);
+  high_ = newHigh;
+  low_ = newLow;
+}
+
+void TextDigest::Hash(std::string_view bytes) {
+  for (const char c : bytes) HashByte(static_cast<unsigned char>(c));
+}
+
+void TextDigest::Keep(std::string_view utf8) {
+  if (opening_ == Opening::kBeforeFirstLine) opening_ = Opening::kFirstLine;
+  if (opening_ == Opening::kDone) return;
+  std::string& line = lines_[opening_ == Opening::kFirstLine ? 0 : 1];
+  if (line.size() + utf8.size() > kLongestLine) {
+    std::size_t room = kLongestLine - std::min(line.size(), kLongestLine);
+    // Back to the start of a character.
+    while (room > 0 && room < utf8.size() && (static_cast<unsigned char>(utf8[room]) & 0xC0) == 0x80) {
+      --room;
+    }
+    utf8 = utf8.substr(0, room);
+  }
+  line.append(utf8);
+}
+
+void TextDigest::EndOpeningLine() {
+  if (opening_ == Opening::kFirstLine) {
+    opening_ = Opening::kSecondLine;
+  } else if (opening_ == Opening::kSecondLine) {
+    opening_ = Opening::kDone;
+  }
+}
+
+void TextDigest::Text(std::string_view utf8, SourcePosition at) {
+  Hash(utf8);
+  if (!utf8.empty()) Keep(utf8);
+  next_.Text(utf8, at);
+}
+
+void TextDigest::Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) {
+  HashByte(kGaijiMark);
+  Hash(utf8);
+  HashByte(kFieldMark);
+  Hash(description);
+  HashByte(kFieldMark);
+  Keep(utf8.empty() ? kGeta : utf8);
+  next_.Gaiji(utf8, description, at);
+}
+
+void TextDigest::Ruby(std::string_view base, std::string_view reading, SourcePosition at) {
+  HashByte(kRubyMark);
+  Hash(base);
+  HashByte(kFieldMark);
+  Hash(reading);
+  HashByte(kFieldMark);
+  if (!base.empty()) Keep(base);
+  next_.Ruby(base, reading, at);
+}
+
+void TextDigest::LineEnd() {
+  HashByte(kLineEndMark);
+  EndOpeningLine();
+  next_.LineEnd();
+}
+
+void TextDigest::PageBreak(PageBreakKind kind) {
+  HashByte(kPageBreakMark);
+  HashByte(static_cast<unsigned char>(kind));
+  // Whatever follows a page break stands on a line of its own.
+  if (opening_ == Opening::kFirstLine || opening_ == Opening::kSecondLine) EndOpeningLine();
+  next_.PageBreak(kind);
+}
+
+void TextDigest::Open(const Structure& structure) {
+  HashByte(kOpenMark);
+  for (const int field :
+       {static_cast<int>(structure.kind), static_cast<int>(structure.dots),
+        static_cast<int>(structure.line), structure.leftSide ? 1 : 0, structure.headingLevel,
+        structure.indent, structure.wrapIndent, structure.block ? 1 : 0}) {
+    const auto value = static_cast<std::uint32_t>(field);
+    for (int shift = 0; shift < 32; shift += 8) HashByte(static_cast<unsigned char>(value >> shift));
+  }
+  next_.Open(structure);
+}
+
+void TextDigest::Close(const Structure& structure) {
+  HashByte(kCloseMark);
+  next_.Close(structure);
+}
+
+std::string_view TextDigest::FirstLine() const { return WithoutBlanksAround(lines_[0]); }
+
+std::string_view TextDigest::SecondLine() const { return WithoutBlanksAround(lines_[1]); }
+
+std::array<std::uint64_t, 2> TextDigest::Fingerprint() const { return {high_, low_}; }
+
+std::string_view WithoutBlanksAround(std::string_view utf8) {
+  constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // 　
+  for (bool trimmed = true; trimmed;) {
+    trimmed = false;
+    if (!utf8.empty() && (utf8.front() == ' ' || utf8.front() == '\t')) {
+      utf8.remove_prefix(1);
+      trimmed = true;
+    } else if (utf8.starts_with(kIdeographicSpace)) {
+      utf8.remove_prefix(kIdeographicSpace.size());
+      trimmed = true;
+    }
+    if (!utf8.empty() && (utf8.back() == ' ' || utf8.back() == '\t')) {
+      utf8.remove_suffix(1);
+      trimmed = true;
+    } else if (utf8.ends_with(kIdeographicSpace)) {
+      utf8.remove_suffix(kIdeographicSpace.size());
+      trimmed = true;
+    }
+  }
+  return utf8;
+}
+
+std::string BookIdentifier(const TextDigest& digest) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const std::array<std::uint64_t, 2> fingerprint = digest.Fingerprint();
+  int nibbles[32];
+  for (int i = 0; i < 32; ++i) {
+    const std::uint64_t half = fingerprint[static_cast<std::size_t>(i / 16)];
+    nibbles[i] = static_cast<int>((half >> (60 - 4 * (i % 16))) & 0xF);
+  }
+  nibbles[12] = 8;                     // version 8: defined by the application
+  nibbles[16] = 8 | (nibbles[16] & 3);  // the variant of RFC 9562
+  std::string identifier;
+  for (int i = 0; i < 32; ++i) {
+    if (i == 8 || i == 12 || i == 16 || i == 20) identifier += '-';
+    identifier += kHex[nibbles[i]];
+  }
+  return identifier;
+}
+
+CivilTime UtcCivilTime(std::int64_t secondsSince1970) {
+  CivilTime time;
+  std::int64_t days = secondsSince1970 / 86400;
+  std::int64_t seconds = secondsSince1970 % 86400;
+  if (seconds < 0) {
+    seconds += 86400;
+    --days;
+  }
+  CivilFromDays(days, time);
+  time.hour = static_cast<int>(seconds / 3600);
+  time.minute = static_cast<int>(seconds / 60 % 60);
+  time.second = static_cast<int>(seconds % 60);
+  return time;
+}
+
+std::string ModifiedTimeText(std::int64_t secondsSince1970) {
+  // 0000-01-01T00:00:00Z and 9999-12-31T23:59:59Z.
+  constexpr std::int64_t kEarliest = -62167219200;
+  constexpr std::int64_t kLatest = 253402300799;
+  const CivilTime time = UtcCivilTime(std::clamp(secondsSince1970, kEarliest, kLatest));
+  std::string text;
+  AppendDigits(text, time.year, 4);
+  text += '-';
+  AppendDigits(text, time.month, 2);
+  text += '-';
+  AppendDigits(text, time.day, 2);
+  text += 'T';
+  AppendDigits(text, time.hour, 2);
+  text += ':';
+  AppendDigits(text, time.minute, 2);
+  text += ':';
+  AppendDigits(text, time.second, 2);
+  text += 'Z';
+  return text;
+}
+
+}  // namespace zelvane

@@ -1,0 +1,110 @@
+#pragma once
+// The text of the book cut into parts, one content document each, as its events arrive: a new
+// part at each page break and at each heading that starts a line, and one when a part grows past
+// what e-readers open quickly (at the end of a paragraph, or inside a paragraph that runs on too
+// long). The modern text writer writes each part's body; what is open where a part ends is
+// closed there and opened again at the start of the next, so every part stands on its own.
+// Memory stays flat: one part is held at a time.
+//
+//   EpubPartSplitter parts(sink);
+//   parts.Text("一", {1, 1}); parts.LineEnd(); parts.PageBreak(PageBreakKind::kPage);
+//   parts.Text("二", {3, 1}); parts.LineEnd(); parts.Finish();
+//   // sink: Part(1, "<p>一</p>\n"), Part(2, "<p>二</p>\n")
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "input/text_events.h"
+#include "modern/html/modern_text_writer.h"
+#include "platform/streams.h"
+
+namespace zelvane {
+
+// Where the parts and headings go.
+class EpubPartSink {
+ public:
+  virtual ~EpubPartSink() = default;
+  // Part number (counted from 1) is complete; html is its body as the modern text writer wrote it
+  // (HTML, not yet XML).
+  virtual void Part(int number, std::string_view html) = 0;
+  // A heading (level 1 大見出し to 3 小見出し) stands in part number, at its start when it starts
+  // a line; text is its characters and the bases of its furigana.
+  virtual void Heading(int level, std::string_view text, int number) = 0;
+};
+
+class EpubPartSplitter final : public TextEventSink {
+ public:
+  // A part ends with the paragraph that takes it past kParagraphSplit bytes, or inside one as
+  // soon as it passes kLineSplit; text reaches the writer in pieces of at most kTextPiece bytes,
+  // so that no part grows much past kLineSplit (about 250 KB at most).
+  static constexpr std::size_t kParagraphSplit = 192 * 1024;
+  static constexpr std::size_t kLineSplit = 224 * 1024;
+  static constexpr std::size_t kTextPiece = 2048;
+  // Page breaks and headings begin parts until there are this many; after that a page break is a
+  // divider within its part, so that a text of a page per line does not become a million files.
+  static constexpr int kMostParts = 9999;
+  // Bytes kept of a heading's text; a longer one is cut at a character.
+  static constexpr std::size_t kLongestHeading = 256;
+
+  explicit EpubPartSplitter(EpubPartSink& sink);
+  EpubPartSplitter(const EpubPartSplitter&) = delete;
+  EpubPartSplitter& operator=(const EpubPartSplitter&) = delete;
+
+  void Text(std::string_view utf8, SourcePosition at) override;
+  void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) override;
+  void Ruby(std::string_view base, std::string_view reading, SourcePosition at) override;
+  void LineEnd() override;
+  void PageBreak(PageBreakKind kind) override;
+  void Open(const Structure& structure) override;
+  void Close(const Structure& structure) override;
+
+  // Mark-up of the caller's own, written as it is where the text stands (between paragraphs).
+  void Lead(std::string_view html);
+  // What came before ends: everything open is closed, and what follows begins a new part
+  // (unless the current one holds nothing yet). Between the title page, the text and the
+  // afterword, so that none inherits what another left open.
+  void BreakPart();
+  // The text ended: the last part goes to the sink (the first one also when it holds nothing,
+  // so that a book always has a part).
+  void Finish();
+  // The parts handed to the sink so far.
+  int PartCount() const { return emitted_; }
+
+ private:
+  static constexpr int kDeepestNesting = ModernTextWriter::kDeepestNesting;
+
+  void ForwardOpen(const Structure& structure);
+  void ForwardPending();
+  std::size_t PartBytes();
+  // The part holds more than what was opened again at its start.
+  bool HasContent();
+  void SplitIfLong();
+  void StartNextPart();
+  void EmitPart();
+  void CollectHeading(std::string_view utf8);
+  void EndHeading();
+
+  EpubPartSink& sink_;
+  OutputStream out_;
+  ModernTextWriter writer_{out_};
+  int number_ = 1;  // of the part being written
+  int emitted_ = 0;
+  std::size_t reopenedBytes_ = 0;
+  bool lineHasText_ = false;
+  // Opens at the start of a line wait for the line's first text, so that a heading among them
+  // can begin a new part before any of them reaches the writer.
+  std::array<Structure, kDeepestNesting> pending_{};
+  int pendingCount_ = 0;
+  // What the writer has open, to be opened again in the next part; beyond its nesting it drops.
+  std::array<Structure, kDeepestNesting> open_{};
+  int openDepth_ = 0;
+  int dropped_ = 0;
+  // The heading whose text is being gathered: level 0 when none.
+  int headingLevel_ = 0;
+  int headingDepth_ = 0;  // the open structures, itself included, while it is open
+  int headingPart_ = 0;
+  std::string headingText_;
+};
+
+}  // namespace zelvane

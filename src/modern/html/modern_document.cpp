@@ -1,0 +1,319 @@
+#include "modern/html/modern_document.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/text_utils.h"
+#include "modern/html/html_text.h"
+#include "modern/html/modern_pieces.h"
+#include "modern/html/modern_text_writer.h"
+#include "modern/html/text_sources.h"
+
+namespace zelvane {
+namespace {
+
+constexpr std::array<std::string_view, 3> kAlignClasses = {"align-start", "align-center",
+                                                           "align-end"};
+// A rule's place along the column: Align 0 at its start (the top), 1 centred, 2 at its end.
+constexpr std::array<std::string_view, 3> kRuleMargins = {"0 auto", "auto", "auto 0"};
+
+std::string_view AlignClass(int align) {
+  return kAlignClasses[static_cast<std::size_t>(std::clamp(align, 0, 2))];
+}
+
+// ---- The style sheet the settings make -------------------------------------------------------
+
+void WriteColor(std::string_view property, const ColorText& color, OutputStream& out) {
+  if (!IsHexColor(color.view())) return;
+  out.Write(property);
+  out.Write(color.view());
+  out.Write(";");
+}
+
+std::string_view BodyFamilies(int bodyFont) {
+  return bodyFont == 1 ? kMinchoFamilies : kGothicFamilies;
+}
+
+// The faces a style names (comma-separated), each as a CSS string, then the body families.
+void WriteFontFamily(const FixedText<256>& faces, int bodyFont, OutputStream& out) {
+  out.Write("font-family:");
+  const std::string utf8 = SettingsTextUtf8(faces.view());
+  std::string_view rest = utf8;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    std::string_view face = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    while (!face.empty() && face.front() == ' ') face.remove_prefix(1);
+    while (!face.empty() && face.back() == ' ') face.remove_suffix(1);
+    if (face.empty()) continue;
+    WriteCssString(face, out);
+    out.Write(", ");
+  }
+  out.Write(BodyFamilies(bodyFont));
+  out.Write(";");
+}
+
+// selector{font-size, weight, style, [colour], [faces]}
+void WriteTextStyleRule(std::string_view selector, const TTextStyle& style, int bodyFont,
+                        bool withColor, OutputStream& out) {
+  out.Write(selector);
+  out.Write("{font-size:");
+  out.Write(kFontSizeKeywords[static_cast<std::size_t>(std::clamp(style.Size, 1, 7) - 1)]);
+  out.Write(style.Bold != 0 ? ";font-weight:bold;" : ";font-weight:normal;");
+  out.Write(style.Italic != 0 ? "font-style:italic;" : "font-style:normal;");
+  if (withColor) WriteColor("color:", style.Color, out);
+  if (!style.Font.empty()) WriteFontFamily(style.Font, bodyFont, out);
+  out.Write("}\n");
+}
+
+void WriteRuleRule(std::string_view selector, int length, int align, OutputStream& out) {
+  out.Write(selector);
+  out.Write("{inline-size:");
+  out.WriteNumber(std::clamp(length, 0, 100));
+  out.Write("%;margin-inline:");
+  out.Write(kRuleMargins[static_cast<std::size_t>(std::clamp(align, 0, 2))]);
+  out.Write("}\n");
+}
+
+// A link target, or an image, as the page reaches it: absolute paths made relative to the page.
+std::string PageRelativeUtf8(std::string_view pageName, const FixedText<256>& target) {
+  FixedText<256> relative = target;
+  MakeRelativeLink(pageName, relative);
+  return SettingsTextUtf8(relative.view());
+}
+
+void WriteSettingsStyleSheet(const TFormatSettings& settings, std::string_view pageName,
+                             OutputStream& out) {
+  out.Write("body{");
+  if (settings.FontSizeMode != 0) {
+    out.Write("font-size:");
+    out.WriteNumber(std::clamp(settings.FontSizePx, 1, 200));
+    out.Write("px;");
+  }
+  // The space between columns: 0.75em, and a quarter em for each step of ColumnGap.
+  const int lineHeight = 175 + 25 * std::clamp(settings.ColumnGap, 0, 40);
+  out.Write("line-height:");
+  out.WriteNumber(lineHeight / 100);
+  out.Write(".");
+  out.WriteNumber(lineHeight % 100 / 10);
+  out.WriteNumber(lineHeight % 10);
+  // A column holds CharsPerLine characters, and never runs past the window.
+  out.Write(";inline-size:min(");
+  out.WriteNumber(std::clamp(settings.CharsPerLine, 1, 1000));
+  out.Write("em, calc(100vh - 4rem));");
+  out.Write("font-family:");
+  out.Write(BodyFamilies(settings.BodyFont));
+  out.Write(";");
+  WriteColor("color:", settings.TextColor, out);
+  WriteColor("background-color:", settings.BgColor, out);
+  if (!settings.BackgroundImage.empty()) {
+    const std::string image = PageRelativeUtf8(pageName, settings.BackgroundImage);
+    if (IsAllowedLink(image)) {
+      out.Write("background-image:url(");
+      WriteCssString(image, out);
+      out.Write(");");
+    }
+  }
+  out.Write("}\n");
+  const std::pair<std::string_view, const ColorText*> linkColors[] = {
+      {"a:link{", &settings.LinkColor},
+      {"a:visited{", &settings.VLinkColor},
+      {"a:active{", &settings.ALinkColor}};
+  for (const auto& [selector, color] : linkColors) {
+    if (!IsHexColor(color->view())) continue;
+    out.Write(selector);
+    WriteColor("color:", *color, out);
+    out.Write("}\n");
+  }
+  // Rules only for what the page holds.
+  const std::pair<std::string_view, const TTextStyle*> titles[] = {
+      {".main-title", &settings.MainTitle},
+      {".subtitle", &settings.SubTitle},
+      {".subtitle-2", &settings.SubTitle2}};
+  for (const auto& [selector, title] : titles) {
+    if (!title->Text.empty()) WriteTextStyleRule(selector, *title, settings.BodyFont, true, out);
+  }
+  if (!HasNoTitle(settings) && settings.RuleLength != 0) {
+    WriteRuleRule(".title-rule", settings.RuleLength, settings.RuleAlign, out);
+  }
+  const int links = LinksAtPlace(settings, 0) | LinksAtPlace(settings, 1);
+  if ((links & kLink1) != 0) {
+    WriteTextStyleRule(".link-1", settings.Link1, settings.BodyFont, false, out);
+  }
+  if ((links & kLink2) != 0) {
+    WriteTextStyleRule(".link-2", settings.Link2, settings.BodyFont, false, out);
+  }
+  if (settings.Afterword.Text.empty()) return;
+  WriteTextStyleRule(".afterword", settings.Afterword, settings.BodyFont, true, out);
+  // An indented afterword stands in from the column's start, its rule centred (Align 1).
+  const bool indented = settings.Afterword.Align != 0;
+  if (indented) out.Write(".afterword{padding-inline-start:2em}\n");
+  if (settings.AfterwordRuleLength != 0) {
+    WriteRuleRule(".afterword-rule", settings.AfterwordRuleLength, indented ? 1 : 0, out);
+  }
+}
+
+// ---- Blocks around the text ----------------------------------------------------------------
+
+void WriteClassStart(std::string_view tag, std::string_view firstClass,
+                     std::string_view secondClass, OutputStream& out) {
+  out.Write("<");
+  out.Write(tag);
+  out.Write(" class=\"");
+  out.Write(firstClass);
+  if (!secondClass.empty()) {
+    out.Write(" ");
+    out.Write(secondClass);
+  }
+  out.Write("\">");
+}
+
+void WriteModernTitleBlocks(const TFormatSettings& settings, OutputStream& out) {
+  const struct {
+    const TTextStyle* style;
+    std::string_view tag;
+    std::string_view name;
+  } titles[] = {{&settings.MainTitle, "h1", "main-title"},
+                {&settings.SubTitle, "p", "subtitle"},
+                {&settings.SubTitle2, "p", "subtitle-2"}};
+  bool anyTitle = false;
+  for (const auto& title : titles) {
+    if (title.style->Text.empty()) continue;
+    if (!anyTitle) out.Write(kHeaderStart);
+    anyTitle = true;
+    WriteClassStart(title.tag, title.name, AlignClass(title.style->Align), out);
+    WriteSettingsText(title.style->Text.view(), out);
+    out.Write("</");
+    out.Write(title.tag);
+    out.Write(">\n");
+  }
+  if (!anyTitle) return;
+  if (settings.RuleLength != 0) out.Write("<hr class=\"title-rule\">\n");
+  out.Write(kHeaderEnd);
+}
+
+// One link: an anchor when its target is allowed, else its text alone.
+void WriteModernLink(const TTextStyle& style, const FixedText<256>& target, std::string_view name,
+               std::string_view pageName, OutputStream& out) {
+  const std::string href = PageRelativeUtf8(pageName, target);
+  const bool allowed = IsAllowedLink(href);
+  out.Write(allowed ? "<a class=\"" : "<span class=\"");
+  out.Write(name);
+  if (allowed) {
+    out.Write("\" href=\"");
+    WriteEscapedHtml(href, out);
+  }
+  out.Write("\">");
+  WriteSettingsText(style.Text.view(), out);
+  out.Write(allowed ? "</a>" : "</span>");
+}
+
+// The links placed at place (0 start, 1 end): one paragraph when both share an alignment.
+void WriteModernLinkBlocks(const TFormatSettings& settings, int place, std::string_view pageName,
+                     OutputStream& out) {
+  const int links = LinksAtPlace(settings, place);
+  if (links == 0) return;
+  out.Write("<div class=\"links\">\n");
+  const bool shared = links == (kLink1 | kLink2) && settings.Link1.Align == settings.Link2.Align;
+  if ((links & kLink1) != 0) {
+    WriteClassStart("p", AlignClass(settings.Link1.Align), {}, out);
+    WriteModernLink(settings.Link1, settings.Link1Target, "link-1", pageName, out);
+    if (shared) {
+      // Without LinkBreak the two share a line, apart by a full-width space.
+      out.Write(settings.LinkBreak != 0 ? kLineBreakTag : std::string_view("\xE3\x80\x80"));
+      WriteModernLink(settings.Link2, settings.Link2Target, "link-2", pageName, out);
+    }
+    out.Write(kParagraphEnd);
+  }
+  if ((links & kLink2) != 0 && !shared) {
+    WriteClassStart("p", AlignClass(settings.Link2.Align), {}, out);
+    WriteModernLink(settings.Link2, settings.Link2Target, "link-2", pageName, out);
+    out.Write(kParagraphEnd);
+  }
+  out.Write("</div>\n");
+}
+
+WriterResult WriteAfterwordBlock(const TFormatSettings& settings, OutputStream& out) {
+  InputStream input;
+  if (!input.Open(settings.Afterword.Text.view(), StreamMode::kRaw)) return kAfterwordNotWritten;
+  const int first = input.Read();
+  if (first == kEndOfInput || first == 0x1A) return kAfterwordNotWritten;
+  input.PushBack(first);
+  out.Write(kAsideStart);
+  if (settings.AfterwordRuleLength != 0) out.Write("<hr class=\"afterword-rule\">\n");
+  ModernTextWriter writer(out);
+  WalkPlainShiftJisText(input, writer);
+  writer.Finish();
+  out.Write(kAsideEnd);
+  return kWriterSuccess;
+}
+
+// The browser title as the request gave it: EscapeTitle undone.
+std::string UnescapedTitle(std::string_view escaped) {
+  static constexpr std::pair<std::string_view, char> kEntities[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"<BR>", '\n'}};
+  std::string title;
+  for (std::size_t i = 0; i < escaped.size();) {
+    const auto c = static_cast<unsigned char>(escaped[i]);
+    if (IsLeadByte(c) && i + 1 < escaped.size()) {
+      title.append(escaped.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    bool entity = false;
+    for (const auto& [text, character] : kEntities) {
+      if (escaped.substr(i, text.size()) == text) {
+        title.push_back(character);
+        i += text.size();
+        entity = true;
+        break;
+      }
+    }
+    if (!entity) title.push_back(escaped[i++]);
+  }
+  return title;
+}
+
+}  // namespace
+
+std::string ModernPageTitle(const TFormatSettings& settings, const TConversionJob& job) {
+  std::string sjis = UnescapedTitle(job.EscapedTitle.view());
+  if (sjis.empty()) sjis = std::string(settings.MainTitle.Text.view());
+  if (sjis.empty()) sjis = std::string(job.BaseName.view());
+  std::string title = SettingsTextUtf8(sjis);
+  for (char& c : title) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return title;
+}
+
+void WriteModernDocumentStart(const TFormatSettings& settings, const TConversionJob& job,
+                              std::string_view pageName, OutputStream& out) {
+  out.Write(kModernHeadStart);
+  WriteEscapedHtml(ModernPageTitle(settings, job), out);
+  out.Write(kModernTitleEnd);
+  out.Write(kModernStyleSheet);
+  WriteSettingsStyleSheet(settings, pageName, out);
+  out.Write(kModernHeadEnd);
+  WriteModernLinkBlocks(settings, 0, pageName, out);
+  WriteModernTitleBlocks(settings, out);
+  out.Write(kMainStart);
+}
+
+WriterResult WriteModernDocumentEnd(const TFormatSettings& settings, std::string_view pageName,
+                                    OutputStream& out) {
+  out.Write(kMainEnd);
+  WriterResult result = kWriterSuccess;
+  if (!settings.Afterword.Text.empty()) result = WriteAfterwordBlock(settings, out);
+  WriteModernLinkBlocks(settings, 1, pageName, out);
+  if (!settings.TopLinkText.empty()) {
+    out.Write("<p class=\"top-link align-end\"><a href=\"#top\">");
+    WriteSettingsText(settings.TopLinkText.view(), out);
+    out.Write("</a></p>\n");
+  }
+  out.Write(kReadingScript);
+  out.Write(kModernDocumentEnd);
+  return result;
+}
+
+}  // namespace zelvane

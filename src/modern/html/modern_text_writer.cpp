@@ -1,0 +1,311 @@
+#include "modern/html/modern_text_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "modern/html/html_text.h"
+#include "modern/html/modern_pieces.h"
+
+namespace zelvane {
+namespace {
+
+bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Indents from a note are small; anything else is kept within what a page can show.
+int ClampedIndent(int cells) { return std::clamp(cells, 0, 100); }
+
+}  // namespace
+
+void ModernTextWriter::Text(std::string_view utf8, SourcePosition) {
+  if (utf8.empty()) return;
+  if (!lineOpen_) OpenLine();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t size = utf8.size();
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    // Eight bytes at a time while all are above ASCII: none of them needs a look.
+    while (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if ((word & 0x8080808080808080ULL) != 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i == size) break;
+    const std::uint8_t kind = kHtmlByteKind[bytes[i]];
+    if (kind == kPlainByte) continue;
+    if (i > run) {
+      FlushDigits(IsAsciiLetter(bytes[run]));
+      out_.Write(utf8.substr(run, i - run));
+    }
+    if (kind == kDigitByte) {
+      DigitAt(static_cast<char>(bytes[i]), i > 0 ? bytes[i - 1] : lastByte_);
+    } else if (kind == kEscapedByte) {
+      FlushDigits(false);
+      out_.Write(HtmlEntity(bytes[i]));
+    }  // a control character shows nothing and parts nothing
+    run = i + 1;
+  }
+  if (run < size) {
+    FlushDigits(IsAsciiLetter(bytes[run]));
+    out_.Write(utf8.substr(run));
+  }
+  lastByte_ = bytes[size - 1];
+}
+
+void ModernTextWriter::DigitAt(char digit, unsigned char before) {
+  if (longDigitRun_) {
+    out_.WriteByte(digit);
+    return;
+  }
+  if (digitCount_ == 0) digitsAfterLetter_ = IsAsciiLetter(before);
+  if (digitCount_ < 2) {
+    digits_[digitCount_++] = digit;
+    return;
+  }
+  out_.Write(std::string_view(digits_, 2));
+  out_.WriteByte(digit);
+  digitCount_ = 0;
+  longDigitRun_ = true;
+}
+
+void ModernTextWriter::FlushDigits(bool nextIsLetter) {
+  longDigitRun_ = false;
+  if (digitCount_ == 0) return;
+  const std::string_view digits(digits_, static_cast<std::size_t>(digitCount_));
+  digitCount_ = 0;
+  if (digitsAfterLetter_ || nextIsLetter) {
+    out_.Write(digits);  // part of a word such as "A4": it stays with its letters
+    return;
+  }
+  out_.Write(kUprightStart);
+  out_.Write(digits);
+  out_.Write(kSpanEnd);
+}
+
+void ModernTextWriter::Boundary() {
+  FlushDigits(false);
+  lastByte_ = 0;
+}
+
+void ModernTextWriter::Gaiji(std::string_view utf8, std::string_view description,
+                             SourcePosition) {
+  Boundary();
+  if (!lineOpen_) OpenLine();
+  if (!utf8.empty()) {
+    WriteEscapedHtml(utf8, out_);
+    return;
+  }
+  out_.Write(kGaijiNoteStart);
+  WriteEscapedHtml(description, out_);
+  out_.Write(kGaijiNoteEnd);
+}
+
+void ModernTextWriter::Ruby(std::string_view base, std::string_view reading, SourcePosition) {
+  Boundary();
+  if (!lineOpen_) OpenLine();
+  if (reading.empty()) {
+    WriteEscapedHtml(base, out_);
+    return;
+  }
+  out_.Write(kRubyStart);
+  WriteEscapedHtml(base, out_);
+  out_.Write(kRubyReadingStart);
+  WriteEscapedHtml(reading, out_);
+  out_.Write(kRubyEnd);
+}
+
+void ModernTextWriter::LineEnd() {
+  Boundary();
+  CloseInlineElements();
+  if (lineOpen_) {
+    CloseLine();
+  } else if (!lineHadContent_) {
+    out_.Write(kBlankLine);
+  }
+  lineHadContent_ = false;
+}
+
+void ModernTextWriter::PageBreak(PageBreakKind kind) {
+  Boundary();
+  CloseInlineElements();
+  CloseLine();
+  out_.Write(kind == PageBreakKind::kRecto ? kRectoBreak : kPageBreak);
+}
+
+void ModernTextWriter::Open(const Structure& structure) {
+  Boundary();
+  if (depth_ == kDeepestNesting) {
+    ++dropped_;
+    return;
+  }
+  switch (structure.kind) {
+    case StructureKind::kIndent:
+      if (structure.block) {
+        // Between lines only: inside one it would split the line.
+        const bool inLine = lineOpen_ || std::any_of(open_.begin(), open_.begin() + depth_,
+                                                     [](Element e) {
+                                                       return e != Element::kNothing &&
+                                                              e != Element::kBlock;
+                                                     });
+        if (inLine) {
+          Push(Element::kNothing);
+          return;
+        }
+        out_.Write(kIndentBlockStart);
+        WriteIndentStyle(structure);
+        out_.Write(kTagEnd);
+        out_.WriteByte('\n');
+        Push(Element::kBlock);
+        return;
+      }
+      if (!lineOpen_) {
+        out_.Write(kIndentedParagraphStart);
+        WriteIndentStyle(structure);
+        out_.Write(kTagEnd);
+        lineOpen_ = true;
+        lineHadContent_ = true;
+        lineEnd_ = kParagraphEnd;
+      }
+      Push(Element::kNothing);  // the paragraph ends with its line, not with the indent
+      return;
+    case StructureKind::kHeading: {
+      const int level = std::clamp(structure.headingLevel, 1, 3) - 1;
+      if (!lineOpen_) {
+        OpenLineWith(kHeadingStarts[level], kHeadingEnds[level]);
+        Push(Element::kLine);
+      } else {
+        out_.Write(kHeadingSpanStarts[level]);
+        Push(Element::kSpan);
+      }
+      return;
+    }
+    default:
+      break;
+  }
+  if (!lineOpen_) OpenLine();
+  switch (structure.kind) {
+    case StructureKind::kEmphasisDots: {
+      out_.Write(kEmphasisStart);
+      const std::string_view dots = kEmphasisClasses[static_cast<std::size_t>(structure.dots) %
+                                                     kEmphasisClasses.size()];
+      if (!dots.empty() || structure.leftSide) {
+        out_.Write(kClassAttribute);
+        out_.Write(dots);
+        if (structure.leftSide) {
+          if (!dots.empty()) out_.WriteByte(' ');
+          out_.Write(kLeftClass);
+        }
+        out_.Write(kAttributeEnd);
+      }
+      out_.Write(kTagEnd);
+      Push(Element::kEmphasis);
+      return;
+    }
+    case StructureKind::kSideLine:
+      out_.Write(kSideLineStart);
+      if (structure.leftSide) {
+        out_.WriteByte(' ');
+        out_.Write(kLeftClass);
+      }
+      out_.Write(kSideLineClasses[static_cast<std::size_t>(structure.line) %
+                                  kSideLineClasses.size()]);
+      out_.Write(kAttributeEnd);
+      out_.Write(kTagEnd);
+      Push(Element::kSpan);
+      return;
+    case StructureKind::kBold:
+      out_.Write(kBoldStart);
+      Push(Element::kBold);
+      return;
+    case StructureKind::kItalic:
+      out_.Write(kItalicStart);
+      Push(Element::kItalic);
+      return;
+    default:  // kUpright
+      out_.Write(kUprightStart);
+      Push(Element::kSpan);
+      return;
+  }
+}
+
+void ModernTextWriter::Close(const Structure&) {
+  Boundary();
+  if (dropped_ > 0) {
+    --dropped_;
+    return;
+  }
+  if (depth_ == 0) return;
+  switch (open_[--depth_]) {
+    case Element::kNothing: break;
+    case Element::kEmphasis: out_.Write(kEmphasisEnd); break;
+    case Element::kSpan: out_.Write(kSpanEnd); break;
+    case Element::kBold: out_.Write(kBoldEnd); break;
+    case Element::kItalic: out_.Write(kItalicEnd); break;
+    case Element::kLine: CloseLine(); break;
+    case Element::kBlock:
+      CloseLine();
+      out_.Write(kIndentBlockEnd);
+      break;
+  }
+}
+
+void ModernTextWriter::Finish() {
+  Boundary();
+  CloseInlineElements();
+  CloseLine();
+  while (depth_ > 0) {
+    if (open_[--depth_] == Element::kBlock) out_.Write(kIndentBlockEnd);
+  }
+  dropped_ = 0;
+}
+
+void ModernTextWriter::OpenLine() { OpenLineWith(kParagraphStart, kParagraphEnd); }
+
+void ModernTextWriter::OpenLineWith(std::string_view start, std::string_view end) {
+  out_.Write(start);
+  lineOpen_ = true;
+  lineHadContent_ = true;
+  lineEnd_ = end;
+}
+
+void ModernTextWriter::CloseLine() {
+  if (!lineOpen_) return;
+  out_.Write(lineEnd_);
+  lineOpen_ = false;
+}
+
+void ModernTextWriter::CloseInlineElements() {
+  for (int i = depth_ - 1; i >= 0 && open_[i] != Element::kBlock; --i) {
+    switch (open_[i]) {
+      case Element::kEmphasis: out_.Write(kEmphasisEnd); break;
+      case Element::kSpan: out_.Write(kSpanEnd); break;
+      case Element::kBold: out_.Write(kBoldEnd); break;
+      case Element::kItalic: out_.Write(kItalicEnd); break;
+      case Element::kLine: CloseLine(); break;
+      default: break;
+    }
+    open_[i] = Element::kNothing;  // its Close, when it comes, ends nothing
+  }
+}
+
+void ModernTextWriter::Push(Element element) { open_[depth_++] = element; }
+
+void ModernTextWriter::WriteIndentStyle(const Structure& structure) {
+  const int wrap = ClampedIndent(structure.wrapIndent);
+  const int first = ClampedIndent(structure.indent) - wrap;
+  if (wrap == 0 && first == 0) return;
+  out_.Write(kIndentStyleStart);
+  if (wrap != 0) {
+    out_.Write(kWrapIndentProperty);
+    out_.WriteNumber(wrap);
+    out_.Write(kEmUnit);
+  }
+  if (first != 0) {
+    out_.Write(kFirstLineProperty);
+    out_.WriteNumber(first);
+    out_.Write(kEmUnit);
+  }
+  out_.Write(kAttributeEnd);
+}
+
+}  // namespace zelvane

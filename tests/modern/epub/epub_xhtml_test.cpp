@@ -1,0 +1,93 @@
+// The modern text writer's HTML made XML for the book: void elements closed, characters XML
+// refuses replaced or dropped, everything else byte for byte.
+#include "modern/epub/epub_xhtml.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "epub/xml_check.h"
+#include "modern/html/modern_text_writer.h"
+#include "input/zelvane_notation_reader.h"
+#include "test_support.h"
+
+namespace zelvane {
+namespace {
+
+struct Case {
+  std::string_view input;
+  std::string_view output;
+};
+
+TEST(EpubXhtml, CharactersXmlRefuses) {
+  const Case cases[] = {
+      {"漢字 and 𠮷", "漢字 and 𠮷"},
+      {"a\tb\nc\r", "a\tb\nc\r"},
+      // C0 and C1 control characters and DEL show nothing.
+      {std::string_view("a\0b\x1F" "c\x7F" "d\xC2\x80" "e\xC2\x9F" "f", 13), "abcdef"},
+      // No characters of XML: the two last of the first plane, surrogates.
+      {"\xEF\xBF\xBE|\xEF\xBF\xBF|\xED\xA0\x80", "\xEF\xBF\xBD|\xEF\xBF\xBD|\xEF\xBF\xBD"},
+      // No UTF-8: a stray byte, an overlong form, a cut sequence, a code past U+10FFFF.
+      {"\xFF" "a", "\xEF\xBF\xBD" "a"},
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"a\xE3\x81", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      // The characters just inside the ranges stay.
+      {"\xC2\xA0\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xEE\x80\x80", "\xC2\xA0\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xEE\x80\x80"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(XmlCharacters(c.input), c.output) << testing::Printable(c.input);
+  }
+}
+
+TEST(EpubXhtml, VoidElementsAreClosed) {
+  const Case cases[] = {
+      {"<p><br></p>\n", "<p><br/></p>\n"},
+      {"<hr class=\"page-break\">\n", "<hr class=\"page-break\"/>\n"},
+      {"<hr class=\"page-break recto\">", "<hr class=\"page-break recto\"/>"},
+      {"<br/><hr />", "<br/><hr />"},
+      // Elements that only start like a void one, and text, stay as they are.
+      {"<b>bold</b><h2>h</h2><rp>（</rp>", "<b>bold</b><h2>h</h2><rp>（</rp>"},
+      {"a &lt;br&gt; b", "a &lt;br&gt; b"},
+      {"<p>\xEF\xBF\xBF<br></p>", "<p>\xEF\xBF\xBD<br/></p>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteXhtml(c.input, out); }),
+              c.output);
+  }
+}
+
+TEST(EpubXhtml, TextIsEscapedAndCleaned) {
+  const Case cases[] = {
+      {"<猫> & \"犬\" 'x'", "&lt;猫&gt; &amp; &quot;犬&quot; &#39;x&#39;"},
+      {"a\x01\xEF\xBF\xBE", "a\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteXmlText(c.input, out); }),
+              c.output);
+  }
+}
+
+// Whatever the text, the writer's output made XML is well-formed inside one element.
+TEST(EpubXhtml, WriterOutputBecomesWellFormed) {
+  const std::string_view texts[] = {
+      "あ\n\nい\n",
+      "(漢字:かんじ)と12月\f次\n",
+      "a<b>&c\x01\xEF\xBF\xBF\n\n\n",
+      "\f\n\n",
+  };
+  for (const std::string_view text : texts) {
+    const std::string html = testing::CaptureOutput([&](OutputStream& out) {
+      ModernTextWriter writer(out);
+      ReadZelvaneNotation(text, writer);
+      writer.Finish();
+    });
+    const std::string xhtml = "<div>" + testing::CaptureOutput([&](OutputStream& out) {
+                                WriteXhtml(html, out);
+                              }) + "</div>";
+    EXPECT_EQ(testing::XmlProblem(xhtml), "") << xhtml;
+  }
+}
+
+}  // namespace
+}  // namespace zelvane
