@@ -17,7 +17,7 @@
 #include "input/text_decoder.h"
 #include "modern/epub/epub_archive.h"
 #include "modern/epub/epub_book.h"
-#include "modern/html/text_sources.h"
+#include "input/import.h"
 #include "platform/streams.h"
 
 namespace {
@@ -61,11 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       [&](TextEventSink& sink) {
         InputStream input;
         input.OpenMemory(text, StreamMode::kRaw);
-        if (aozora) {
-          WalkAozoraText(input, TextEncoding::kUtf8, sink);
-        } else {
-          WalkZelvaneText(input, TextEncoding::kUtf8, sink);
-        }
+        InputDetection detected;
+        detected.encoding = TextEncoding::kUtf8;
+        detected.notation = aozora ? TextNotation::kAozora : TextNotation::kZelvane;
+        TextReaders readers;
+        readers.events = &sink;
+        ReadText(input, detected, readers);
       },
       bookName, source);
   Require(result == kWriterSuccess);

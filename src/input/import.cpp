@@ -1,6 +1,8 @@
 #include "input/import.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -194,12 +196,14 @@ constexpr std::string_view kGetaUtf8 = "\xE3\x80\x93";  // 〓
 // Cuts the decoded characters into lines and hands each to the notation's reader.
 class Importer final : public DecodedTextSink {
  public:
-  Importer(OutputStream& out, const InputDetection& detected, ImportWarnings& warnings,
-           TextEventSink* structure)
+  // asRead: the Shift-JIS text goes to out as it was read, not here.
+  Importer(OutputStream& out, bool asRead, const InputDetection& detected,
+           ImportWarnings& warnings, TextEventSink* structure)
       : out_(out),
         detected_(detected),
         warnings_(warnings),
         structure_(structure),
+        asRead_(asRead),
         copyBytes_(detected.encoding == TextEncoding::kShiftJis &&
                    detected.notation == TextNotation::kZelvane),
         writer_(out, warnings) {
@@ -247,8 +251,12 @@ class Importer final : public DecodedTextSink {
 
   void BadBytes(std::string_view bytes) override {
     afterCarriageReturn_ = false;
-    warnings_.Add({lineNumber_, firstColumn_ + lineCharacters_},
-                  [&] { return DescribeBadBytes(bytes, detected_.encoding); });
+    // Read as it is, the text's bad bytes are the classic editions' blank cells: the check of
+    // the Shift-JIS bytes speaks of them, not this.
+    if (!asRead_) {
+      warnings_.Add({lineNumber_, firstColumn_ + lineCharacters_},
+                    [&] { return DescribeBadBytes(bytes, detected_.encoding); });
+    }
     line_ += kGetaUtf8;
     ++lineCharacters_;
     if (copyBytes_) lineBytes_ += kGetaMark;
@@ -289,7 +297,9 @@ class Importer final : public DecodedTextSink {
   }
 
   void WriteZelvaneLine(SourcePosition start, bool lineEnds) {
-    if (copyBytes_) {
+    if (asRead_) {
+      // The classic text is the input's own bytes.
+    } else if (copyBytes_) {
       out_.Write(lineBytes_);
     } else {
       unmappable_.clear();
@@ -301,7 +311,7 @@ class Importer final : public DecodedTextSink {
       }
       out_.Write(sjis);
     }
-    if (lineEnds) out_.WriteByte('\n');
+    if (lineEnds && !asRead_) out_.WriteByte('\n');
     if (asTyped_) {
       lineUtf8_ = line_;
       if (lineEnds) lineUtf8_.push_back('\n');
@@ -313,6 +323,7 @@ class Importer final : public DecodedTextSink {
   const InputDetection& detected_;
   ImportWarnings& warnings_;
   TextEventSink* structure_;
+  const bool asRead_;
   const bool copyBytes_;  // Shift-JIS in Zelvane's notation: the bytes are the output
   ShiftJisNotationWriter writer_;
   std::unique_ptr<BothSinks> both_;
@@ -360,23 +371,99 @@ InputDetection DetectInput(InputStream& raw, const ImportOptions& options) {
   return DetectInput(start, options);
 }
 
-ImportResult ImportText(InputStream& raw, OutputStream& sjis, const ImportOptions& options,
-                        TextEventSink* structure) {
+ImportResult ReadText(InputStream& raw, const InputDetection& detected,
+                      const TextReaders& readers) {
   ImportResult result;
-  std::string block(kDetectionSample, '\0');
-  std::size_t got = raw.ReadBlock(block.data(), block.size());
-  result.detected = DetectInput(std::string_view(block.data(), got), options);
+  result.detected = detected;
+  const bool shiftJis = detected.encoding == TextEncoding::kShiftJis;
+  const bool asRead = readers.classicAsRead && shiftJis && detected.notation == TextNotation::kZelvane;
+  // The design's own text read only for the classic editions: nothing to decode.
+  const bool decode = !asRead || readers.events != nullptr;
+  class Nowhere final : public ByteSink {
+    void Take(std::string_view) override {}
+  } nowhere;
+  OutputStream discarded;
+  if (readers.classic == nullptr) discarded.OpenSink(nowhere, StreamMode::kRaw);
+  OutputStream& classic = readers.classic != nullptr ? *readers.classic : discarded;
 
-  Importer importer(sjis, result.detected, result.warnings, structure);
-  TextDecoder decoder(result.detected.encoding);
-  decoder.Feed(std::string_view(block.data(), got).substr(MarkLength(result.detected)), importer);
-  while ((got = raw.ReadBlock(block.data(), block.size())) > 0) {
-    decoder.Feed(std::string_view(block.data(), got), importer);
+  Importer importer(classic, asRead, detected, result.warnings, readers.events);
+  TextDecoder decoder(detected.encoding);
+  std::string block(kDetectionSample, '\0');
+  std::size_t skip = MarkLength(detected);
+  bool ended = false;
+  std::size_t got;
+  while (!ended && (got = raw.ReadBlock(block.data(), block.size())) > 0) {
+    std::string_view bytes(block.data(), got);
+    if (readers.rawBytes) readers.rawBytes(bytes);
+    if (asRead) classic.WriteWithoutLineFeeds(bytes);  // text mode is the reader's business
+    bytes.remove_prefix(std::min(skip, bytes.size()));
+    skip -= std::min(skip, got);
+    if (shiftJis && readers.endsAt1A) {
+      if (const void* end = std::memchr(bytes.data(), 0x1A, bytes.size())) {
+        bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
+        ended = true;
+      }
+    }
+    if (decode) decoder.Feed(bytes, importer);
   }
-  decoder.Finish(importer);
-  importer.Finish();
+  if (decode) {
+    decoder.Finish(importer);
+    importer.Finish();
+  }
   result.warnings.SortByPlace();
   return result;
+}
+
+ImportResult ImportText(InputStream& raw, OutputStream& sjis, const ImportOptions& options,
+                        TextEventSink* structure) {
+  const InputDetection detected = DetectInput(raw, options);
+  raw.Seek(0);
+  TextReaders readers;
+  readers.classic = &sjis;
+  readers.events = structure;
+  readers.endsAt1A = false;
+  return ReadText(raw, detected, readers);
+}
+
+OpenedText OpenTextToRead(std::string_view sjisName, const ImportOptions& options,
+                          InputStream& raw) {
+  OpenedText text;
+  if (!raw.Open(sjisName, StreamMode::kRaw)) return text;
+  text.opened = true;
+  const int first = raw.Read();
+  text.empty = first == kEndOfInput;
+  raw.PushBack(first);
+  if (text.empty) return text;
+  text.detected = DetectInput(raw, options);
+  raw.Seek(0);
+  return text;
+}
+
+void ReadPlainShiftJisText(InputStream& raw, TextEventSink& events) {
+  // The characters as UTF-8, bad bytes as 〓, a block at a time.
+  class Gathered final : public DecodedTextSink {
+   public:
+    void Character(char32_t codePoint, std::string_view) override { AppendUtf8(codePoint, utf8); }
+    void BadBytes(std::string_view) override { utf8 += kGetaUtf8; }
+    std::string utf8;
+  } gathered;
+  ZelvaneNotationReader reader(events, /*furigana=*/false);
+  TextDecoder decoder(TextEncoding::kShiftJis);
+  std::string block(kDetectionSample, '\0');
+  for (std::size_t got; (got = raw.ReadBlock(block.data(), block.size())) > 0;) {
+    std::string_view bytes(block.data(), got);
+    const void* end = std::memchr(bytes.data(), 0x1A, bytes.size());
+    if (end != nullptr) {
+      bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
+    }
+    decoder.Feed(bytes, gathered);
+    reader.Feed(gathered.utf8);
+    gathered.utf8.clear();
+    if (end != nullptr) break;
+  }
+  decoder.Finish(gathered);
+  reader.Feed(gathered.utf8);
+  reader.Finish();
 }
 
 std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name) {

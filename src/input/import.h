@@ -7,6 +7,7 @@
 //   const ImportResult result = ImportText(raw, sjis, {});
 //   for (const ImportWarning& w : result.warnings.kept()) { /* "warning: in.txt:2:5: " + ... */ }
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -54,19 +55,50 @@ struct ImportResult {
   ImportWarnings warnings;
 };
 
-// Reads the whole of raw (a raw stream) and writes its Shift-JIS text in Zelvane's notation to
-// sjis; a line ends with a line feed wherever the source ended one with CR LF, LF or CR, and a
-// page break is a form feed. With structure, the same walk also reaches that sink, in Unicode.
-// Memory stays flat whatever the size of the text: a line is held at most kLongestLine
+// Who one reading of a text feeds.
+struct TextReaders {
+  // The Shift-JIS text in Zelvane's notation that the classic editions compose; may be null.
+  OutputStream* classic = nullptr;
+  // A Shift-JIS text in Zelvane's notation goes to classic byte for byte as the design's editions
+  // read it (bad bytes and CR bytes included), not as its import; no warning of bad bytes then.
+  bool classicAsRead = false;
+  // The document events, in Unicode; may be null.
+  TextEventSink* events = nullptr;
+  // A Shift-JIS text ends at a 0x1A byte, as a text stream reads it (the import keeps every byte).
+  bool endsAt1A = true;
+  // Every raw byte of the input, as read, before anything else sees it.
+  std::function<void(std::string_view)> rawBytes;
+};
+
+// Reads the whole of raw (a raw stream at its start) once, in the encoding and notation detected
+// says, and hands what it reads to readers: a line ends with a line feed wherever the source
+// ended one with CR LF, LF or CR, and a page break is a form feed. Memory stays flat whatever the size of the text: a line is held at most kLongestLine
 // characters at a time.
 //   A Shift-JIS text in Zelvane's notation comes out byte for byte (line ends apart); bytes that
 //   are no character of the encoding, and characters Shift-JIS cannot hold, become 〓 with a
 //   warning. Aozora Bunko notation is rewritten (see aozora_reader.h).
 // The notation itself is not checked here: see CheckNotation (notation_check.h).
+ImportResult ReadText(InputStream& raw, const InputDetection& detected, const TextReaders& readers);
+
+// The import: DetectInput, then ReadText into sjis (and structure, when given).
 ImportResult ImportText(InputStream& raw, OutputStream& sjis, const ImportOptions& options,
                         TextEventSink* structure = nullptr);
 
 inline constexpr std::size_t kLongestLine = 1 << 16;
+
+// Opens the text file sjisName to read (raw), finds its encoding and notation (options may name
+// them) and leaves it at its start: opened false when it cannot be opened, empty when it holds
+// no byte.
+struct OpenedText {
+  bool opened = false;
+  bool empty = false;
+  InputDetection detected;
+};
+OpenedText OpenTextToRead(std::string_view sjisName, const ImportOptions& options, InputStream& raw);
+
+// A Shift-JIS text without notation (an afterword), to its end or a 0x1A byte, into events:
+// every "(" is text, bad bytes are 〓.
+void ReadPlainShiftJisText(InputStream& raw, TextEventSink& events);
 
 // The choices as the command line spells them: "auto", "shift-jis", "utf-8", "utf-16";
 // "auto", "zelvane", "aozora". Anything else gives std::nullopt.

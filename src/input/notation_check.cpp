@@ -80,9 +80,15 @@ class Checker {
 
   // Right after a "(": false when the text ended inside the notation.
   bool CheckNotationAt() {
+    const bool more = CheckMarkedNotation();
+    input_.Unmark();
+    return more;
+  }
+
+  bool CheckMarkedNotation() {
     const SourcePosition paren = at_;
     ++at_.column;
-    const std::uint64_t after = input_.Tell();
+    const std::uint64_t after = input_.Mark();
     const SourcePosition afterAt = at_;
     std::string base;
     switch (ReadNotation(base)) {

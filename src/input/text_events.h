@@ -84,4 +84,16 @@ class TextEventSink {
   virtual void Close(const Structure& structure) = 0;
 };
 
+// Events that go nowhere: the sink of a writer that could not start.
+class IgnoredText final : public TextEventSink {
+ public:
+  void Text(std::string_view, SourcePosition) override {}
+  void Gaiji(std::string_view, std::string_view, SourcePosition) override {}
+  void Ruby(std::string_view, std::string_view, SourcePosition) override {}
+  void LineEnd() override {}
+  void PageBreak(PageBreakKind) override {}
+  void Open(const Structure&) override {}
+  void Close(const Structure&) override {}
+};
+
 }  // namespace zelvane

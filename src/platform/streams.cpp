@@ -65,9 +65,19 @@ void InputStream::OpenMemory(std::string_view bytes, StreamMode mode, std::size_
   length_ = std::min(bytes.size(), memory_window_);
 }
 
+void InputStream::OpenSource(ByteSource& source, StreamMode mode) {
+  Close();
+  source_ = &source;
+  mode_ = mode;
+  filter_below_ = mode == StreamMode::kText ? 0x1B : 0;
+}
+
 void InputStream::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  if (source_ != nullptr) source_->Done();
+  source_ = nullptr;
+  kept_ = kNoMark;
   memory_ = false;
   delete[] owned_buffer_;
   owned_buffer_ = nullptr;
@@ -80,6 +90,7 @@ void InputStream::Close() {
 
 bool InputStream::Fill() {
   if (memory_) return FillFromMemory();
+  if (source_ != nullptr) return FillFromSource();
   if (fd_ < 0) return false;
   buffer_offset_ += length_;
   position_ = length_ = 0;
@@ -105,6 +116,17 @@ bool InputStream::FillFromMemory() {
   return true;
 }
 
+bool InputStream::FillFromSource() {
+  const std::uint64_t next = buffer_offset_ + length_;
+  const std::string_view bytes = source_->BytesFrom(next, std::min(kept_, next));
+  if (bytes.empty()) return false;
+  buffer_offset_ = next;
+  buffer_ = bytes.data();
+  position_ = 0;
+  length_ = bytes.size();
+  return true;
+}
+
 std::size_t InputStream::ReadBlock(char* destination, std::size_t size) {
   std::size_t copied = 0;
   while (copied < size) {
@@ -127,6 +149,11 @@ void InputStream::Seek(std::uint64_t offset) {
     if (offset > memory_bytes_.size()) return;
     buffer_offset_ = offset;
     buffer_ = memory_bytes_.data() + static_cast<std::size_t>(offset);
+    position_ = length_ = 0;
+    return;
+  }
+  if (source_ != nullptr) {
+    buffer_offset_ = offset;
     position_ = length_ = 0;
     return;
   }
@@ -170,6 +197,15 @@ void OutputStream::OpenMemory(StreamMode mode) {
   captured_ = new std::string;
 }
 
+void OutputStream::OpenSink(ByteSink& sink, StreamMode mode) {
+  Close();
+  sink_ = &sink;
+  mode_ = mode;
+  failed_ = false;
+  buffer_ = new char[kBufferSize];
+  used_ = 0;
+}
+
 bool OutputStream::Close() {
   if (!IsOpen()) return !failed_;
   Flush();
@@ -181,6 +217,7 @@ bool OutputStream::Close() {
     if (::close(fd_) != 0) failed_ = true;
   }
   fd_ = -1;
+  sink_ = nullptr;
   memory_ = false;
   delete[] buffer_;
   buffer_ = nullptr;
@@ -252,6 +289,10 @@ void OutputStream::Flush() {
 void OutputStream::Send(const char* data, std::size_t size) {
   if (memory_) {
     captured_->append(data, size);
+    return;
+  }
+  if (sink_ != nullptr) {
+    sink_->Take(std::string_view(data, size));
     return;
   }
   if (fd_ < 0) return;

@@ -16,6 +16,25 @@ namespace zelvane {
 
 enum class StreamMode { kText, kRaw };
 
+// Bytes an InputStream reads from elsewhere than a file: one text read once and shared by several
+// readers on other cores (shared_text.h).
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // The bytes from offset on that are at hand (waiting for them when none are yet); empty at the
+  // end. The view stays valid until the next call. Bytes before keepFrom are not asked for again.
+  virtual std::string_view BytesFrom(std::uint64_t offset, std::uint64_t keepFrom) = 0;
+  // The reader reads no more.
+  virtual void Done() = 0;
+};
+
+// Where an OutputStream's bytes go when they go to no file.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void Take(std::string_view bytes) = 0;
+};
+
 constexpr int kEndOfInput = -1;
 constexpr std::size_t kWholeMemory = static_cast<std::size_t>(-1);
 
@@ -34,8 +53,11 @@ class InputStream {
   // its byte-by-byte path, which must give the same output.
   //   in.OpenMemory(text, StreamMode::kText, 1);  // every byte delivered on its own
   void OpenMemory(std::string_view bytes, StreamMode mode, std::size_t window = kWholeMemory);
+  // Reads from source until Close, which tells it Done. Such a stream goes back only to a Mark()
+  // it holds: the bytes before the read position are let go unless one is held.
+  void OpenSource(ByteSource& source, StreamMode mode);
   void Close();
-  bool IsOpen() const { return fd_ >= 0 || memory_; }
+  bool IsOpen() const { return fd_ >= 0 || memory_ || source_ != nullptr; }
   // Text mode drops CR bytes and ends at 0x1A; a copier working on Buffered() must do the same.
   bool IsText() const { return mode_ == StreamMode::kText; }
 
@@ -77,6 +99,12 @@ class InputStream {
 
   // Offset of the byte the next Read returns; Seek(Tell()) later reads it again.
   std::uint64_t Tell() const { return buffer_offset_ + position_; }
+  // Tell(), and the bytes from there on are kept for a Seek back until Unmark (or the next Mark).
+  std::uint64_t Mark() {
+    kept_ = Tell();
+    return kept_;
+  }
+  void Unmark() { kept_ = kNoMark; }
   void Seek(std::uint64_t offset);
   // Offset of the byte Read returned last; valid right after that Read.
   std::uint64_t OffsetOfLastRead() const { return buffer_offset_ + position_ - 1; }
@@ -85,8 +113,12 @@ class InputStream {
   static constexpr std::size_t kBufferSize = 1 << 16;
   bool Fill();
   bool FillFromMemory();
+  bool FillFromSource();
 
   int fd_ = -1;
+  ByteSource* source_ = nullptr;
+  static constexpr std::uint64_t kNoMark = static_cast<std::uint64_t>(-1);
+  std::uint64_t kept_ = kNoMark;
   bool memory_ = false;
   StreamMode mode_ = StreamMode::kText;
   const char* buffer_ = nullptr;
@@ -111,9 +143,11 @@ class OutputStream {
   bool Open(std::string_view sjisName, StreamMode mode);
   // Collects the output in memory (see Captured). For tests and fuzzing.
   void OpenMemory(StreamMode mode);
+  // Hands the output to sink a buffer at a time.
+  void OpenSink(ByteSink& sink, StreamMode mode);
   // Flushes and closes. False when any write since Open failed (disk full, I/O error).
   bool Close();
-  bool IsOpen() const { return fd_ >= 0 || memory_; }
+  bool IsOpen() const { return fd_ >= 0 || memory_ || sink_ != nullptr; }
   bool Failed() const { return failed_; }
   bool IsText() const { return mode_ == StreamMode::kText; }
 
@@ -179,6 +213,7 @@ class OutputStream {
   void Send(const char* data, std::size_t size);  // to the file or the captured bytes
 
   int fd_ = -1;
+  ByteSink* sink_ = nullptr;
   bool memory_ = false;
   bool failed_ = false;
   StreamMode mode_ = StreamMode::kText;

@@ -91,13 +91,15 @@ class BrowserComposer {
   bool ComposeNotation() {
     ClearRubyNotation(job_);
     int baseCount = 0, rubyCount = 0, basePlaced = 0, rubyPlaced = 0;
-    const std::uint64_t afterParenthesis = input_.Tell();
+    const std::uint64_t afterParenthesis = input_.Mark();
     const int outcome = ReadRubyNotation(input_, job_, baseCount, rubyCount);
     if (outcome == kRubyNotationTooLong) {
       // No text is lost: what the notation consumed is read again as ordinary text.
       input_.Seek(afterParenthesis);
+      input_.Unmark();
       return true;
     }
+    input_.Unmark();
     if (PlaceRubyNotation(settings_, job_, column_, row_, rubyPlaced, basePlaced, rubyCount,
                           baseCount) != 0) {
       // The page is full: the rest of the notation starts the next page.

@@ -13,7 +13,6 @@
 #include "modern/epub/epub_xhtml.h"
 #include "modern/html/html_text.h"
 #include "modern/html/modern_document.h"
-#include "modern/html/text_sources.h"
 #include "platform/file_status.h"
 #include "platform/file_time.h"
 #include "platform/files.h"
@@ -255,7 +254,7 @@ bool WriteAfterword(const TFormatSettings& settings, EpubPartSplitter& parts) {
   indent.block = true;
   const bool indented = settings.Afterword.Align != 0;
   if (indented) parts.Open(indent);
-  WalkPlainShiftJisText(input, parts);
+  ReadPlainShiftJisText(input, parts);
   if (indented) parts.Close(indent);
   return true;
 }
@@ -278,45 +277,77 @@ PathText EpubBookName(const TConversionJob& job) {
   return text;
 }
 
-WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
-                           const TextWalk& walk, std::string_view bookName,
-                           const EpubSource& source) {
-  // Nothing is read when the book has nowhere to go.
-  if (!WhyCannotCreate(bookName).empty()) return CannotWrite(job, bookName);
-  const SpoolFile spoolFile;
-  const SpoolFile navFile;
+// What a book being written holds: the two temporary files it is put together from, and the
+// splitter and digest the events go through.
+struct EpubBookWriter::Open {
+  Open(const TFormatSettings& settings, TConversionJob& job)
+      : book(settings, job, spool, nav), parts(book), digest(parts) {}
+  SpoolFile spoolFile;
+  SpoolFile navFile;
   OutputStream spool;
   OutputStream nav;
+  Book book;
+  EpubPartSplitter parts;
+  TextDigest digest;
+};
+
+EpubBookWriter::EpubBookWriter(const TFormatSettings& settings, TConversionJob& job,
+                               std::string_view bookName, const EpubSource& source)
+    : settings_(settings), job_(job), bookName_(bookName), source_(source) {}
+
+EpubBookWriter::~EpubBookWriter() = default;
+
+WriterResult EpubBookWriter::Start() {
+  // Nothing is read when the book has nowhere to go.
+  if (!WhyCannotCreate(bookName_).empty()) return CannotWrite(job_, bookName_);
+  open_ = std::make_unique<Open>(settings_, job_);
   // The book is put together from these two files of the temporary folder: a failure to write
   // them names them, as the book's own folder may well have room.
-  if (!spoolFile.Open(spool)) return CannotWrite(job, spoolFile.FailedName());
-  if (!navFile.Open(nav)) return CannotWrite(job, navFile.FailedName());
-  nav.Write(kNavStart);
-
-  Book book(settings, job, spool, nav);
-  EpubPartSplitter parts(book);
-  if (const std::string titlePage = TitlePage(settings); !titlePage.empty()) {
-    parts.Lead(titlePage);
-    parts.BreakPart();
-    book.SetTextStart(2);
+  if (!open_->spoolFile.Open(open_->spool)) return Abandon(open_->spoolFile.FailedName());
+  if (!open_->navFile.Open(open_->nav)) return Abandon(open_->navFile.FailedName());
+  open_->nav.Write(kNavStart);
+  if (const std::string titlePage = TitlePage(settings_); !titlePage.empty()) {
+    open_->parts.Lead(titlePage);
+    open_->parts.BreakPart();
+    open_->book.SetTextStart(2);
   }
-  TextDigest digest(parts);
-  book.SetDigest(&digest);
-  walk(digest);
+  open_->book.SetDigest(&open_->digest);
+  return kWriterSuccess;
+}
+
+WriterResult EpubBookWriter::Abandon(std::string_view failedName) {
+  const WriterResult result = CannotWrite(job_, failedName);
+  open_.reset();
+  return result;
+}
+
+TextEventSink& EpubBookWriter::Text() {
+  if (!open_) return nowhere_;
+  return open_->digest;
+}
+
+WriterResult EpubBookWriter::Finish() {
+  if (!open_) return kOutputCannotOpen;
+  const TFormatSettings& settings = settings_;
+  TConversionJob& job = job_;
+  const std::string_view bookName = bookName_;
+  Book& book = open_->book;
   WriterResult result = kWriterSuccess;
-  if (!settings.Afterword.Text.empty() && !WriteAfterword(settings, parts)) {
+  if (!settings.Afterword.Text.empty() && !WriteAfterword(settings, open_->parts)) {
     result = kAfterwordNotWritten;
   }
-  parts.Finish();
+  open_->parts.Finish();
   book.FinishNav();
 
   std::uint64_t partsLength = 0;
   for (const std::uint64_t length : book.partLengths()) partsLength += length;
   const std::int64_t modified =
-      source.modified ? *source.modified : FileModificationTime(job.InputPath.view()).value_or(0);
-  book.WritePackage(source, BookIdentifier(digest), modified);
-  if (!spool.Close()) return CannotWrite(job, spoolFile.FailedName());
-  if (!nav.Close()) return CannotWrite(job, navFile.FailedName());
+      source_.modified ? *source_.modified : FileModificationTime(job.InputPath.view()).value_or(0);
+  book.WritePackage(source_, BookIdentifier(open_->digest), modified);
+  const SpoolFile& spoolFile = open_->spoolFile;
+  const SpoolFile& navFile = open_->navFile;
+  if (!open_->spool.Close()) return CannotWrite(job, spoolFile.FailedName());
+  if (!open_->nav.Close()) return CannotWrite(job, navFile.FailedName());
   const std::optional<std::uint64_t> spoolLength = RegularFileSize(spoolFile.name());
   const std::optional<std::uint64_t> navLength = RegularFileSize(navFile.name());
   if (!spoolLength || !navLength || *spoolLength < partsLength) return CannotWrite(job, bookName);
@@ -343,21 +374,34 @@ WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
   return result;
 }
 
+WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
+                           const TextWalk& walk, std::string_view bookName,
+                           const EpubSource& source) {
+  EpubBookWriter book(settings, job, bookName, source);
+  if (const WriterResult started = book.Start(); started != kWriterSuccess) return started;
+  walk(book.Text());
+  return book.Finish();
+}
+
 WriterResult WriteEpubBookOfFile(const TFormatSettings& settings, TConversionJob& job,
                                  std::string_view inputName, const ImportOptions& options,
                                  std::string_view bookName) {
-  InputStream input;
-  InputDetection detected;
-  if (const WriterResult opened = OpenTextToWalk(inputName, options, job, input, detected);
-      opened != kWriterSuccess) {
-    return opened;
-  }
+  std::unique_ptr<EpubBookWriter> book;
+  return ReadTextFileInto(
+      inputName, options, job, {},
+      [&](const InputDetection& detected) {
+        book = std::make_unique<EpubBookWriter>(settings, job, bookName,
+                                                EpubSourceOf(detected, inputName));
+        return book->Start();
+      },
+      [&]() -> TextEventSink& { return book->Text(); }, [&] { return book->Finish(); });
+}
+
+EpubSource EpubSourceOf(const InputDetection& detected, std::string_view inputName) {
   EpubSource source;
   source.authorOnSecondLine = detected.notation == TextNotation::kAozora;
   source.modified = FileModificationTime(inputName).value_or(0);
-  return WriteEpubBook(
-      settings, job, [&](TextEventSink& sink) { WalkText(input, detected, sink); }, bookName,
-      source);
+  return source;
 }
 
 }  // namespace zelvane

@@ -6,6 +6,7 @@
 // bytes. Memory stays flat whatever the size of the text: the parts wait in temporary files
 // until libzip packs them.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -15,8 +16,6 @@
 #include "modern/html/modern_edition.h"
 
 namespace zelvane {
-
-struct ImportOptions;  // input/import.h
 
 // What the events of a text do not tell.
 struct EpubSource {
@@ -30,24 +29,50 @@ struct EpubSource {
 // The book's name: the output's folder and base name + ".epub", "/out/novel.epub".
 PathText EpubBookName(const TConversionJob& job);
 
-// Writes the book bookName (Shift-JIS, as every name of the job) with the text walk gives.
-// Its title is the job's browser title, else the text's first line; its author the second line
-// when source says so; its identifier a hash of the text's events. Returns kWriterSuccess;
-// kOutputCannotOpen with job.FailedName = bookName when the book or a temporary file cannot be
-// created or a write failed (no book is left then, and a file of that name is as it was);
-// kAfterwordNotWritten when the afterword file is missing or empty (the book is complete
-// otherwise).
+// The book as a sink of a text's events: Start checks that bookName (Shift-JIS, as every name of
+// the job) can be made and opens the temporary files, the events go to Text(), Finish writes the
+// book. Its title is the job's browser title, else the text's first line; its author the second
+// line when source says so; its identifier a hash of the text's events. Start and Finish return
+// kWriterSuccess; kOutputCannotOpen with job.FailedName = bookName when the book or a temporary
+// file cannot be created or a write failed (no book is left then, a file of that name is as it
+// was, and events are let go); Finish kAfterwordNotWritten when the afterword file is missing or
+// empty (the book is complete otherwise).
+class EpubBookWriter {
+ public:
+  EpubBookWriter(const TFormatSettings& settings, TConversionJob& job, std::string_view bookName,
+                 const EpubSource& source = {});
+  ~EpubBookWriter();
+  WriterResult Start();
+  TextEventSink& Text();
+  WriterResult Finish();
+
+ private:
+  struct Open;
+  WriterResult Abandon(std::string_view failedName);
+
+  const TFormatSettings& settings_;
+  TConversionJob& job_;
+  std::string_view bookName_;
+  EpubSource source_;
+  std::unique_ptr<Open> open_;
+  IgnoredText nowhere_;
+};
+
+// The book with the text walk gives, at once.
 //   WriteEpubBook(settings, job, [&](TextEventSink& sink) { ReadZelvaneNotation(text, sink); },
 //                 EpubBookName(job).view());
 WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
                            const TextWalk& walk, std::string_view bookName,
                            const EpubSource& source = {});
 
-// The same for the text file inputName, read as WriteModernEditionOfFile reads it, with the
+// The book of the text file inputName, read as WriteModernEditionOfFile reads it, with the
 // file's modification time. Nothing is written when the input cannot be read: kInputCannotOpen
 // or kInputEmpty with job.FailedName = inputName.
 WriterResult WriteEpubBookOfFile(const TFormatSettings& settings, TConversionJob& job,
                                  std::string_view inputName, const ImportOptions& options,
                                  std::string_view bookName);
+
+// What a book of the text file inputName takes from it beside its events.
+EpubSource EpubSourceOf(const InputDetection& detected, std::string_view inputName);
 
 }  // namespace zelvane

@@ -7,7 +7,7 @@
 #include "modern/html/html_text.h"
 #include "modern/html/modern_pieces.h"
 #include "modern/html/modern_text_writer.h"
-#include "modern/html/text_sources.h"
+#include "input/import.h"
 
 namespace zelvane {
 namespace {
@@ -242,7 +242,7 @@ WriterResult WriteAfterwordBlock(const TFormatSettings& settings, OutputStream& 
   out.Write(kAsideStart);
   if (settings.AfterwordRuleLength != 0) out.Write("<hr class=\"afterword-rule\">\n");
   ModernTextWriter writer(out);
-  WalkPlainShiftJisText(input, writer);
+  ReadPlainShiftJisText(input, writer);
   writer.Finish();
   out.Write(kAsideEnd);
   return kWriterSuccess;

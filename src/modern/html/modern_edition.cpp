@@ -3,39 +3,78 @@
 #include "input/import.h"
 #include "modern/html/modern_document.h"
 #include "modern/html/modern_text_writer.h"
-#include "modern/html/text_sources.h"
 #include "platform/streams.h"
 
 namespace zelvane {
+struct ModernEditionWriter::Open {
+  OutputStream out;
+  ModernTextWriter writer{out};
+  IgnoredText nowhere;
+  bool started = false;
+};
 
 PathText ModernEditionName(const TConversionJob& job) { return FormDerivedName(job, 'm'); }
 
-WriterResult WriteModernEdition(const TFormatSettings& settings, TConversionJob& job,
-                                const TextWalk& walk, std::string_view modernName) {
-  OutputStream out;
-  if (const WriterResult opened = OpenWriterOutput(out, modernName, job, StreamMode::kRaw);
+ModernEditionWriter::ModernEditionWriter(const TFormatSettings& settings, TConversionJob& job,
+                                         std::string_view modernName)
+    : settings_(settings), job_(job), modernName_(modernName), open_(std::make_unique<Open>()) {}
+
+ModernEditionWriter::~ModernEditionWriter() = default;
+
+WriterResult ModernEditionWriter::Start() {
+  if (const WriterResult opened =
+          OpenWriterOutput(open_->out, modernName_, job_, StreamMode::kRaw);
       opened != kWriterSuccess) {
     return opened;
   }
-  WriteModernDocumentStart(settings, job, modernName, out);
-  ModernTextWriter writer(out);
-  walk(writer);
-  writer.Finish();
-  const WriterResult result = WriteModernDocumentEnd(settings, modernName, out);
-  return CloseWriterOutputAfter(result, out, modernName, job);
+  open_->started = true;
+  WriteModernDocumentStart(settings_, job_, modernName_, open_->out);
+  return kWriterSuccess;
+}
+
+TextEventSink& ModernEditionWriter::Text() {
+  if (!open_->started) return open_->nowhere;
+  return open_->writer;
+}
+
+WriterResult ModernEditionWriter::Finish() {
+  open_->writer.Finish();
+  const WriterResult result = WriteModernDocumentEnd(settings_, modernName_, open_->out);
+  return CloseWriterOutputAfter(result, open_->out, modernName_, job_);
+}
+
+WriterResult WriteModernEdition(const TFormatSettings& settings, TConversionJob& job,
+                                const TextWalk& walk, std::string_view modernName) {
+  ModernEditionWriter page(settings, job, modernName);
+  if (const WriterResult started = page.Start(); started != kWriterSuccess) return started;
+  walk(page.Text());
+  return page.Finish();
+}
+
+WriterResult ReadTextFileInto(std::string_view inputName, const ImportOptions& options,
+                              TConversionJob& job, TextReaders readers,
+                              const std::function<WriterResult(const InputDetection&)>& start,
+                              const std::function<TextEventSink&()>& events,
+                              const std::function<WriterResult()>& finish) {
+  InputStream raw;
+  const OpenedText text = OpenTextToRead(inputName, options, raw);
+  if (!text.opened || text.empty) {
+    AssignFailedName(job, inputName);
+    return text.opened ? kInputEmpty : kInputCannotOpen;
+  }
+  if (const WriterResult started = start(text.detected); started != kWriterSuccess) return started;
+  readers.events = &events();
+  ReadText(raw, text.detected, readers);
+  return finish();
 }
 
 WriterResult WriteModernEditionOfFile(const TFormatSettings& settings, TConversionJob& job,
                                       std::string_view inputName, const ImportOptions& options,
                                       std::string_view modernName) {
-  InputStream input;
-  InputDetection detected;
-  if (const WriterResult opened = OpenTextToWalk(inputName, options, job, input, detected);
-      opened != kWriterSuccess) {
-    return opened;
-  }
-  return WriteModernEdition(
-      settings, job, [&](TextEventSink& sink) { WalkText(input, detected, sink); }, modernName);
+  ModernEditionWriter page(settings, job, modernName);
+  return ReadTextFileInto(
+      inputName, options, job, {}, [&](const InputDetection&) { return page.Start(); },
+      [&]() -> TextEventSink& { return page.Text(); }, [&] { return page.Finish(); });
 }
 
 }  // namespace zelvane

@@ -3,16 +3,16 @@
 // themselves, written under the base name + "m" (story.htm -> storym.htm) beside any other
 // edition. Every character of the text stays itself, also one Shift-JIS cannot hold.
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/writer_result.h"
+#include "input/import.h"
 #include "input/text_events.h"
 
 namespace zelvane {
-
-struct ImportOptions;  // input/import.h
 
 // Hands the events of a whole text to the sink it is given.
 using TextWalk = std::function<void(TextEventSink& sink)>;
@@ -20,21 +20,50 @@ using TextWalk = std::function<void(TextEventSink& sink)>;
 // The modern edition's name: FormDerivedName(job, 'm'), "/out/novelm.htm".
 PathText ModernEditionName(const TConversionJob& job);
 
-// Writes the page to modernName (Shift-JIS, as every name of the job) with the text walk gives.
-// Returns kWriterSuccess; kOutputCannotOpen with job.FailedName = modernName when the file cannot
-// be created or a write failed; kAfterwordNotWritten when the afterword file is missing or empty
-// (the page is complete otherwise).
+// The page as a sink of a text's events: Start opens modernName (Shift-JIS, as every name of the
+// job) and writes the page's start, the events go to Text(), Finish writes the afterword and the
+// end and closes it. Start and Finish return kWriterSuccess; kOutputCannotOpen with
+// job.FailedName = modernName when the file cannot be created or a write failed (events are then
+// let go); Finish kAfterwordNotWritten when the afterword file is missing or empty (the page is
+// complete otherwise).
+class ModernEditionWriter {
+ public:
+  ModernEditionWriter(const TFormatSettings& settings, TConversionJob& job,
+                      std::string_view modernName);
+  ~ModernEditionWriter();
+  WriterResult Start();
+  TextEventSink& Text();
+  WriterResult Finish();
+
+ private:
+  struct Open;
+  const TFormatSettings& settings_;
+  TConversionJob& job_;
+  std::string_view modernName_;
+  std::unique_ptr<Open> open_;
+};
+
+// The page with the text walk gives, at once.
 //   WriteModernEdition(settings, job, [&](TextEventSink& sink) { ReadZelvaneNotation(text, sink); },
 //                      ModernEditionName(job).view());
 WriterResult WriteModernEdition(const TFormatSettings& settings, TConversionJob& job,
                                 const TextWalk& walk, std::string_view modernName);
 
-// The same for the text file inputName, in the encoding and notation DetectInput finds (or options
-// choose): Zelvane's notation read as typed (every "(" that opens no furigana is shown), Aozora
+// The page of the text file inputName, read once in the encoding and notation it is found in (or
+// options choose): Zelvane's notation as typed (every "(" that opens no furigana is shown), Aozora
 // Bunko's with its structure. Nothing is written when the input cannot be read: kInputCannotOpen
 // or kInputEmpty with job.FailedName = inputName.
 WriterResult WriteModernEditionOfFile(const TFormatSettings& settings, TConversionJob& job,
                                       std::string_view inputName, const ImportOptions& options,
                                       std::string_view modernName);
+
+// The frame of writing a file's text into one writer: opens and detects it (kInputCannotOpen,
+// kInputEmpty with job.FailedName = inputName), start(detected), one ReadText into events(),
+// then finish().
+WriterResult ReadTextFileInto(std::string_view inputName, const ImportOptions& options,
+                              TConversionJob& job, TextReaders readers,
+                              const std::function<WriterResult(const InputDetection&)>& start,
+                              const std::function<TextEventSink&()>& events,
+                              const std::function<WriterResult()>& finish);
 
 }  // namespace zelvane

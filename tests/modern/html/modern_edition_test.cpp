@@ -310,8 +310,8 @@ TEST_F(ModernEdition, ReadsEveryEncodingAndBothNotations) {
   } cases[] = {
       {"Shift-JIS in Zelvane's notation", Sjis("(漢字:かんじ)と(笑)\r\n二\x1A" "after"),
        {"<p><ruby>漢字<rp>（</rp><rt>かんじ</rt><rp>）</rp></ruby>と(笑)</p>\n<p>二</p>\n</main>"}},
-      {"bad Shift-JIS bytes", "a\x81\xFF" "b\x80\x81",
-       {"<p>a\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD</p>"}},
+      // Each bad byte is 〓, as in the classic editions.
+      {"bad Shift-JIS bytes", "a\x81\xFF" "b\x80\x81", {"<p>a〓〓b〓〓</p>"}},
       {"UTF-8 with its mark", "\xEF\xBB\xBF𠮷(a:b)\n", {"<main>\n<p>𠮷<ruby>a"}},
       {"UTF-16LE with its mark", std::string("\xFF\xFE(\0a\0:\0b\0)\0\x42\x30", 14),
        {"<main>\n<p><ruby>a<rp>（</rp><rt>b</rt><rp>）</rp></ruby>あ</p>"}},

@@ -1,0 +1,79 @@
+#pragma once
+// One text written once, on one core, and read whole by several readers, each at its own pace on
+// cores of their own: the reading of a conversion's input that every classic edition composes
+// from. The writer waits while it is more than kLead bytes ahead of the slowest reader, so memory
+// stays flat whatever the size of the text; a block is let go once every reader is past it and
+// holds no mark in it.
+//   SharedText text(2);
+//   writer thread: text.Take(block); ... text.Finish();
+//   reader i:      InputStream in; in.OpenSource(text.Reader(i), StreamMode::kText); ...
+//                  in.Close();  // the reader is done: the writer no longer waits for it
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "platform/streams.h"
+
+namespace zelvane {
+
+class SharedText final : public ByteSink {
+ public:
+  static constexpr std::size_t kBlock = 1 << 16;
+  static constexpr std::uint64_t kLead = 64 * kBlock;
+
+  explicit SharedText(int readers);
+  SharedText(const SharedText&) = delete;
+  SharedText& operator=(const SharedText&) = delete;
+
+  // The writer's side: the next bytes of the text, then its end.
+  void Take(std::string_view bytes) override;
+  void Finish();
+
+  // Reader i (0 .. readers - 1), to open an InputStream on. Until it is Done the writer keeps
+  // every byte it has not read.
+  ByteSource& Reader(int i) { return *readers_[static_cast<std::size_t>(i)]; }
+  // A reader that waits for something else than the text (another edition's page) does not hold
+  // the writer back meanwhile; the bytes it has not read are kept.
+  void SetWaiting(int i, bool waiting);
+
+ private:
+  class Cursor final : public ByteSource {
+   public:
+    Cursor(SharedText& text, int index) : text_(text), index_(index) {}
+    std::string_view BytesFrom(std::uint64_t offset, std::uint64_t keepFrom) override {
+      return text_.BytesFrom(index_, offset, keepFrom);
+    }
+    void Done() override { text_.ReaderDone(index_); }
+
+   private:
+    SharedText& text_;
+    int index_;
+  };
+  struct ReaderState {
+    std::uint64_t read = 0;  // every byte before it is read
+    std::uint64_t keep = 0;  // every byte before it may go
+    bool done = false;
+    bool waiting = false;
+  };
+
+  std::string_view BytesFrom(int reader, std::uint64_t offset, std::uint64_t keepFrom);
+  void ReaderDone(int reader);
+  bool WriterMayGoOn() const;  // with mutex_ held
+  void LetGo();                // with mutex_ held
+
+  std::mutex mutex_;
+  std::condition_variable moreText_;  // readers wait on it
+  std::condition_variable moreRoom_;  // the writer waits on it
+  std::deque<std::unique_ptr<char[]>> blocks_;
+  std::uint64_t firstBlock_ = 0;  // offset of blocks_.front()
+  std::uint64_t written_ = 0;
+  bool finished_ = false;
+  std::vector<ReaderState> states_;
+  std::vector<std::unique_ptr<Cursor>> readers_;
+};
+
+}  // namespace zelvane
