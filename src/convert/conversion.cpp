@@ -45,49 +45,6 @@ class FailureNoting final : public MessageSink {
   MessageSink& messages_;
 };
 
-// Messages that name the temporary import name the input as the user gave it instead.
-class InputNameMessages final : public MessageSink {
- public:
-  InputNameMessages(MessageSink& messages, std::string_view temporary, std::string_view input)
-      : messages_(messages), temporary_(temporary), input_(input) {}
-  void ShowMessage(std::string_view text, MessageKind kind) override {
-    std::string shown(text);
-    if (const std::size_t at = shown.find(temporary_); at != std::string::npos) {
-      shown.replace(at, temporary_.size(), input_);
-    }
-    messages_.ShowMessage(shown, kind);
-  }
-
- private:
-  MessageSink& messages_;
-  std::string temporary_;
-  std::string input_;
-};
-
-// The Shift-JIS text in Zelvane's notation of a text that is not, in a new temporary file; or
-// nullopt with the file that could not be made or written in failedName.
-std::optional<std::string> ImportToTemporaryFile(InputStream& raw, const ImportOptions& options,
-                                                 InputReport& report, std::string& failedName) {
-  std::optional<std::string> temporary = CreateTemporaryFile();
-  if (!temporary) {
-    failedName = TemporaryFolder();
-    return std::nullopt;
-  }
-  OutputStream sjis;
-  bool written = sjis.Open(*temporary, StreamMode::kText);
-  if (written) {
-    const ImportResult imported = ImportText(raw, sjis, options);
-    AddWarnings(imported.warnings, true, report);
-    written = sjis.Close();
-  }
-  if (!written) {
-    failedName = *temporary;
-    DeleteFile(*temporary);
-    return std::nullopt;
-  }
-  return temporary;
-}
-
 void CheckNotationOf(std::string_view sjisPath, InputReport& report) {
   InputStream sjis;
   if (!sjis.Open(sjisPath, StreamMode::kText)) return;
@@ -128,73 +85,62 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
                                    InputReport& report) {
   report = {};
   const ImportOptions options = OptionsOf(extras);
-  const PathText input = job.InputPath;
   job.WantModernFile = extras.modern ? 1 : 0;
   job.ModernPath = extras.modern ? ModernEditionName(job) : PathText{};
-
-  InputDetection detected;
-  std::optional<std::string> imported;
-  {
-    InputStream raw;
-    // An input that cannot be opened is left to the writers, which say so as they always have.
-    if (raw.Open(input.view(), StreamMode::kRaw)) {
-      detected = DetectInput(raw, options);
-      if (detected.encoding != TextEncoding::kShiftJis ||
-          detected.notation != TextNotation::kZelvane) {
-        raw.Seek(0);  // detection read the start
-        std::string failedName;
-        imported = ImportToTemporaryFile(raw, options, report, failedName);
-        if (!imported) {
-          // Nowhere to put the import (a full temporary folder): that file is the one named.
-          std::string message(messages::kOutputCannotOpen);
-          message.append(failedName);
-          messages.ShowMessage(message, MessageKind::kFailure);
-          return kConversionRan;
-        }
-      }
-    }
-  }
-  Describe(detected, report);
-
-  ConversionResult result;
   FailureNoting noted(messages);
-  // The notation check reads the text on its own: it runs beside the conversion, its warnings
-  // after the import's.
-  const std::string checked(imported ? std::string_view(*imported) : input.view());
-  InputReport notation;
-  {
-    SideWork check([&] { CheckNotationOf(checked, notation); });
-    if (imported) {
-      job.InputPath.Assign(*imported);
-      InputNameMessages named(noted, *imported, input.view());
-      result = RunConversion(settings, job, named);
-      job.InputPath = input;
-      if (job.FailedName.view() == *imported) job.FailedName = input;
-    } else {
-      result = RunConversion(settings, job, noted);
-    }
+
+  InputStream raw;
+  const OpenedText text = OpenTextToRead(job.InputPath.view(), options, raw);
+  Describe(text.detected, report);
+  // An input that cannot be opened is left to the writers, which say so as they always have.
+  if (!text.opened) return RunConversion(settings, job, noted, {}, {});
+
+  // The modern editions are sinks of the same reading and write beside the classic ones, each
+  // with a job of its own. An empty text gets none: the classic editions say it is empty.
+  const auto modernJob = std::make_unique<TConversionJob>(job);
+  const auto bookJob = std::make_unique<TConversionJob>(job);
+  const PathText bookName = EpubBookName(job);
+  std::optional<ModernEditionWriter> modern;
+  std::optional<EpubBookWriter> book;
+  if (extras.modern && !text.empty) modern.emplace(settings, *modernJob, job.ModernPath.view());
+  if (extras.epub && !text.empty) {
+    book.emplace(settings, *bookJob, bookName.view(), EpubSourceOf(text.detected, job.InputPath.view()));
   }
-  if (imported) DeleteFile(*imported);
-  report.warnings.insert(report.warnings.end(), notation.warnings.begin(), notation.warnings.end());
-  report.moreWarnings += notation.moreWarnings;
+  WriterResult modernResult = kWriterSuccess;
+  WriterResult bookResult = kWriterSuccess;
+  ImportResult read;
+  ImportWarnings checked;
+  const ConversionResult result = RunConversion(
+      settings, job, noted,
+      [&](OutputStream& classic) {
+        EventsToEach events;
+        if (modern && (modernResult = modern->Start()) == kWriterSuccess) events.Add(modern->Text());
+        if (book && (bookResult = book->Start()) == kWriterSuccess) events.Add(book->Text());
+        TextReaders readers;
+        readers.classic = &classic;
+        readers.classicAsRead = true;
+        if (!events.empty()) readers.events = &events;
+        read = ReadText(raw, text.detected, readers);
+        if (modern && modernResult == kWriterSuccess) modernResult = modern->Finish();
+        if (book && bookResult == kWriterSuccess) bookResult = book->Finish();
+      },
+      [&](InputStream& classic) { checked = CheckNotation(classic); });
+  AddWarnings(read.warnings, true, report);
+  AddWarnings(checked, false, report);
 
   // After a failure (an input that cannot be read, a full disk) the run stops as it always has.
-  if (result == kConversionRan && !noted.failed && extras.modern) {
-    const WriterResult modern =
-        WriteModernEditionOfFile(settings, job, input.view(), options, job.ModernPath.view());
-    if (modern == kWriterSuccess) {
+  if (result == kConversionRan && !noted.failed && modern) {
+    if (modernResult == kWriterSuccess) {
       messages.ShowMessage(messages::kModernFileDone, MessageKind::kCompletion);
     } else {
-      ReportWriterResult(modern, job, noted);
+      ReportWriterResult(modernResult, *modernJob, noted);
     }
   }
-  if (result == kConversionRan && !noted.failed && extras.epub) {
-    const WriterResult book =
-        WriteEpubBookOfFile(settings, job, input.view(), options, EpubBookName(job).view());
-    if (book == kWriterSuccess) {
+  if (result == kConversionRan && !noted.failed && book) {
+    if (bookResult == kWriterSuccess) {
       messages.ShowMessage(messages::kBookFileDone, MessageKind::kCompletion);
     } else {
-      ReportWriterResult(book, job, noted);
+      ReportWriterResult(bookResult, *bookJob, noted);
     }
   }
   return result;

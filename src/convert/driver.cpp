@@ -1,7 +1,10 @@
 #include "convert/driver.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "convert/side_work.h"
 #include "core/messages_text.h"
 #include "core/writer_result.h"
+#include "input/import.h"
 #include "classic/document/document_head.h"
 #include "classic/horizontal/horizontal_writer.h"
 #include "classic/paged/dispatch_page.h"
@@ -20,6 +24,7 @@
 #include "classic/paged/script_library.h"
 #include "classic/paged/tool_images.h"
 #include "platform/files.h"
+#include "platform/shared_text.h"
 #include "classic/vertical/composer.h"
 
 namespace zelvane {
@@ -47,9 +52,9 @@ class HeldMessages final : public MessageSink {
   std::vector<std::pair<std::string, MessageKind>> held_;
 };
 
-// A writer that reads the input on its own and shares nothing with the others: it runs on a
-// second core from a copy of the job, its messages held back so that they come where they
-// always have.
+// A writer that shares nothing with the others but the reading of the text: it runs on a core of
+// its own from a copy of the job, its messages held back so that they come where they always
+// have.
 class WriterOnTheSide {
  public:
   using Writer = std::function<int(TConversionJob&, MessageSink&)>;
@@ -58,6 +63,7 @@ class WriterOnTheSide {
         write_(std::move(write)),
         work_([this] { result_ = write_(*job_, messages_); }) {}
 
+  void Wait() { work_.Wait(); }
   // Its result, its messages passed on and a failure's name in job.FailedName.
   int Finish(TConversionJob& job, MessageSink& messages) {
     work_.Wait();
@@ -73,6 +79,133 @@ class WriterOnTheSide {
   int result_ = kWriterSuccess;
   SideWork work_;  // last: started once the rest stands, waited for before it goes
 };
+
+// The standard page files written so far: the browser composer of page-split mode moves each
+// aside once it stands, composing beside the standard composer.
+class PagesWritten {
+ public:
+  void Written(int page) {
+    {
+      const std::lock_guard lock(mutex_);
+      written_ = std::max(written_, page);
+    }
+    changed_.notify_all();
+  }
+  // No more pages come (the text ended, or the standard file failed).
+  void End() {
+    {
+      const std::lock_guard lock(mutex_);
+      ended_ = true;
+    }
+    changed_.notify_all();
+  }
+  void WaitFor(int page) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return ended_ || written_ >= page; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int written_ = -1;
+  bool ended_ = false;
+};
+
+class AnnouncedPages final : public PageSink {
+ public:
+  AnnouncedPages(PageSink& pages, PagesWritten& written) : pages_(pages), written_(written) {}
+  WriterResult PageDone(int page, int last) override {
+    const WriterResult result = pages_.PageDone(page, last);
+    written_.Written(page);
+    return result;
+  }
+  WriterResult TextDone(int afterwordPage) override {
+    const WriterResult result = pages_.TextDone(afterwordPage);
+    written_.End();
+    return result;
+  }
+
+ private:
+  PageSink& pages_;
+  PagesWritten& written_;
+};
+
+// While it waits for a standard page, the browser composer does not hold back the reading.
+class AwaitedPages final : public PageSink {
+ public:
+  AwaitedPages(PageSink& pages, PagesWritten& written, SharedText& text, int reader)
+      : pages_(pages), written_(written), text_(text), reader_(reader) {}
+  WriterResult PageDone(int page, int last) override {
+    text_.SetWaiting(reader_, true);
+    written_.WaitFor(page);
+    text_.SetWaiting(reader_, false);
+    return pages_.PageDone(page, last);
+  }
+  WriterResult TextDone(int afterwordPage) override { return pages_.TextDone(afterwordPage); }
+
+ private:
+  PageSink& pages_;
+  PagesWritten& written_;
+  SharedText& text_;
+  int reader_;
+};
+
+// The readers of the classic text, one a writer.
+enum ClassicReader : int { kStandardReader, kHorizontalReader, kBrowserReader, kCheckReader, kReaders };
+
+// Writes the frame around the text of a page-split edition, or the dispatch page of the browser
+// files: false after a failure, shown.
+bool WriteFrame(const TFormatSettings& settings, TConversionJob& job, MessageSink& messages,
+                ConversionResult& result) {
+  const bool wantBrowserFiles = job.WantIEFile != 0 || job.WantNNFile != 0;
+  if (settings.PageBreak) {
+    // Everything around the pages exists before the first page file is written; a failure here
+    // stops the conversion before any text is read.
+    const std::string pageFolder = PageFolderName(job);
+    MakeDirectory(pageFolder);  // it may be there already; a failure shows at its first file
+    // A page folder that cannot be made shows at the title page; a script file that could not
+    // be written in it stops the conversion here (pages without their scripts show nothing).
+    if (const WriterResult scripts =
+            WriteScriptLibrary(settings, job, pageFolder, job.WantIEFile, job.WantNNFile);
+        scripts != kWriterSuccess && IsDirectory(pageFolder)) {
+      ReportWriterResult(scripts, job, messages);
+      result = kConversionRan;
+      return false;
+    }
+    if (WriteTitlePage(settings, job, pageFolder, job.BaseName.view(), job.Extension.view()) !=
+        kWriterSuccess) {
+      ShowFailure(messages::kTitlePageCannotOpen, job, messages);
+      result = kTitlePageFailed;
+      return false;
+    }
+    job.NoTitlePage = HasNoTitle(settings) ? 1 : 0;
+    if (WritePagedDispatch(settings, job, job.OutputFolder.view(), job.BaseName.view(),
+                           job.Extension.view()) != kWriterSuccess) {
+      ShowFailure(messages::kDispatchCannotOpen, job, messages);
+      result = kDispatchFailed;
+      return false;
+    }
+    if (settings.PageWindowImages) {
+      const std::string imageFolder = ImageFolderName(job);
+      MakeDirectory(imageFolder);
+      if (CopyToolImages(job, job.ToolFolder.view(), imageFolder) != kToolImagesCopied) {
+        ShowFailure(messages::kImageCopyFailed, job, messages);
+        result = kImageCopyFailed;
+        return false;
+      }
+    }
+  } else if (wantBrowserFiles) {
+    // The output name belongs to the page that sends each browser to its own file.
+    if (WriteDispatchPage(settings, job, job.OutputPath.view(), BareName(FormDerivedName(job, 's').view()),
+                          BareName(FormDerivedName(job, 'n').view()),
+                          BareName(FormDerivedName(job, 'i').view())) != kWriterSuccess) {
+      ShowFailure(messages::kDispatchCannotOpen, job, messages);
+      result = kDispatchFailed;
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -98,91 +231,109 @@ void ReportWriterResult(int result, const TConversionJob& job, MessageSink& mess
 }
 
 ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& job,
-                               MessageSink& messages) {
-  const PathText output = job.OutputPath;
-  const PathText standard = FormDerivedName(job, 's');
+                               MessageSink& messages, const ClassicReading& read,
+                               const ClassicCheck& check) {
+  ConversionResult frame = kConversionRan;
+  if (!WriteFrame(settings, job, messages, frame)) return frame;
+
+  const bool wantBrowserFiles = job.WantIEFile != 0 || job.WantNNFile != 0;
   const PathText ie = FormDerivedName(job, 'i');
   const PathText nn = FormDerivedName(job, 'n');
-  const bool wantBrowserFiles = job.WantIEFile != 0 || job.WantNNFile != 0;
-  PathText standardTarget = output;
+  const PathText standardTarget =
+      settings.PageBreak || wantBrowserFiles ? FormDerivedName(job, 's') : job.OutputPath;
 
-  if (settings.PageBreak) {
-    // Everything around the pages exists before the first page file is written; a failure here
-    // stops the conversion before any text is read.
-    const std::string pageFolder = PageFolderName(job);
-    MakeDirectory(pageFolder);  // it may be there already; a failure shows at its first file
-    // A page folder that cannot be made shows at the title page; a script file that could not
-    // be written in it stops the conversion here (pages without their scripts show nothing).
-    if (const WriterResult scripts =
-            WriteScriptLibrary(settings, job, pageFolder, job.WantIEFile, job.WantNNFile);
-        scripts != kWriterSuccess && IsDirectory(pageFolder)) {
-      ReportWriterResult(scripts, job, messages);
-      return kConversionRan;
-    }
-    if (WriteTitlePage(settings, job, pageFolder, job.BaseName.view(), job.Extension.view()) !=
-        kWriterSuccess) {
-      ShowFailure(messages::kTitlePageCannotOpen, job, messages);
-      return kTitlePageFailed;
-    }
-    job.NoTitlePage = HasNoTitle(settings) ? 1 : 0;
-    if (WritePagedDispatch(settings, job, job.OutputFolder.view(), job.BaseName.view(),
-                           job.Extension.view()) != kWriterSuccess) {
-      ShowFailure(messages::kDispatchCannotOpen, job, messages);
-      return kDispatchFailed;
-    }
-    standardTarget = standard;
-    if (settings.PageWindowImages) {
-      const std::string imageFolder = ImageFolderName(job);
-      MakeDirectory(imageFolder);
-      if (CopyToolImages(job, job.ToolFolder.view(), imageFolder) != kToolImagesCopied) {
-        ShowFailure(messages::kImageCopyFailed, job, messages);
-        return kImageCopyFailed;
-      }
-    }
-  } else if (wantBrowserFiles) {
-    // The output name belongs to the page that sends each browser to its own file.
-    if (WriteDispatchPage(settings, job, output.view(), BareName(standard.view()),
-                          BareName(nn.view()), BareName(ie.view())) != kWriterSuccess) {
-      ShowFailure(messages::kDispatchCannotOpen, job, messages);
-      return kDispatchFailed;
-    }
-    standardTarget = standard;
+  // One reading of the text for every writer, each on a core of its own; an input that cannot be
+  // opened is left to the writers, which say so as they always have.
+  SharedText text(kReaders);
+  const auto input = [&](int reader) {
+    return read ? TextInput(job.InputPath.view(), text.Reader(reader))
+                : TextInput(job.InputPath.view());
+  };
+  if (!read) {
+    for (int reader = 0; reader < kReaders; ++reader) text.Reader(reader).Done();
+    text.Finish();
+  }
+  std::unique_ptr<SideWork> reading;
+  if (read) {
+    reading = std::make_unique<SideWork>([&] {
+      OutputStream classic;
+      classic.OpenSink(text, StreamMode::kRaw);
+      read(classic);
+      classic.Close();
+      text.Finish();
+    });
+  }
+  std::unique_ptr<SideWork> checking;
+  if (check && read) {
+    checking = std::make_unique<SideWork>([&] {
+      InputStream stream;
+      stream.OpenSource(text.Reader(kCheckReader), StreamMode::kText);
+      check(stream);
+    });
+  } else {
+    text.Reader(kCheckReader).Done();
   }
 
-  // The horizontal file, and the whole IE and NN files, are written beside the standard file.
-  // Should it fail, they are written all the same (their results are not reported): the text
-  // they hold is the input's. The versions of a page-split edition need its page files.
   std::unique_ptr<WriterOnTheSide> horizontal, browserFiles;
   if (job.WantHorizontalFile != 0) {
     horizontal = std::make_unique<WriterOnTheSide>(
-        job, [&settings](TConversionJob& side, MessageSink& sideMessages) {
-          return WriteHorizontal(settings, side, sideMessages, side.InputPath.view(),
+        job, [&settings, &input](TConversionJob& side, MessageSink& sideMessages) {
+          return WriteHorizontal(settings, side, sideMessages, input(kHorizontalReader),
                                  side.HorizontalPath.view());
         });
+  } else {
+    text.Reader(kHorizontalReader).Done();
   }
-  if (wantBrowserFiles && !settings.PageBreak) {
+  // In page-split mode the browser composer gives each standard page that holds ruby its
+  // versions, once the page stands.
+  PagesWritten pagesWritten;
+  if (wantBrowserFiles) {
     browserFiles = std::make_unique<WriterOnTheSide>(
-        job, [&settings, &ie, &nn](TConversionJob& side, MessageSink& sideMessages) {
-          return ComposeBrowserFiles(settings, side, sideMessages, side.InputPath.view(),
-                                     ie.view(), nn.view(), nullptr);
+        job, [&](TConversionJob& side, MessageSink& sideMessages) {
+          BrowserPageFiles browserPages(settings, side, &sideMessages);
+          AwaitedPages awaited(browserPages, pagesWritten, text, kBrowserReader);
+          return ComposeBrowserFiles(settings, side, sideMessages, input(kBrowserReader),
+                                     ie.view(), nn.view(),
+                                     settings.PageBreak ? &awaited : nullptr);
         });
+  } else {
+    text.Reader(kBrowserReader).Done();
   }
   StandardPageFiles standardPages(settings, job);
-  BrowserPageFiles browserPages(settings, job, &messages);
-  int result = ComposeStandard(settings, job, messages, job.InputPath.view(), standardTarget.view(),
-                               settings.PageBreak ? &standardPages : nullptr);
-  if (result <= 0 && browserFiles) {
-    result = browserFiles->Finish(job, messages);
-  } else if (result <= 0 && wantBrowserFiles) {
-    result = ComposeBrowserFiles(settings, job, messages, job.InputPath.view(), ie.view(), nn.view(),
-                                 &browserPages);
-  }
+  AnnouncedPages announced(standardPages, pagesWritten);
+  int result = ComposeStandard(settings, job, messages, input(kStandardReader),
+                               standardTarget.view(), settings.PageBreak ? &announced : nullptr);
+  pagesWritten.End();
+  // After a failure of the standard file the others are let be: their messages are not shown.
+  if (result <= 0 && browserFiles) result = browserFiles->Finish(job, messages);
   if (result <= 0 && settings.PageWindow) {
     result = WritePageControlWindow(settings, job, job.OutputPath.view());
   }
   if (result <= 0 && horizontal) result = horizontal->Finish(job, messages);
+  for (WriterOnTheSide* side : {browserFiles.get(), horizontal.get()}) {
+    if (side != nullptr) side->Wait();
+  }
+  if (checking) checking->Wait();
+  if (reading) reading->Wait();
   ReportWriterResult(result, job, messages);
   return kConversionRan;
+}
+
+ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& job,
+                               MessageSink& messages) {
+  InputStream raw;
+  if (!raw.Open(job.InputPath.view(), StreamMode::kRaw)) {
+    return RunConversion(settings, job, messages, {}, {});
+  }
+  return RunConversion(
+      settings, job, messages,
+      [&](OutputStream& classic) {
+        TextReaders readers;
+        readers.classic = &classic;
+        readers.classicAsRead = true;
+        ReadText(raw, InputDetection{}, readers);
+      },
+      {});
 }
 
 }  // namespace zelvane

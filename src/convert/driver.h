@@ -1,11 +1,13 @@
 #pragma once
 // Runs one conversion after PrepareJob: decides which files are written under which names, calls
 // the writers in order, stops at the first hard failure and turns writer results into messages.
+#include <functional>
 #include <string>
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "platform/messages.h"
+#include "platform/streams.h"
 
 namespace zelvane {
 
@@ -18,6 +20,19 @@ enum ConversionResult : int {
   kDispatchFailed = 5,
 };
 
+// Hands the classic text (Shift-JIS in Zelvane's notation) to classic as it reads it, once.
+using ClassicReading = std::function<void(OutputStream& classic)>;
+// Reads the classic text beside the writers (the notation check).
+using ClassicCheck = std::function<void(InputStream& classic)>;
+
+// Writes every classic edition the job asks for: the frame around the text first (page-split
+// files, dispatch pages: a failure there stops the run before any text is read), then read runs
+// on a core of its own and every writer composes from what it reads, each on its own core, while
+// check reads it too. Without read, each writer reads job.InputPath itself (it cannot be opened).
+ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& job,
+                               MessageSink& messages, const ClassicReading& read,
+                               const ClassicCheck& check);
+// The same for job.InputPath as the design reads it: Shift-JIS in Zelvane's notation.
 ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& job,
                                MessageSink& messages);
 

@@ -2,8 +2,11 @@
 
 namespace zelvane {
 
-WriterResult OpenWriterInput(InputStream& input, std::string_view name, TConversionJob& job) {
-  if (!input.Open(name, StreamMode::kText)) {
+WriterResult OpenWriterInput(InputStream& input, const TextInput& text, TConversionJob& job) {
+  const std::string_view name = text.name;
+  if (text.shared != nullptr) {
+    input.OpenSource(*text.shared, StreamMode::kText);
+  } else if (!input.Open(name, StreamMode::kText)) {
     AssignFailedName(job, name);
     return kInputCannotOpen;
   }

@@ -2,6 +2,7 @@
 // The result every composer and writer returns, and the one way writers open their input and
 // open and close their outputs, so that a failure always names its file in FailedName.
 
+#include <string>
 #include <string_view>
 
 #include "core/conversion_job.h"
@@ -20,9 +21,20 @@ enum WriterResult : int {
   kComposingStopped = 4,
 };
 
+// The text a classic writer reads: the file name, or the reading of the text that every writer
+// of a conversion shares (name then only names the input in messages).
+struct TextInput {
+  TextInput(std::string_view file) : name(file) {}
+  TextInput(const char* file) : name(file) {}
+  TextInput(const std::string& file) : name(file) {}
+  TextInput(std::string_view input, ByteSource& reading) : name(input), shared(&reading) {}
+  std::string_view name;
+  ByteSource* shared = nullptr;
+};
+
 // Opens a writer's input as text and checks that it holds something: kWriterSuccess (the stream
 // is at its first byte), or kInputCannotOpen / kInputEmpty with the name in job.FailedName.
-WriterResult OpenWriterInput(InputStream& input, std::string_view name, TConversionJob& job);
+WriterResult OpenWriterInput(InputStream& input, const TextInput& text, TConversionJob& job);
 
 // Opens a writer's output file: kWriterSuccess, or kOutputCannotOpen with job.FailedName = name.
 WriterResult OpenWriterOutput(OutputStream& out, std::string_view name, TConversionJob& job,
@@ -41,10 +53,10 @@ WriterResult CloseWriterOutputAfter(WriterResult result, OutputStream& out, std:
 // write(InputStream&, OutputStream&) -> WriterResult, closes both. Returns what write returned, or
 // the result of the open or close that failed (with its name in job.FailedName).
 template <typename Write>
-WriterResult WriteFileFromInput(TConversionJob& job, std::string_view inputName,
+WriterResult WriteFileFromInput(TConversionJob& job, const TextInput& text,
                                 std::string_view outputName, Write write) {
   InputStream input;
-  if (const WriterResult opened = OpenWriterInput(input, inputName, job);
+  if (const WriterResult opened = OpenWriterInput(input, text, job);
       opened != kWriterSuccess) {
     return opened;
   }

@@ -121,44 +121,6 @@ class SampleLines final : public DecodedTextSink {
   bool aozora_ = false;
 };
 
-// Every event to two sinks: the Shift-JIS writer and the caller's structure sink.
-class BothSinks final : public TextEventSink {
- public:
-  BothSinks(TextEventSink& first, TextEventSink& second) : first_(first), second_(second) {}
-  void Text(std::string_view utf8, SourcePosition at) override {
-    first_.Text(utf8, at);
-    second_.Text(utf8, at);
-  }
-  void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) override {
-    first_.Gaiji(utf8, description, at);
-    second_.Gaiji(utf8, description, at);
-  }
-  void Ruby(std::string_view base, std::string_view reading, SourcePosition at) override {
-    first_.Ruby(base, reading, at);
-    second_.Ruby(base, reading, at);
-  }
-  void LineEnd() override {
-    first_.LineEnd();
-    second_.LineEnd();
-  }
-  void PageBreak(PageBreakKind kind) override {
-    first_.PageBreak(kind);
-    second_.PageBreak(kind);
-  }
-  void Open(const Structure& structure) override {
-    first_.Open(structure);
-    second_.Open(structure);
-  }
-  void Close(const Structure& structure) override {
-    first_.Close(structure);
-    second_.Close(structure);
-  }
-
- private:
-  TextEventSink& first_;
-  TextEventSink& second_;
-};
-
 std::string DescribeBadBytes(std::string_view bytes, TextEncoding encoding) {
   std::string text = bytes.size() == 1 ? "byte" : "bytes";
   for (const char c : bytes) {
@@ -209,8 +171,9 @@ class Importer final : public DecodedTextSink {
         writer_(out, warnings) {
     if (detected.notation == TextNotation::kAozora) {
       if (structure_ != nullptr) {
-        both_ = std::make_unique<BothSinks>(writer_, *structure_);
-        reader_ = std::make_unique<AozoraReader>(*both_, warnings_);
+        both_.Add(writer_);
+        both_.Add(*structure_);
+        reader_ = std::make_unique<AozoraReader>(both_, warnings_);
       } else {
         reader_ = std::make_unique<AozoraReader>(writer_, warnings_);
       }
@@ -326,7 +289,7 @@ class Importer final : public DecodedTextSink {
   const bool asRead_;
   const bool copyBytes_;  // Shift-JIS in Zelvane's notation: the bytes are the output
   ShiftJisNotationWriter writer_;
-  std::unique_ptr<BothSinks> both_;
+  EventsToEach both_;  // the Shift-JIS writer and the caller's sink
   std::unique_ptr<AozoraReader> reader_;
   std::unique_ptr<ZelvaneNotationReader> asTyped_;
   std::string lineUtf8_;

@@ -8,6 +8,7 @@
 //   LineEnd()
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "input/import_warnings.h"
 
@@ -94,6 +95,37 @@ class IgnoredText final : public TextEventSink {
   void PageBreak(PageBreakKind) override {}
   void Open(const Structure&) override {}
   void Close(const Structure&) override {}
+};
+
+// Every event to each of several sinks, in the order they were added.
+class EventsToEach final : public TextEventSink {
+ public:
+  void Add(TextEventSink& sink) { sinks_.push_back(&sink); }
+  bool empty() const { return sinks_.empty(); }
+  void Text(std::string_view utf8, SourcePosition at) override {
+    for (TextEventSink* sink : sinks_) sink->Text(utf8, at);
+  }
+  void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) override {
+    for (TextEventSink* sink : sinks_) sink->Gaiji(utf8, description, at);
+  }
+  void Ruby(std::string_view base, std::string_view reading, SourcePosition at) override {
+    for (TextEventSink* sink : sinks_) sink->Ruby(base, reading, at);
+  }
+  void LineEnd() override {
+    for (TextEventSink* sink : sinks_) sink->LineEnd();
+  }
+  void PageBreak(PageBreakKind kind) override {
+    for (TextEventSink* sink : sinks_) sink->PageBreak(kind);
+  }
+  void Open(const Structure& structure) override {
+    for (TextEventSink* sink : sinks_) sink->Open(structure);
+  }
+  void Close(const Structure& structure) override {
+    for (TextEventSink* sink : sinks_) sink->Close(structure);
+  }
+
+ private:
+  std::vector<TextEventSink*> sinks_;
 };
 
 }  // namespace zelvane

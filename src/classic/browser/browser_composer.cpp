@@ -227,7 +227,7 @@ WriterResult ComposeBrowserStreams(const TFormatSettings& settings, TConversionJ
 }
 
 WriterResult ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
-                                 MessageSink& messages, std::string_view inputName,
+                                 MessageSink& messages, const TextInput& inputName,
                                  std::string_view ieName, std::string_view nnName,
                                  PageSink* pages) {
   InputStream input;

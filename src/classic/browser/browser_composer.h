@@ -21,7 +21,7 @@ namespace zelvane {
 // (the page files give a page with ruby its IE and NN versions), and its result other than 0
 // stops the reading.
 WriterResult ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
-                                 MessageSink& messages, std::string_view inputName,
+                                 MessageSink& messages, const TextInput& inputName,
                                  std::string_view ieName, std::string_view nnName,
                                  PageSink* pages = nullptr);
 

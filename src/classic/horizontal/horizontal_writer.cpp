@@ -28,7 +28,7 @@ WriterResult WriteHorizontalDocument(const TFormatSettings& settings, TConversio
 }
 
 WriterResult WriteHorizontal(const TFormatSettings& settings, TConversionJob& job,
-                             MessageSink& messages, std::string_view inputPath,
+                             MessageSink& messages, const TextInput& inputPath,
                              std::string_view horizontalPath) {
   const WriterResult result = WriteFileFromInput(
       job, inputPath, horizontalPath, [&](InputStream& input, OutputStream& out) {

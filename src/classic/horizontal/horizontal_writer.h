@@ -16,7 +16,7 @@ namespace zelvane {
 // the afterword was not written (the file is complete otherwise). Shows the completion message
 // only for 0.
 WriterResult WriteHorizontal(const TFormatSettings& settings, TConversionJob& job,
-                             MessageSink& messages, std::string_view inputPath,
+                             MessageSink& messages, const TextInput& inputPath,
                              std::string_view horizontalPath);
 
 // The document over open streams: fills job.RelativeBackgroundPath against horizontalPath,

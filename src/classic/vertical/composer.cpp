@@ -158,7 +158,7 @@ WriterResult ComposeStandardStream(const TFormatSettings& settings, TConversionJ
 }
 
 WriterResult ComposeStandard(const TFormatSettings& settings, TConversionJob& job,
-                             MessageSink& messages, std::string_view inputName,
+                             MessageSink& messages, const TextInput& inputName,
                              std::string_view outputName, PageSink* pages) {
   const WriterResult result =
       WriteFileFromInput(job, inputName, outputName, [&](InputStream& input, OutputStream& out) {

@@ -20,7 +20,7 @@ namespace zelvane {
 // after the afterword pages->TextDone gives it a page of its own; a result other than 0 from
 // either stops the reading and is returned.
 WriterResult ComposeStandard(const TFormatSettings& settings, TConversionJob& job,
-                             MessageSink& messages, std::string_view inputName,
+                             MessageSink& messages, const TextInput& inputName,
                              std::string_view outputName, PageSink* pages = nullptr);
 
 // The streaming core: from the document start to the document end, reading input from its
