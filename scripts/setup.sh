@@ -5,13 +5,13 @@
 #   scripts/setup.sh package  that and what the Debian package needs
 #   scripts/setup.sh test   all that and what the tests and the benchmark need: clang with its
 #                           sanitizers and libFuzzer, GoogleTest, Google Benchmark, Qt 6 with its
-#                           Japanese translations and a Japanese font for the desktop program, and
-#                           Chromium with Node.js for the browser test
+#                           Japanese translations and a Japanese font for the desktop program,
+#                           Chromium with Node.js for the browser test, and clang-format
 set -eu
 
 PACKAGES="build-essential cmake ninja-build pkgconf libcli11-dev libzip-dev"
 if [ "${1:-}" = "test" ]; then
-  PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libbenchmark-dev time python3 hyperfine qt6-base-dev qt6-translations-l10n fonts-noto-cjk chromium nodejs epubcheck"
+  PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libbenchmark-dev time python3 hyperfine qt6-base-dev qt6-translations-l10n fonts-noto-cjk chromium nodejs epubcheck clang-format-14"
 fi
 # The Debian package (scripts/package.sh) and its test.
 if [ "${1:-}" = "package" ] || [ "${1:-}" = "test" ]; then

@@ -152,29 +152,51 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
   std::memset(ConversionJob.get(), 0, sizeof *ConversionJob);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FromSjis(texts::kForm1Caption));
+  CreateEditBoxes();
+  CreateCheckBoxes();
+  CreateWarningList();
+  CreateButtons();
+  Preview = new PagePreview(FormatSettings);
+  watcher_ = new QFileSystemWatcher(this);
+  LayOutWindow();
+  SetTabOrder();
+  TakeDropsOnTheWindow();
+  ConnectSignals();
+  LoadStartState();
+}
 
+void TForm1::CreateEditBoxes() {
   Edit1 = new SjisEdit(kNameBoxLimit);
   Button3 = new QPushButton(FromSjis(texts::kBrowseInput));
   InputKind = new QLabel;
   Edit2 = new SjisEdit(kNameBoxLimit);
   Button4 = new QPushButton(FromSjis(texts::kBrowseOutput));
+  Edit3 = new SjisEdit(kTitleBoxLimit);
+}
+
+void TForm1::CreateCheckBoxes() {
   CheckBox1 = new QCheckBox(FromSjis(texts::kWantIE));
   CheckBox2 = new QCheckBox(FromSjis(texts::kWantNN));
   CheckBox4 = new QCheckBox(FromSjis(texts::kOperaNoRuby));
-  Edit3 = new SjisEdit(kTitleBoxLimit);
   CheckBox3 = new QCheckBox(FromSjis(texts::kWantHorizontal));
   CheckBox5 = new QCheckBox(FromSjis(texts::kWantModern));
   CheckBox6 = new QCheckBox(FromSjis(texts::kWantEpub));
+}
+
+void TForm1::CreateWarningList() {
   warning_label_ = new QLabel(FromSjis(texts::kWarningsLabel));
   WarningList = new QListWidget;
+}
+
+void TForm1::CreateButtons() {
   Button1 = new QPushButton(FromSjis(texts::kConvert));
   Button6 = new QPushButton(FromSjis(texts::kOpenInBrowser));
   Button2 = new QPushButton(FromSjis(texts::kFormatSettings));
   Button5 = new QPushButton(FromSjis(texts::kExit));
-  Preview = new PagePreview(FormatSettings);
-  watcher_ = new QFileSystemWatcher(this);
+  Button6->setEnabled(false);  // until a conversion wrote a page
+}
 
-  // The controls in a column of their own; the preview takes the rest of the window.
+QWidget* TForm1::ControlColumn() {
   auto* controls = new QWidget;
   auto* layout = new QVBoxLayout(controls);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -209,15 +231,22 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
   layout->addLayout(buttons);
   controls->setMinimumWidth(controls->sizeHint().width());
   controls->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  return controls;
+}
 
+void TForm1::LayOutWindow() {
+  // The controls in a column of their own; the preview takes the rest of the window.
+  QWidget* const controls = ControlColumn();
   auto* window = new QHBoxLayout(this);
   window->addWidget(controls, 0);
   window->addWidget(Preview, 1);
+  // Hidden only now, so that the column was measured with the warnings shown.
   WarningList->setMaximumHeight(WarningList->fontMetrics().lineSpacing() * 6);
   warning_label_->hide();
   WarningList->hide();
-  Button6->setEnabled(false);
+}
 
+void TForm1::SetTabOrder() {
   // Down the column of controls, then the preview's buttons.
   QWidget* const tabOrder[] = {
       Edit1,     Button3,   Edit2,     Button4,     CheckBox1, CheckBox2,
@@ -227,12 +256,16 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
   for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
     setTabOrder(tabOrder[i], tabOrder[i + 1]);
   }
+}
 
+void TForm1::TakeDropsOnTheWindow() {
   // A text file dropped anywhere on the window is opened; the edit boxes take no drops of their
   // own, which would put the file's address into them.
   setAcceptDrops(true);
   for (SjisEdit* edit : {Edit1, Edit2, Edit3}) edit->setAcceptDrops(false);
+}
 
+void TForm1::ConnectSignals() {
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -241,7 +274,9 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
   connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::InputChanged);
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::InputChanged);
+}
 
+void TForm1::LoadStartState() {
   const std::optional<std::string> workingDirectory = CurrentDirectory();
   // The navigation images: "toolm/" here, or the copy installed with the program when there is
   // none here (a program started from a desktop menu runs in the home folder).

@@ -107,6 +107,20 @@ class TForm1 : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The constructor's steps, in the order it takes them.
+  void CreateEditBoxes();
+  void CreateCheckBoxes();
+  void CreateWarningList();
+  void CreateButtons();
+  void LayOutWindow();
+  void SetTabOrder();
+  void TakeDropsOnTheWindow();
+  void ConnectSignals();
+  // The tool folder and "setup.ini" against the working directory, then the last-used state.
+  void LoadStartState();
+  // The names, boxes, warnings and buttons, one below the other, as wide as they need.
+  QWidget* ControlColumn();
+
   // Makes the folder of a typed name the working directory (a failure is ignored), runs the
   // dialog and puts the picked full path into the edit.
   void Browse(SjisEdit* edit, bool save);
