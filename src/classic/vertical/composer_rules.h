@@ -12,7 +12,7 @@
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
-#include "core/text_utils.h"
+#include "platform/shift_jis_bytes.h"
 #include "platform/streams.h"
 #include "classic/vertical/glyph_table.h"
 #include "classic/vertical/page_grid.h"
@@ -68,7 +68,7 @@ inline bool ReadCharacterCell(InputStream& input, int c, PendingCell& cell) {
     cell.SetCentred(c, partner);
     return true;
   }
-  if (IsLeadByte(byte)) {
+  if (IsShiftJisLeadByte(byte)) {
     const int trail = input.Read();
     if (trail == kEndOfInput) {
       cell.SetBlank();
@@ -129,7 +129,7 @@ inline constexpr std::array<unsigned char, 256> kRunCellStart = [] {
   std::array<unsigned char, 256> kinds{};
   for (int c = 0; c < 256; ++c) {
     const auto byte = static_cast<unsigned char>(c);
-    kinds[c] = IsLeadByte(byte)                                            ? kRunLead
+    kinds[c] = IsShiftJisLeadByte(byte)                                            ? kRunLead
                : IsSingleByteCharacter(byte) && !IsNotationCharacter(c) ? kRunSingle
                                                                           : kRunOther;
   }
