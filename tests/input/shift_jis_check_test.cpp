@@ -53,7 +53,7 @@ TEST(ShiftJisCheck, WarnsAboutTheFirstBadByteWhereverTheBlocksEnd) {
       {"empty blocks", {"", ""}, ""},
       {"ASCII and control bytes", {std::string("a\0\x1F\x7F\n", 5)}, ""},
       {"pairs and half-width katakana", {Sjis("漢字、ｱｲ"), "\xA1\xDF"}, ""},
-      {"pair cut between two blocks", {"a\x82", "\xA0" "b"}, ""},
+      {"pair cut between two blocks", {"a\x82", "\xA0z"}, ""},
       {"pair cut, its trail alone in a block", {"a\x82", "\xA0", "b"}, ""},
       {"lead byte then a bad trail in the next block", {"ab\x82", "\x7F"}, NotShiftJis(2)},
       {"lead byte then a space", {"\x82\x20"}, NotShiftJis(0)},

@@ -56,8 +56,8 @@ TEST(ShiftJisBytes, ClassesAtTheirEdges) {
 TEST(ShiftJisBytes, CellRulesSortEveryByteOnce) {
   for (int b = 0; b < 256; ++b) {
     const auto c = static_cast<unsigned char>(b);
-    const int kinds = (c < 0x20) + IsSingleByteCharacter(c) + IsShiftJisLeadByte(c) +
-                      IsNoCharacterByte(c);
+    const int kinds =
+        (c < 0x20) + IsSingleByteCharacter(c) + IsShiftJisLeadByte(c) + IsNoCharacterByte(c);
     EXPECT_EQ(kinds, 1) << "byte " << b;
   }
 }
