@@ -8,7 +8,7 @@
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
-#include "core/text_utils.h"
+#include "platform/shift_jis_bytes.h"
 #include "classic/document/escaped_text.h"
 #include "classic/horizontal/horizontal_writer.h"
 
@@ -33,7 +33,7 @@ void CheckEscapedText(std::string_view text, bool rubyHandling) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (IsLeadByte(c)) {
+    if (IsShiftJisLeadByte(c)) {
       i += 2;
     } else if (c == '<') {
       if (StartsWith(text, i, "<BR>\n")) {

@@ -7,6 +7,7 @@ namespace zelvane {
 
 // A "warning: ..." line (ending in "\n") when the input looks like UTF-8 or holds bytes that are
 // not valid Shift-JIS; empty when it is fine or cannot be opened (the conversion reports that).
+// It reads the file for itself; a conversion that reads the text anyway can feed ShiftJisCheck.
 std::string InputWarning(const std::string& sjisInputPath, const std::string& utf8InputPath);
 
 }  // namespace zelvane

@@ -1,6 +1,6 @@
 #include "core/ruby_skip.h"
 
-#include "core/text_utils.h"
+#include "platform/shift_jis_bytes.h"
 
 namespace zelvane {
 
@@ -20,7 +20,7 @@ SkipRubyOutcome SkipRubyText(InputStream& input, int baseCells) {
         input.PushBack(partner);
       }
       ++count;
-    } else if (IsLeadByte(byte)) {
+    } else if (IsShiftJisLeadByte(byte)) {
       if (input.Read() == kEndOfInput) return kRubySkipEndOfInput;
       ++count;
     }

@@ -7,7 +7,7 @@ std::string EscapeTitle(std::string_view source) {
   out.reserve(source.size() * 6);
   for (std::size_t i = 0; i < source.size() && source[i] != '\0'; ++i) {
     const auto c = static_cast<unsigned char>(source[i]);
-    if ((c >= 0x80 && c <= 0x9F) || c >= 0xE0) {
+    if (IsLooseLeadByte(c)) {
       out.push_back(source[i]);
       if (i + 1 < source.size() && source[i + 1] != '\0') out.push_back(source[++i]);
       continue;

@@ -5,20 +5,15 @@
 #include <string_view>
 
 #include "platform/fixed_text.h"
+#include "platform/shift_jis_bytes.h"
 
 namespace zelvane {
 
-// Lead bytes as the composers and the name operations take them.
-constexpr bool IsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-// Single-byte characters: ASCII 0x20..0x7F and half-width katakana 0xA0..0xDF.
-constexpr bool IsSingleByteCharacter(unsigned char c) {
-  return (c >= 0x20 && c <= 0x7F) || (c >= 0xA0 && c <= 0xDF);
-}
+// The old name, until its last callers move to IsShiftJisLeadByte.
+constexpr bool IsLeadByte(unsigned char c) { return IsShiftJisLeadByte(c); }
 
 // The browser title made safe for HTML: " < > & become entities, a line feed "<BR>";
-// 0x80..0x9F and 0xE0..0xFF lead a double-byte character that is copied whole.
+// a byte of IsLooseLeadByte leads a double-byte character that is copied whole.
 // EscapeTitle("a<b") == "a&lt;b"
 std::string EscapeTitle(std::string_view source);
 

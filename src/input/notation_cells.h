@@ -6,6 +6,8 @@
 // base, and at most kRubyCellsPerBaseCell reading cells for each base cell.
 #include <string_view>
 
+#include "platform/shift_jis_bytes.h"
+
 namespace zelvane {
 
 inline constexpr int kLongestRubyBase = 10;
@@ -23,22 +25,19 @@ class NotationCellCounter {
     }
     if (partnerNext_) {
       partnerNext_ = false;
-      if (IsSingle(c) && c != '(' && c != ':' && c != ')') return;
+      if (IsSingleByteCharacter(c) && c != '(' && c != ':' && c != ')') return;
     }
     if (c < 0x20) return;
     ++cells_;
-    if (IsSingle(c)) {
+    if (IsSingleByteCharacter(c)) {
       partnerNext_ = true;
-    } else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    } else if (IsShiftJisLeadByte(c)) {
       trailNext_ = true;
     }
   }
   int cells() const { return cells_; }
 
  private:
-  static constexpr bool IsSingle(unsigned char c) {
-    return (c >= 0x20 && c <= 0x7F) || (c >= 0xA0 && c <= 0xDF);
-  }
   int cells_ = 0;
   bool partnerNext_ = false;  // a single-byte character may take the next byte as its partner
   bool trailNext_ = false;

@@ -6,12 +6,14 @@
 
 #include "input/notation_cells.h"
 #include "platform/encoding.h"
+#include "platform/shift_jis_bytes.h"
 
 namespace zelvane {
 namespace {
 
-constexpr bool IsLead(int c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-constexpr bool IsSingle(int c) { return (c >= 0x20 && c <= 0x7F) || (c >= 0xA0 && c <= 0xDF); }
+// c is a byte here, never kEndOfInput.
+constexpr bool IsLead(int c) { return IsShiftJisLeadByte(static_cast<unsigned char>(c)); }
+constexpr bool IsSingle(int c) { return IsSingleByteCharacter(static_cast<unsigned char>(c)); }
 
 constexpr std::string_view kNoNotation =
     "\"(\" opens no furigana notation and is not shown; write （ for a parenthesis";

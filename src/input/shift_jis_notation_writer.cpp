@@ -1,6 +1,7 @@
 #include "input/shift_jis_notation_writer.h"
 
 #include "input/notation_cells.h"
+#include "platform/shift_jis_bytes.h"
 
 namespace zelvane {
 namespace {
@@ -39,8 +40,7 @@ void ShiftJisNotationWriter::AddAsText(std::string_view sjis) {
   std::size_t i = 0;
   while (i < sjis.size()) {
     const auto c = static_cast<unsigned char>(sjis[i]);
-    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    if (lead && i + 1 < sjis.size()) {
+    if (IsShiftJisLeadByte(c) && i + 1 < sjis.size()) {
       const std::string_view pair = sjis.substr(i, 2);
       if (pair == kDoubleAngleOpen || pair == kSquareOpen) pending_ += kLeftoverMark;
       pending_ += pair;

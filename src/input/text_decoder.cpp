@@ -5,14 +5,10 @@
 #include <cstring>
 
 #include "input/shift_jis_encoder.h"
+#include "platform/shift_jis_bytes.h"
 
 namespace zelvane {
 namespace {
-
-constexpr bool IsShiftJisLead(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-constexpr bool IsShiftJisTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
 unsigned char ByteAt(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
@@ -309,7 +305,7 @@ std::size_t TextDecoder::DecodeShiftJis(std::string_view bytes, bool more,
       const auto* unit = reinterpret_cast<const unsigned char*>(codePoints_.data() + i);
       const char32_t codePoint = unit[0] | unit[1] << 8 | unit[2] << 16 |
                                  static_cast<char32_t>(unit[3]) << 24;
-      const std::size_t length = IsShiftJisLead(ByteAt(bytes, pos)) && pos + 1 < end ? 2 : 1;
+      const std::size_t length = IsShiftJisLeadByte(ByteAt(bytes, pos)) && pos + 1 < end ? 2 : 1;
       sink.Character(codePoint, bytes.substr(pos, length));
       pos += length;
     }
@@ -327,8 +323,8 @@ std::size_t TextDecoder::DecodeShiftJis(std::string_view bytes, bool more,
       case TranscodeStop::kInvalid: {
         // A lead byte with a byte of the trail range is one character code page 932 leaves
         // empty; with any other byte it stands alone.
-        const std::size_t length = IsShiftJisLead(ByteAt(bytes, pos)) && pos + 1 < size &&
-                                           IsShiftJisTrail(ByteAt(bytes, pos + 1))
+        const std::size_t length = IsShiftJisLeadByte(ByteAt(bytes, pos)) && pos + 1 < size &&
+                                           IsShiftJisTrailByte(ByteAt(bytes, pos + 1))
                                        ? 2
                                        : 1;
         sink.BadBytes(bytes.substr(pos, length));

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/shift_jis_bytes.h"
+
 namespace zelvane {
 namespace {
 
@@ -54,8 +56,7 @@ std::string SjisToUtf8Lossy(std::string_view sjis) {
   std::size_t i = 0;
   while (i < sjis.size()) {
     const auto c = static_cast<unsigned char>(sjis[i]);
-    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    const std::size_t width = lead && i + 1 < sjis.size() ? 2 : 1;
+    const std::size_t width = IsShiftJisLeadByte(c) && i + 1 < sjis.size() ? 2 : 1;
     if (auto piece = SjisToUtf8(sjis.substr(i, width))) {
       out += *piece;
     } else {

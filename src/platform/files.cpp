@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "platform/shift_jis_bytes.h"
 
 namespace zelvane {
-namespace {
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-}  // namespace
 
 bool MakeDirectory(std::string_view sjisName) {
   const auto name = SystemFileName(sjisName);
@@ -117,7 +113,7 @@ std::string ExpandFileName(std::string_view sjisName, std::string_view workingDi
   unified.reserve(joined.size());
   for (std::size_t i = 0; i < joined.size(); ++i) {
     const auto c = static_cast<unsigned char>(joined[i]);
-    if (IsLeadByte(c) && i + 1 < joined.size()) {
+    if (IsShiftJisLeadByte(c) && i + 1 < joined.size()) {
       unified.push_back(joined[i]);
       unified.push_back(joined[++i]);
     } else {

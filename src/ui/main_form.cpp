@@ -20,7 +20,7 @@
 #include "convert/driver.h"
 #include "convert/front_end.h"
 #include "core/messages_text.h"
-#include "core/text_utils.h"
+#include "platform/shift_jis_bytes.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "settings/last_used_state.h"
@@ -104,7 +104,7 @@ std::optional<std::string> FolderOfTypedName(std::string_view sjisName) {
   std::size_t separator = std::string_view::npos;
   for (std::size_t i = 0; i < sjisName.size(); ++i) {
     const auto c = static_cast<unsigned char>(sjisName[i]);
-    if (IsLeadByte(c)) {
+    if (IsShiftJisLeadByte(c)) {
       ++i;
     } else if (c == '\\' || c == '/') {
       separator = i;
@@ -120,7 +120,7 @@ std::string ProposedOutputName(std::string_view sjisInputName) {
   std::size_t dot = std::string_view::npos;
   for (std::size_t i = 0; i < sjisInputName.size(); ++i) {
     const auto c = static_cast<unsigned char>(sjisInputName[i]);
-    if (IsLeadByte(c)) {
+    if (IsShiftJisLeadByte(c)) {
       ++i;
     } else if (c == '\\' || c == '/') {
       nameStart = i + 1;

@@ -13,7 +13,7 @@
 
 #include "convert/conversion.h"
 #include "core/messages_text.h"
-#include "core/text_utils.h"
+#include "platform/shift_jis_bytes.h"
 #include "classic/document/document_body.h"
 #include "classic/document/document_head.h"
 #include "input/import.h"
@@ -258,13 +258,13 @@ std::vector<Glyph> GlyphsOf(const TFormatSettings& settings, const PreviewPage& 
     int unit = 2;        // after the "　" every line starts with
     for (std::size_t i = 0; i < cells.size();) {
       const auto c = static_cast<unsigned char>(cells[i]);
-      const bool doubleByte = IsLeadByte(c) && i + 1 < cells.size();
+      const bool doubleByte = IsShiftJisLeadByte(c) && i + 1 < cells.size();
       const std::string_view bytes = cells.substr(i, doubleByte ? 2 : 1);
       const int units = doubleByte ? 2 : 1;
       QString text = next < decoded.size() ? QString(decoded.at(next)) : QString();
       ++next;
       const bool blank = c == ' ' || bytes == kFullWidthSpace;
-      const bool character = doubleByte || (c > 0x20 && c < 0x7F) || (c >= 0xA1 && c <= 0xDF);
+      const bool character = doubleByte || (c > 0x20 && c < 0x7F) || IsHalfWidthKatakana(c);
       if (!blank && character) {
         if (!utf8) {
           const std::optional<std::string> one = SjisToUtf8(bytes);

@@ -19,7 +19,7 @@
 
 #include "core/conversion_job.h"
 #include "core/messages_text.h"
-#include "core/text_utils.h"
+#include "platform/shift_jis_bytes.h"
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
 #include "ui/form_texts.h"
@@ -334,7 +334,7 @@ std::size_t DialogExtensionStart(std::string_view name, bool slashRule, bool sla
   std::size_t dot = std::string_view::npos;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto c = static_cast<unsigned char>(name[i]);
-    if (IsLeadByte(c)) {
+    if (IsShiftJisLeadByte(c)) {
       ++i;
     } else if (c == '.') {
       dot = i;

@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "core/ruby_skip.h"
-#include "core/text_utils.h"
+#include "platform/shift_jis_bytes.h"
 
 namespace zelvane {
 namespace {
@@ -57,7 +57,7 @@ struct RubyGroup {
 // after one is found by the scan too when it is one of these, and is then told apart.
 constexpr bool StopsRun(unsigned char c) {
   return c < 0x20 || c == '"' || c == '&' || c == '(' || c == ')' || c == ':' || c == '<' ||
-         c == '>' || c == 0x80 || c >= 0xFD;
+         c == '>' || IsNoCharacterByte(c);
 }
 
 constexpr std::array<bool, 256> kStopsRun = [] {
@@ -126,7 +126,7 @@ class RunStops {
       known = k + 1;
     }
     // A lead byte at the very end waits for its second byte.
-    if (size_ > known && IsLeadByte(static_cast<unsigned char>(p_[size_ - 1])) &&
+    if (size_ > known && IsShiftJisLeadByte(static_cast<unsigned char>(p_[size_ - 1])) &&
         !IsSecondByte(p_, known, size_ - 1)) {
       return size_ - 1;
     }
@@ -192,7 +192,7 @@ bool CopyRuns(const TFormatSettings& settings, InputStream& input, OutputStream&
       i = stop;
     }
     // A pair the run could not take whole is read byte by byte.
-    if (i == size || IsLeadByte(static_cast<unsigned char>(p[i]))) break;
+    if (i == size || IsShiftJisLeadByte(static_cast<unsigned char>(p[i]))) break;
     const auto c = static_cast<unsigned char>(p[i]);
     if (c == 0x0D && text) {
       // Dropped unread; with the line feed after it the line ends here.
@@ -367,7 +367,7 @@ void WriteEscapedText(const TFormatSettings& settings, InputStream& input, Outpu
       out.WriteByte(static_cast<char>(c));
       continue;
     }
-    if (IsLeadByte(c)) {
+    if (IsShiftJisLeadByte(c)) {
       const int trail = input.Read();
       out.WriteByte(static_cast<char>(c));
       if (trail == kEndOfInput) return;

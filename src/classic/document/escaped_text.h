@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/format_settings.h"
-#include "core/text_utils.h"
+#include "platform/shift_jis_bytes.h"
 #include "platform/streams.h"
 
 #if defined(__SSE2__)
@@ -66,7 +66,7 @@ inline std::uint64_t RowMarkupMask(const char* bytes, std::size_t size, bool lin
 // that is no lead byte always ends a character, so the count never needs to look further back.
 inline bool IsSecondByte(const char* bytes, std::size_t start, std::size_t at) {
   std::size_t k = at;
-  while (k > start && IsLeadByte(static_cast<unsigned char>(bytes[k - 1]))) --k;
+  while (k > start && IsShiftJisLeadByte(static_cast<unsigned char>(bytes[k - 1]))) --k;
   return (at - k) % 2 == 1;
 }
 

@@ -12,7 +12,7 @@
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
-#include "core/text_utils.h"
+#include "platform/shift_jis_bytes.h"
 #include "platform/streams.h"
 #include "classic/vertical/glyph_table.h"
 #include "classic/vertical/page_grid.h"
@@ -68,7 +68,7 @@ inline bool ReadCharacterCell(InputStream& input, int c, PendingCell& cell) {
     cell.SetCentred(c, partner);
     return true;
   }
-  if (IsLeadByte(byte)) {
+  if (IsShiftJisLeadByte(byte)) {
     const int trail = input.Read();
     if (trail == kEndOfInput) {
       cell.SetBlank();
@@ -129,9 +129,9 @@ inline constexpr std::array<unsigned char, 256> kRunCellStart = [] {
   std::array<unsigned char, 256> kinds{};
   for (int c = 0; c < 256; ++c) {
     const auto byte = static_cast<unsigned char>(c);
-    kinds[c] = IsLeadByte(byte)                                            ? kRunLead
+    kinds[c] = IsShiftJisLeadByte(byte)                                 ? kRunLead
                : IsSingleByteCharacter(byte) && !IsNotationCharacter(c) ? kRunSingle
-                                                                          : kRunOther;
+                                                                        : kRunOther;
   }
   return kinds;
 }();
@@ -195,6 +195,150 @@ inline constexpr std::array<std::uint32_t, 256> kMarkClass = [] {
   return classes;
 }();
 
+// The cell of the character (first, second) wherever no line-break rule applies: a mark's glyph
+// after 0x81, otherwise the character centred. Without a branch, as marks and kana mix freely.
+inline std::uint32_t CharacterCell(unsigned char first, unsigned char second) {
+  const std::uint32_t mark = 0u - static_cast<std::uint32_t>(first == 0x81);
+  return (kMarkCell[second] & mark) | (CentredCell(first, second) & ~mark);
+}
+
+// Where a simple run stands in the page grid, and the limits of the page. The helpers of
+// PlaceSimpleRun below are always inlined: taken by reference into a call, the cursor would be
+// read back from memory after every store into the grid.
+struct RunCursor {
+  int row;
+  int column;
+  char* cells;  // the cells of the column in row 0; row r is kGridRowBytes x r further
+  int lastRow;
+  int linesPerPage;
+
+  // False when there is no next column on this page.
+  bool HasNextColumn() const { return column + 1 < linesPerPage; }
+  void NextColumn() {
+    ++column;
+    cells -= kCellBytes;
+    row = 0;
+  }
+};
+
+// What PlaceStraightDown got through: the offset of the first byte it left, and the cells placed.
+struct StraightRun {
+  std::size_t next;
+  int placed;
+};
+
+// Places characters from bytes[start] straight down a column into at most rowsLeft cells from
+// target, for as long as they are double-byte characters or single-byte ones that need no closer
+// look. Above the last row of a column no line-break rule applies and no class matters. Branches,
+// not a table, take the step from one character to the next: runs of kanji and kana or of ASCII
+// predict well, and a predicted branch does not make every character wait for the look-ups of
+// the one before it.
+[[gnu::always_inline]] inline StraightRun PlaceStraightDown(const unsigned char* bytes,
+                                                            std::size_t size, std::size_t start,
+                                                            char* target, int rowsLeft) {
+  std::size_t k = start;
+  int left = rowsLeft;
+  while (left > 0 && k + 1 < size) {
+    const unsigned char c = bytes[k];
+    const unsigned char next = bytes[k + 1];
+    const unsigned char kind = kRunCellStart[c];
+    std::uint32_t cell;
+    if (kind == kRunLead) {
+      if (next < 0x20) break;
+      cell = CharacterCell(c, next);
+      k += 2;
+    } else if (kind == kRunSingle && next != 0x0D && next != 0x1A) {
+      if (kRunPartner[next]) {
+        cell = CentredCell(c, next);
+        k += 2;
+      } else {
+        cell = CentredCell(c, ' ');
+        k += 1;
+      }
+    } else {
+      break;
+    }
+    std::memcpy(target, &cell, kCellBytes);
+    target += kGridRowBytes;
+    --left;
+  }
+  return {k, rowsLeft - left};
+}
+
+// The line-break rules at the foot of a column, then the cell into the grid; false when the
+// cell belongs to the next page, whose steps are the careful path's.
+[[gnu::always_inline]] inline bool PlaceAtColumnFoot(RunCursor& at, std::uint32_t cell,
+                                                     int lineBreakClass) {
+  if (at.row >= at.lastRow - 1) {
+    // The last row takes no opening mark, the hang row only a closing one.
+    const bool nextColumn =
+        (at.row == at.lastRow - 1 && lineBreakClass == kOpeningMark) ||
+        (at.row >= at.lastRow && !(at.row == at.lastRow && lineBreakClass == kClosingMark));
+    if (nextColumn) {
+      if (!at.HasNextColumn()) return false;
+      at.NextColumn();
+    }
+  }
+  std::memcpy(at.cells + at.row * kGridRowBytes, &cell, kCellBytes);
+  ++at.row;
+  return true;
+}
+
+// How a simple run treats what is not a plain character.
+struct RunRules {
+  bool text;           // the input is read in text mode
+  bool skipReadings;   // readings are skipped, byte by byte
+  bool notationMarks;  // "(" opens a notation
+};
+
+// A byte the step table leaves to a closer look, c followed by next: a line feed, the marks of a
+// notation, a tab or a control byte the composers ignore. Returns the bytes it took, 0 when c is
+// left to the byte-by-byte rules.
+[[gnu::always_inline]] inline std::size_t PlaceMarkOrControl(RunCursor& at, NotationState& state,
+                                                             const RunRules& rules, unsigned char c,
+                                                             unsigned char next) {
+  const int stateBefore = state.state;
+  std::uint32_t cell;
+  if (c == '\n') {
+    if (!at.HasNextColumn()) return 0;  // the page-full steps are the careful path's
+    at.NextColumn();
+    return 1;
+  } else if (c == '(') {
+    if (!rules.notationMarks) return 0;
+    // Every "(" opens a notation afresh and is never shown.
+    state = {NotationState::kInBase, 0, 0};
+    return 1;
+  } else if ((c == ':' || c == ')') && !state.IsMark(c)) {
+    // Outside their own state the notation's marks are ordinary characters.
+    if (next == 0x0D || next == 0x1A) return 0;
+    const bool paired = kRunPartner[next];
+    if (!PlaceAtColumnFoot(at, CentredCell(c, paired ? next : ' '), kNoBreakClass)) return 0;
+    state.CountCell();
+    return paired ? 2 : 1;
+  } else if (c == ':') {
+    if (rules.skipReadings) return 0;  // the reading is skipped byte by byte
+    cell = CentredCell(0x81, 0x62);    // ｜
+    state.state = NotationState::kInReading;
+  } else if (c == ')') {
+    cell = CentredCell(0x81, 0x62);
+    state.state = NotationState::kOutside;
+  } else if (c == '\t') {
+    cell = CentredCell(static_cast<unsigned char>(kFullWidthSpace[0]),
+                       static_cast<unsigned char>(kFullWidthSpace[1]));
+  } else if (c < 0x20 && c != '\f' && !(c == 0x1A && rules.text)) {
+    return 1;  // ignored, and in text mode a CR is not even read
+  } else {
+    return 0;
+  }
+  if (!PlaceAtColumnFoot(at, cell, kNoBreakClass)) {
+    // A mark read here is read there again.
+    state.state = stateBefore;
+    return 0;
+  }
+  state.CountCell();
+  return 1;
+}
+
 // Places a run of characters straight from the input's buffer, for as long as nothing but
 // the common steps is to be done: double-byte characters, pairs of single-byte characters,
 // tabs, line feeds that do not fill the page, ignored control bytes, the line-break rules within
@@ -205,14 +349,13 @@ inline constexpr std::array<std::uint32_t, 256> kMarkClass = [] {
 //
 // Every cell is stored whole: a centred glyph with the two spaces around it, which a cell of a
 // page holds anyway, as no cell is written twice before the page is reset.
-inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job,
-                           InputStream& input, int& column, int& row, NotationState& notation,
+inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
+                           int& column, int& row, NotationState& notation,
                            bool notationMarks = true) {
   const int lastRow = settings.CharsPerLine;
   const int linesPerPage = settings.LinesPerPage;
   if (column >= linesPerPage) return;
-  const bool text = input.IsText();
-  const bool skipReadings = settings.NoRubyPlain != 0;
+  const RunRules rules{input.IsText(), settings.NoRubyPlain != 0, notationMarks};
   const std::string_view buffered = input.Buffered();
   const auto* const bytes = reinterpret_cast<const unsigned char*>(buffered.data());
   const std::size_t size = buffered.size();
@@ -220,131 +363,35 @@ inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job,
   // reference, which would be read again for every cell.
   NotationState state = notation;
   std::size_t i = 0;
-  int r = row;
-  int col = column;
-  // The cells of column col in row 0; row r is kGridRowBytes x r further.
-  char* cells = &job.PageGrid[0][0] + (linesPerPage - 1 - col) * kCellBytes;
-  // The line-break rules at the foot of a column, then the cell into the grid; false when the
-  // cell belongs to the next page, whose steps are the careful path's.
-  const auto place = [&](std::uint32_t cell, int lineBreakClass) {
-    if (r >= lastRow - 1) {
-      // The last row takes no opening mark, the hang row only a closing one.
-      const bool nextColumn = (r == lastRow - 1 && lineBreakClass == kOpeningMark) ||
-                              (r >= lastRow && !(r == lastRow && lineBreakClass == kClosingMark));
-      if (nextColumn) {
-        if (col + 1 >= linesPerPage) return false;
-        ++col;
-        cells -= kCellBytes;
-        r = 0;
-      }
-    }
-    std::memcpy(cells + r * kGridRowBytes, &cell, kCellBytes);
-    ++r;
-    return true;
-  };
+  RunCursor at{row, column, &job.PageGrid[0][0] + (linesPerPage - 1 - column) * kCellBytes, lastRow,
+               linesPerPage};
   while (i + 1 < size) {
-    if (r < lastRow - 1) {
-      // Above the last row of a column no line-break rule applies and no class matters: the
-      // characters go straight down the column. Branches, not a table, take the step from one
-      // character to the next: runs of kanji and kana or of ASCII predict well, and a predicted
-      // branch does not make every character wait for the look-ups of the one before it.
-      char* target = cells + r * kGridRowBytes;
-      int rowsLeft = lastRow - 1 - r;
-      std::size_t k = i;
-      while (rowsLeft > 0 && k + 1 < size) {
-        const unsigned char c = bytes[k];
-        const unsigned char next = bytes[k + 1];
-        const unsigned char kind = kRunCellStart[c];
-        std::uint32_t cell;
-        if (kind == kRunLead) {
-          if (next < 0x20) break;
-          const std::uint32_t mark = 0u - static_cast<std::uint32_t>(c == 0x81);
-          cell = (kMarkCell[next] & mark) | (CentredCell(c, next) & ~mark);
-          k += 2;
-        } else if (kind == kRunSingle && next != 0x0D && next != 0x1A) {
-          if (kRunPartner[next]) {
-            cell = CentredCell(c, next);
-            k += 2;
-          } else {
-            cell = CentredCell(c, ' ');
-            k += 1;
-          }
-        } else {
-          break;
-        }
-        std::memcpy(target, &cell, kCellBytes);
-        target += kGridRowBytes;
-        --rowsLeft;
-      }
-      const int placed = lastRow - 1 - rowsLeft - r;
-      state.CountCells(placed);
-      r += placed;
-      i = k;
+    if (at.row < lastRow - 1) {
+      const StraightRun run = PlaceStraightDown(bytes, size, i, at.cells + at.row * kGridRowBytes,
+                                                lastRow - 1 - at.row);
+      state.CountCells(run.placed);
+      at.row += run.placed;
+      i = run.next;
       if (i + 1 >= size) break;
     }
     const unsigned char c = bytes[i];
     const unsigned char next = bytes[i + 1];
-    const unsigned char kind = kRunCellStart[c];
-    if (const unsigned step = kRunStep[kind * 256 + next]; step != 0) {
-      const std::uint32_t plain = CentredCell(c, step == 2 ? next : ' ');
+    if (const unsigned step = kRunStep[kRunCellStart[c] * 256 + next]; step != 0) {
       const std::uint32_t mark = 0u - static_cast<std::uint32_t>(c == 0x81);
-      const std::uint32_t cell = (kMarkCell[next] & mark) | (plain & ~mark);
-      if (!place(cell, kMarkClass[next] & mark)) break;
+      const int lineBreakClass = static_cast<int>(kMarkClass[next] & mark);
+      if (!PlaceAtColumnFoot(at, CharacterCell(c, step == 2 ? next : ' '), lineBreakClass)) break;
       i += step;
       state.CountCell();
       continue;
     }
-    const int stateBefore = state.state;
-    std::uint32_t cell;
-    if (c == '\n') {
-      if (col + 1 >= linesPerPage) break;  // the page-full steps are the careful path's
-      ++col;
-      cells -= kCellBytes;
-      r = 0;
-      ++i;
-      continue;
-    } else if (c == '(') {
-      if (!notationMarks) break;
-      // Every "(" opens a notation afresh and is never shown.
-      state = {NotationState::kInBase, 0, 0};
-      ++i;
-      continue;
-    } else if ((c == ':' || c == ')') && !state.IsMark(c)) {
-      // Outside their own state the notation's marks are ordinary characters.
-      if (next == 0x0D || next == 0x1A) break;
-      const bool paired = kRunPartner[next];
-      if (!place(CentredCell(c, paired ? next : ' '), kNoBreakClass)) break;
-      i += paired ? 2 : 1;
-      state.CountCell();
-      continue;
-    } else if (c == ':') {
-      if (skipReadings) break;  // the reading is skipped byte by byte
-      cell = CentredCell(0x81, 0x62);  // ｜
-      state.state = NotationState::kInReading;
-    } else if (c == ')') {
-      cell = CentredCell(0x81, 0x62);
-      state.state = NotationState::kOutside;
-    } else if (c == '\t') {
-      cell = CentredCell(static_cast<unsigned char>(kFullWidthSpace[0]),
-                         static_cast<unsigned char>(kFullWidthSpace[1]));
-    } else if (c < 0x20 && c != '\f' && !(c == 0x1A && text)) {
-      ++i;  // ignored, and in text mode a CR is not even read
-      continue;
-    } else {
-      break;
-    }
-    if (!place(cell, kNoBreakClass)) {
-      // A mark read here is read there again.
-      state.state = stateBefore;
-      break;
-    }
-    ++i;
-    state.CountCell();
+    const std::size_t taken = PlaceMarkOrControl(at, state, rules, c, next);
+    if (taken == 0) break;
+    i += taken;
   }
   input.Skip(i);
   notation = state;
-  row = r;
-  column = col;
+  row = at.row;
+  column = at.column;
 }
 
 // Reads past the control bytes the composers ignore anyway and gives back the first other byte

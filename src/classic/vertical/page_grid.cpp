@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "core/text_utils.h"
+#include "platform/shift_jis_bytes.h"
 #include "classic/document/escaped_text.h"
 
 namespace zelvane {
@@ -42,7 +42,7 @@ void WriteEscapedRowBytes(OutputStream& out, std::string_view bytes) {
     std::size_t size = bytes.size();
     if (size > kPiece) {
       size = kPiece;
-      if (IsLeadByte(static_cast<unsigned char>(bytes[size - 1])) &&
+      if (IsShiftJisLeadByte(static_cast<unsigned char>(bytes[size - 1])) &&
           !IsSecondByte(bytes.data(), 0, size - 1)) {
         --size;
       }

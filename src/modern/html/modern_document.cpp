@@ -7,7 +7,12 @@
 #include "modern/html/html_text.h"
 #include "modern/html/modern_pieces.h"
 #include "modern/html/modern_text_writer.h"
+<<<<<<< HEAD
 #include "input/import.h"
+=======
+#include "modern/html/text_sources.h"
+#include "platform/shift_jis_bytes.h"
+>>>>>>> h-small
 
 namespace zelvane {
 namespace {
@@ -255,7 +260,7 @@ std::string UnescapedTitle(std::string_view escaped) {
   std::string title;
   for (std::size_t i = 0; i < escaped.size();) {
     const auto c = static_cast<unsigned char>(escaped[i]);
-    if (IsLeadByte(c) && i + 1 < escaped.size()) {
+    if (IsShiftJisLeadByte(c) && i + 1 < escaped.size()) {
       title.append(escaped.substr(i, 2));
       i += 2;
       continue;
