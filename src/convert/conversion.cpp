@@ -39,6 +39,10 @@ class FailureNoting final : public MessageSink {
     if (kind == MessageKind::kFailure) failed = true;
     messages_.ShowMessage(text, kind);
   }
+  void ShowFailure(std::string_view text, const Failure& failure) override {
+    failed = true;
+    messages_.ShowFailure(text, failure);
+  }
   bool failed = false;
 
  private:
@@ -56,6 +60,15 @@ class InputNameMessages final : public MessageSink {
       shown.replace(at, temporary_.size(), input_);
     }
     messages_.ShowMessage(shown, kind);
+  }
+  void ShowFailure(std::string_view text, const Failure& failure) override {
+    std::string shown(text);
+    if (const std::size_t at = shown.find(temporary_); at != std::string::npos) {
+      shown.replace(at, temporary_.size(), input_);
+    }
+    Failure named = failure;
+    if (named.file == temporary_) named.file = input_;
+    messages_.ShowFailure(shown, named);
   }
 
  private:
@@ -101,7 +114,7 @@ WriterResult ImportFile(std::string_view sjisInput, std::string_view sjisOutput,
   report = {};
   InputStream raw;
   if (!raw.Open(sjisInput, StreamMode::kRaw)) {
-    AssignFailedName(job, sjisInput);
+    RecordFailure(job, FailedOperation::kOpenToRead, sjisInput, raw.LastError());
     return kInputCannotOpen;
   }
   OutputStream sjis;
@@ -148,7 +161,7 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
           // Nowhere to put the import (a full temporary folder): that file is the one named.
           std::string message(messages::kOutputCannotOpen);
           message.append(failedName);
-          messages.ShowMessage(message, MessageKind::kFailure);
+          messages.ShowFailure(message, {FailedOperation::kNone, failedName, 0});
           return kConversionRan;
         }
       }

@@ -28,6 +28,9 @@ class InputStream {
 
   // Opens a file named in Shift-JIS. False when it cannot be opened or is a folder.
   bool Open(std::string_view sjisName, StreamMode mode);
+  // The system's error code of the Open that failed (EISDIR for a folder); 0 after one that
+  // succeeded.
+  int LastError() const { return last_error_; }
   // Reads from bytes in memory (not copied; they must outlive the stream). For tests and fuzzing.
   // window bounds what one buffer fill holds, as short reads of a file would: with 1, Buffered()
   // never shows more than one byte, so a copier that takes runs from the buffer falls back to
@@ -87,6 +90,7 @@ class InputStream {
   bool FillFromMemory();
 
   int fd_ = -1;
+  int last_error_ = 0;
   bool memory_ = false;
   StreamMode mode_ = StreamMode::kText;
   const char* buffer_ = nullptr;
@@ -115,6 +119,9 @@ class OutputStream {
   bool Close();
   bool IsOpen() const { return fd_ >= 0 || memory_; }
   bool Failed() const { return failed_; }
+  // The system's error code of the first operation that failed since Open began (the open, a
+  // write, the cut or the close); 0 when none failed.
+  int LastError() const { return last_error_; }
   bool IsText() const { return mode_ == StreamMode::kText; }
 
   void Write(std::string_view bytes) {
@@ -178,7 +185,9 @@ class OutputStream {
   void WriteRaw(const char* data, std::size_t size);
   void Send(const char* data, std::size_t size);  // to the file or the captured bytes
 
+  void Fail(int error);  // remembers the first failure
   int fd_ = -1;
+  int last_error_ = 0;
   bool memory_ = false;
   bool failed_ = false;
   StreamMode mode_ = StreamMode::kText;

@@ -25,19 +25,27 @@ namespace {
 // A temporary file of this writer's, deleted when it goes.
 class SpoolFile {
  public:
-  SpoolFile() : name_(CreateTemporaryFile()) {}
+  SpoolFile() : name_(CreateTemporaryFile(&error_)) {}
   ~SpoolFile() {
     if (name_) DeleteFile(*name_);
   }
   SpoolFile(const SpoolFile&) = delete;
   SpoolFile& operator=(const SpoolFile&) = delete;
   // Opens it for writing; false when it could not be made.
-  bool Open(OutputStream& out) const { return name_ && out.Open(*name_, StreamMode::kRaw); }
+  bool Open(OutputStream& out) {
+    if (!name_) return false;
+    if (out.Open(*name_, StreamMode::kRaw)) return true;
+    error_ = out.LastError();
+    return false;
+  }
   std::string_view name() const { return *name_; }
   // The name a failure gives: the file, or the temporary folder when none could be made there.
   std::string FailedName() const { return name_ ? *name_ : TemporaryFolder(); }
+  // The system's error code of the failure to make or open it.
+  int error() const { return error_; }
 
  private:
+  int error_ = 0;
   std::optional<std::string> name_;
 };
 
@@ -260,8 +268,9 @@ bool WriteAfterword(const TFormatSettings& settings, EpubPartSplitter& parts) {
   return true;
 }
 
-WriterResult CannotWrite(TConversionJob& job, std::string_view name) {
-  AssignFailedName(job, name);
+WriterResult CannotWrite(TConversionJob& job, FailedOperation operation, std::string_view name,
+                         int error) {
+  RecordFailure(job, operation, name, error);
   return kOutputCannotOpen;
 }
 
@@ -282,15 +291,21 @@ WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
                            const TextWalk& walk, std::string_view bookName,
                            const EpubSource& source) {
   // Nothing is read when the book has nowhere to go.
-  if (!WhyCannotCreate(bookName).empty()) return CannotWrite(job, bookName);
-  const SpoolFile spoolFile;
-  const SpoolFile navFile;
+  if (const int error = CannotCreateError(bookName); error != 0) {
+    return CannotWrite(job, FailedOperation::kCreate, bookName, error);
+  }
+  SpoolFile spoolFile;
+  SpoolFile navFile;
   OutputStream spool;
   OutputStream nav;
   // The book is put together from these two files of the temporary folder: a failure to write
   // them names them, as the book's own folder may well have room.
-  if (!spoolFile.Open(spool)) return CannotWrite(job, spoolFile.FailedName());
-  if (!navFile.Open(nav)) return CannotWrite(job, navFile.FailedName());
+  if (!spoolFile.Open(spool)) {
+    return CannotWrite(job, FailedOperation::kCreate, spoolFile.FailedName(), spoolFile.error());
+  }
+  if (!navFile.Open(nav)) {
+    return CannotWrite(job, FailedOperation::kCreate, navFile.FailedName(), navFile.error());
+  }
   nav.Write(kNavStart);
 
   Book book(settings, job, spool, nav);
@@ -315,11 +330,18 @@ WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
   const std::int64_t modified =
       source.modified ? *source.modified : FileModificationTime(job.InputPath.view()).value_or(0);
   book.WritePackage(source, BookIdentifier(digest), modified);
-  if (!spool.Close()) return CannotWrite(job, spoolFile.FailedName());
-  if (!nav.Close()) return CannotWrite(job, navFile.FailedName());
+  if (!spool.Close()) {
+    return CannotWrite(job, FailedOperation::kWrite, spoolFile.FailedName(), spool.LastError());
+  }
+  if (!nav.Close()) {
+    return CannotWrite(job, FailedOperation::kWrite, navFile.FailedName(), nav.LastError());
+  }
   const std::optional<std::uint64_t> spoolLength = RegularFileSize(spoolFile.name());
   const std::optional<std::uint64_t> navLength = RegularFileSize(navFile.name());
-  if (!spoolLength || !navLength || *spoolLength < partsLength) return CannotWrite(job, bookName);
+  // The archive's writes leave no error code of theirs: a short file is all there is to go by.
+  if (!spoolLength || !navLength || *spoolLength < partsLength) {
+    return CannotWrite(job, FailedOperation::kWrite, bookName, 0);
+  }
 
   std::string container(kContainerStart);
   container += ItemName(kPackageName);
@@ -339,7 +361,7 @@ WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
                                         length);
     offset += length;
   }
-  if (!added || !archive.Close()) return CannotWrite(job, bookName);
+  if (!added || !archive.Close()) return CannotWrite(job, FailedOperation::kWrite, bookName, 0);
   return result;
 }
 

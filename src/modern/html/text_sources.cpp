@@ -260,7 +260,7 @@ void WalkPlainShiftJisText(InputStream& input, TextEventSink& sink) {
 WriterResult OpenTextToWalk(std::string_view inputName, const ImportOptions& options,
                             TConversionJob& job, InputStream& input, InputDetection& detected) {
   if (!input.Open(inputName, StreamMode::kRaw)) {
-    AssignFailedName(job, inputName);
+    RecordFailure(job, FailedOperation::kOpenToRead, inputName, input.LastError());
     return kInputCannotOpen;
   }
   const int first = input.Read();
