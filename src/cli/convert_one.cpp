@@ -28,6 +28,10 @@ class WarningFirst final : public MessageSink {
     Warn();
     messages_.ShowMessage(text, kind);
   }
+  void ShowFailure(std::string_view text, const Failure& failure) override {
+    Warn();
+    messages_.ShowFailure(text, failure);
+  }
   void Warn() {
     if (warned_) return;
     if (check_) check_->Wait();

@@ -59,10 +59,10 @@ int WriteSettingsCommand(const std::string& file, const std::optional<std::strin
   if (!result.ok()) {
     std::fprintf(stderr, "zelvane: %s: %s\n", file.c_str(),
                  DescribeSettingsWriteResult(result).c_str());
-    if (result.status == SettingsWriteStatus::kCannotOpen ||
-        result.status == SettingsWriteStatus::kCannotReplace) {
-      const std::string reason = WhyCannotCreate(*target);
-      if (!reason.empty()) std::fprintf(stderr, "reason: %s\n", reason.c_str());
+    if ((result.status == SettingsWriteStatus::kCannotOpen ||
+         result.status == SettingsWriteStatus::kCannotReplace) &&
+        result.error != 0) {
+      std::fprintf(stderr, "reason: %s\n", ErrorText(result.error).c_str());
     }
     return kExitFailure;
   }

@@ -49,7 +49,7 @@ std::optional<std::string> ReadWholeFile(const std::string& utf8Path, std::strin
   if (!sjis || !input.Open(*sjis, StreamMode::kRaw)) {
     std::fprintf(stderr, "zelvane: %.*s: cannot read %s\n", static_cast<int>(option.size()),
                  option.data(), utf8Path.c_str());
-    if (sjis) std::fprintf(stderr, "reason: %s\n", WhyCannotRead(*sjis).c_str());
+    if (sjis) std::fprintf(stderr, "reason: %s\n", ErrorText(input.LastError()).c_str());
     return std::nullopt;
   }
   std::string text;
@@ -73,9 +73,8 @@ bool ReadSettingsFrom(const std::string& utf8Path, TFormatSettings& settings) {
   if (!result.ok()) {
     std::fprintf(stderr, "zelvane: settings file %s: %s\n", utf8Path.c_str(),
                  DescribeSettingsReadResult(result).c_str());
-    if (result.status == SettingsReadStatus::kCannotOpen) {
-      const std::string reason = WhyCannotRead(*sjis);
-      if (!reason.empty()) std::fprintf(stderr, "reason: %s\n", reason.c_str());
+    if (result.status == SettingsReadStatus::kCannotOpen && result.error != 0) {
+      std::fprintf(stderr, "reason: %s\n", ErrorText(result.error).c_str());
     }
     return false;
   }

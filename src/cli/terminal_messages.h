@@ -1,7 +1,8 @@
 #pragma once
 // Messages on the terminal: completion messages to standard output (unless quiet), failures to
-// standard error, each converted from Shift-JIS to UTF-8; a failure is followed by its reason
-// line when the system has one.
+// standard error, each converted from Shift-JIS to UTF-8; a failure that carries why it happened
+// is followed by its reason line.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,16 @@
 
 namespace zelvane {
 
-// The lines a message shows as (UTF-8, each ending in "\n"): the text, and after a failure
-// "reason: ..." when FailureReason has one.
-std::string TerminalText(std::string_view sjisMessage, MessageKind kind);
+// The reason of a failure in the command line's words, without "reason: "; nullopt when the
+// message says it all.
+//   FailureReason({kOpenToRead, "missing.txt", ENOENT}) == "No such file or directory"
+//   FailureReason({kRefuseOutputName, "", 0}) == "the output must end in .htm, .html, ..."
+std::optional<std::string> FailureReason(const Failure& failure);
+
+// The lines a message shows as (UTF-8, each ending in "\n").
+std::string TerminalText(std::string_view sjisMessage);
+// The lines a failure shows as: its message, then "reason: ..." when FailureReason has one.
+std::string TerminalText(std::string_view sjisMessage, const Failure& failure);
 
 // The messages of one conversion, with the command line's own warnings about it.
 class ConversionMessages : public MessageSink {
@@ -26,6 +34,7 @@ class TerminalMessages final : public ConversionMessages {
  public:
   explicit TerminalMessages(bool quiet) : quiet_(quiet) {}
   void ShowMessage(std::string_view text, MessageKind kind) override;
+  void ShowFailure(std::string_view text, const Failure& failure) override;
   void Warn(std::string_view utf8Lines) override;
   bool AnyFailure() const override { return any_failure_; }
 
@@ -38,6 +47,7 @@ class TerminalMessages final : public ConversionMessages {
 class HeldMessages final : public ConversionMessages {
  public:
   void ShowMessage(std::string_view text, MessageKind kind) override;
+  void ShowFailure(std::string_view text, const Failure& failure) override;
   void Warn(std::string_view utf8Lines) override { warnings_ += utf8Lines; }
   bool AnyFailure() const override { return !failures_.empty(); }
   // A refusal of the command line's own about this input (UTF-8, one line without "\n").

@@ -39,6 +39,10 @@ class FailureNoting final : public MessageSink {
     if (kind == MessageKind::kFailure) failed = true;
     messages_.ShowMessage(text, kind);
   }
+  void ShowFailure(std::string_view text, const Failure& failure) override {
+    failed = true;
+    messages_.ShowFailure(text, failure);
+  }
   bool failed = false;
 
  private:
@@ -58,7 +62,7 @@ WriterResult ImportFile(std::string_view sjisInput, std::string_view sjisOutput,
   report = {};
   InputStream raw;
   if (!raw.Open(sjisInput, StreamMode::kRaw)) {
-    AssignFailedName(job, sjisInput);
+    RecordFailure(job, FailedOperation::kOpenToRead, sjisInput, raw.LastError());
     return kInputCannotOpen;
   }
   OutputStream sjis;

@@ -31,11 +31,11 @@ namespace zelvane {
 
 namespace {
 
-// A message about a file: its text, then FailedName.
+// A message about a file: its text, then FailedName; the failure goes with it.
 void ShowFailure(std::string_view text, const TConversionJob& job, MessageSink& messages) {
   std::string message(text);
   message.append(job.FailedName.view());
-  messages.ShowMessage(message, MessageKind::kFailure);
+  messages.ShowFailure(message, FailureOf(job));
 }
 
 // Messages kept back and passed on later, in the order they came.
@@ -227,7 +227,7 @@ void ReportWriterResult(int result, const TConversionJob& job, MessageSink& mess
     default: return;
   }
   message.append(job.FailedName.view());
-  messages.ShowMessage(message, MessageKind::kFailure);
+  messages.ShowFailure(message, FailureOf(job));
 }
 
 ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& job,

@@ -10,10 +10,12 @@
 namespace zelvane {
 namespace {
 
-void Fail(MessageSink& messages, std::string_view text, std::string_view name = {}) {
+// refused: the rule a refused name breaks, kNone when the message says it all.
+void Fail(MessageSink& messages, std::string_view text, std::string_view name = {},
+          FailedOperation refused = FailedOperation::kNone) {
   std::string message(text);
   message.append(name);
-  messages.ShowMessage(message, MessageKind::kFailure);
+  messages.ShowFailure(message, {refused, std::string(name), 0});
 }
 
 // The extension from the last "." of path, or npos when there is none or a "/" follows it.
@@ -115,7 +117,7 @@ bool PrepareJob(TConversionJob& job, MessageSink& messages, const ConversionRequ
   if (input_dot != std::string_view::npos) {
     if (LoweredAndCut(job.InputPath.view().substr(input_dot)) != ".txt") {
       job.InputPath.Clear();
-      Fail(messages, messages::kInputNotText);
+      Fail(messages, messages::kInputNotText, {}, FailedOperation::kRefuseInputName);
       return false;
     }
   } else if (!job.InputPath.Append(".txt")) {
@@ -131,7 +133,7 @@ bool PrepareJob(TConversionJob& job, MessageSink& messages, const ConversionRequ
     const std::string lowered = LoweredAndCut(std::string_view(folder).substr(output_dot));
     if (lowered != ".htm" && lowered != ".html" && lowered != ".shtm" && lowered != ".shtml") {
       job.InputPath.Clear();
-      Fail(messages, messages::kOutputNotHtml);
+      Fail(messages, messages::kOutputNotHtml, {}, FailedOperation::kRefuseOutputName);
       return false;
     }
     extension = folder.substr(output_dot);
@@ -143,10 +145,12 @@ bool PrepareJob(TConversionJob& job, MessageSink& messages, const ConversionRequ
 
   const std::string output_path = folder + base + extension;
   std::string refusal;
+  FailedOperation refused = FailedOperation::kNone;
   if (base.empty()) {
     refusal = messages::kOutputNameIsFolder;
   } else if (HasForbiddenCharacter(base + extension)) {
     refusal = messages::kNameHasForbiddenCharacter;
+    refused = FailedOperation::kRefuseCharacter;
   } else if (extension.size() > decltype(job.Extension)::kCapacity ||
              // the longest name formed from these three: base + one letter
              output_path.size() + 1 > PathText::kCapacity) {
@@ -154,7 +158,7 @@ bool PrepareJob(TConversionJob& job, MessageSink& messages, const ConversionRequ
   }
   if (!refusal.empty()) {
     job.InputPath.Clear();
-    Fail(messages, refusal, base.empty() ? folder : output_path);
+    Fail(messages, refusal, base.empty() ? folder : output_path, refused);
     return false;
   }
   job.OutputFolder.Assign(folder);

@@ -2,6 +2,7 @@
 // The conversion request: the names and flags of one conversion, every name derived from them,
 // and the working areas the writers fill. One record, reused by every conversion.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/fixed_text.h"
@@ -24,6 +25,25 @@ constexpr int kRubyBaseCellLimit = 10;
 constexpr int kRubyTextCellLimit = 30;
 
 using PathText = FixedText<300>;
+
+// The file a writer failed on, with what failed and the system's error code. One field, so that
+// whatever copies the name of a failure (from a copy of the job run on another core) copies all
+// of it; a job cleared with memset holds no failure.
+struct FailedFileText : PathText {
+  FailedOperation operation;
+  std::int32_t error;
+
+  // The same failure under another name (the user's name for a temporary file).
+  FailedFileText& operator=(const PathText& name) {
+    static_cast<PathText&>(*this) = name;
+    return *this;
+  }
+  void Clear() {
+    PathText::Clear();
+    operation = FailedOperation::kNone;
+    error = 0;
+  }
+};
 
 struct TConversionJob {
   PathText ToolFolder;    // with trailing "/"
@@ -59,7 +79,7 @@ struct TConversionJob {
   PathText BaseName;
   FixedText<10> Extension;  // with its "."
   PathText HorizontalPath;
-  PathText FailedName;
+  FailedFileText FailedName;
   PathText EscapedTitle;
   std::int32_t NoTitlePage;
   std::int32_t PageCount;
@@ -91,9 +111,24 @@ void LowerAndCutAtSpace(char* text);
 // In place: every single-byte character equal to from becomes to.
 void ReplaceChar(char* text, char from, char to);
 
-// Stores the name of the file a writer failed on, cut to the field if need be.
-inline void AssignFailedName(TConversionJob& job, std::string_view name) {
+// Stores the failure of a writer: the operation, the file (cut to the field if need be) and the
+// system's error code.
+inline void RecordFailure(TConversionJob& job, FailedOperation operation, std::string_view name,
+                          int error) {
   job.FailedName.Assign(name.substr(0, PathText::kCapacity));
+  job.FailedName.operation = operation;
+  job.FailedName.error = error;
+}
+
+// Stores the name of the file a writer failed on, when the system has nothing to add (an empty
+// input).
+inline void AssignFailedName(TConversionJob& job, std::string_view name) {
+  RecordFailure(job, FailedOperation::kNone, name, 0);
+}
+
+// The failure the job holds, as a value for a message.
+inline Failure FailureOf(const TConversionJob& job) {
+  return {job.FailedName.operation, std::string(job.FailedName.view()), job.FailedName.error};
 }
 
 // The standard, IE and NN file names: folder + base + suffix + extension.

@@ -7,7 +7,7 @@ WriterResult OpenWriterInput(InputStream& input, const TextInput& text, TConvers
   if (text.shared != nullptr) {
     input.OpenSource(*text.shared, StreamMode::kText);
   } else if (!input.Open(name, StreamMode::kText)) {
-    AssignFailedName(job, name);
+    RecordFailure(job, FailedOperation::kOpenToRead, name, input.LastError());
     return kInputCannotOpen;
   }
   const int first = input.Read();
@@ -23,13 +23,13 @@ WriterResult OpenWriterInput(InputStream& input, const TextInput& text, TConvers
 WriterResult OpenWriterOutput(OutputStream& out, std::string_view name, TConversionJob& job,
                               StreamMode mode) {
   if (out.Open(name, mode)) return kWriterSuccess;
-  AssignFailedName(job, name);
+  RecordFailure(job, FailedOperation::kCreate, name, out.LastError());
   return kOutputCannotOpen;
 }
 
 WriterResult CloseWriterOutput(OutputStream& out, std::string_view name, TConversionJob& job) {
   if (out.Close()) return kWriterSuccess;
-  AssignFailedName(job, name);
+  RecordFailure(job, FailedOperation::kWrite, name, out.LastError());
   return kOutputCannotOpen;
 }
 
@@ -38,7 +38,7 @@ WriterResult CloseWriterOutputAfter(WriterResult result, OutputStream& out, std:
   const bool named =
       result == kInputCannotOpen || result == kInputEmpty || result == kOutputCannotOpen;
   if (out.Close() || named) return result;
-  AssignFailedName(job, name);
+  RecordFailure(job, FailedOperation::kWrite, name, out.LastError());
   return kOutputCannotOpen;
 }
 

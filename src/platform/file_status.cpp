@@ -1,6 +1,5 @@
 #include "platform/file_status.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,47 +7,40 @@
 #include <cstring>
 
 #include "platform/encoding.h"
+#include "platform/failure.h"
 
 namespace zelvane {
 namespace {
-
-// strerrordesc_np, unlike strerror, neither depends on the locale nor shares a buffer between
-// threads; a batch asks from several at once.
-std::string ErrorText(int error) {
-  const char* text = ::strerrordesc_np(error);
-  return text != nullptr ? text : "error " + std::to_string(error);
-}
 
 constexpr std::string_view kNotShiftJisName = "the name is not valid Shift-JIS";
 
 }  // namespace
 
-std::string WhyCannotRead(std::string_view sjisName) {
-  const auto name = SystemFileName(sjisName);
-  if (!name) return std::string(kNotShiftJisName);
-  const int fd = ::open(name->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ErrorText(errno);
-  struct stat info;
-  const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-  ::close(fd);
-  return folder ? ErrorText(EISDIR) : std::string();
+std::string ErrorText(int error) {
+  if (error == kNameNotConvertible) return std::string(kNotShiftJisName);
+  // strerrordesc_np, unlike strerror, neither depends on the locale nor shares a buffer between
+  // threads; a batch asks from several at once.
+  const char* text = ::strerrordesc_np(error);
+  return text != nullptr ? text : "error " + std::to_string(error);
 }
 
-std::string WhyCannotCreate(std::string_view sjisName) {
+bool IsOutOfRoom(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
+
+int CannotCreateError(std::string_view sjisName) {
   const auto name = SystemFileName(sjisName);
-  if (!name) return std::string(kNotShiftJisName);
+  if (!name) return kNameNotConvertible;
   struct stat info;
   if (::stat(name->c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return ErrorText(EISDIR);
-    return ::access(name->c_str(), W_OK) == 0 ? std::string() : ErrorText(errno);
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    return ::access(name->c_str(), W_OK) == 0 ? 0 : errno;
   }
-  if (errno != ENOENT) return ErrorText(errno);
+  if (errno != ENOENT) return errno;
   // The file is not there: whether it can be made depends on its folder.
   const std::size_t slash = name->rfind('/');
   const std::string folder = slash == std::string::npos ? "." : name->substr(0, slash + 1);
-  if (::stat(folder.c_str(), &info) != 0) return ErrorText(errno);
-  if (!S_ISDIR(info.st_mode)) return ErrorText(ENOTDIR);
-  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? std::string() : ErrorText(errno);
+  if (::stat(folder.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 std::optional<std::uint64_t> RegularFileSize(std::string_view sjisName) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,35 +11,55 @@
 
 #include "platform/encoding.h"
 #include "platform/shift_jis_bytes.h"
+#include "platform/failure.h"
 
 namespace zelvane {
+namespace {
 
-bool MakeDirectory(std::string_view sjisName) {
-  const auto name = SystemFileName(sjisName);
-  return name && ::mkdir(name->c_str(), 0777) == 0;
+
+// Passes on whether the call succeeded, storing the system's error code after a failure.
+bool Noted(bool succeeded, int* error, int code) {
+  if (!succeeded && error != nullptr) *error = code;
+  return succeeded;
 }
 
-bool RenameFile(std::string_view sjisFrom, std::string_view sjisTo) {
+}  // namespace
+
+bool MakeDirectory(std::string_view sjisName, int* error) {
+  const auto name = SystemFileName(sjisName);
+  if (!name) return Noted(false, error, kNameNotConvertible);
+  const bool made = ::mkdir(name->c_str(), 0777) == 0;
+  return Noted(made, error, errno);
+}
+
+bool RenameFile(std::string_view sjisFrom, std::string_view sjisTo, int* error) {
   const auto from = SystemFileName(sjisFrom);
   const auto to = SystemFileName(sjisTo);
-  return from && to && std::rename(from->c_str(), to->c_str()) == 0;
+  if (!from || !to) return Noted(false, error, kNameNotConvertible);
+  const bool renamed = std::rename(from->c_str(), to->c_str()) == 0;
+  return Noted(renamed, error, errno);
 }
 
 ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
-                                    const std::function<void(OutputStream&)>& write) {
+                                    const std::function<void(OutputStream&)>& write,
+                                    int* error) {
   // The process id keeps two programs saving the same file from sharing a temporary file.
   std::string temporary(sjisPath);
   temporary += ".";
   temporary += std::to_string(static_cast<long>(::getpid()));
   temporary += ".tmp";
   OutputStream output;
-  if (!output.Open(temporary, mode)) return ReplaceResult::kCannotCreate;
+  if (!output.Open(temporary, mode)) {
+    Noted(false, error, output.LastError());
+    return ReplaceResult::kCannotCreate;
+  }
   write(output);
   if (!output.Close()) {
+    Noted(false, error, output.LastError());
     DeleteFile(temporary);
     return ReplaceResult::kWriteFailed;
   }
-  if (!RenameFile(temporary, sjisPath)) {
+  if (!RenameFile(temporary, sjisPath, error)) {
     DeleteFile(temporary);
     return ReplaceResult::kCannotReplace;
   }
@@ -58,12 +79,20 @@ std::string TemporaryFolder() {
   return sjis ? *sjis : "/tmp/";
 }
 
-std::optional<std::string> CreateTemporaryFile() {
+std::optional<std::string> CreateTemporaryFile(int* error) {
   std::string pattern = SjisToUtf8(TemporaryFolder()).value_or("/tmp/") + "zelvane-XXXXXX.txt";
   const int descriptor = ::mkstemps(pattern.data(), 4);
-  if (descriptor < 0) return std::nullopt;
+  if (descriptor < 0) {
+    Noted(false, error, errno);
+    return std::nullopt;
+  }
   ::close(descriptor);
-  return Utf8ToSjis(pattern);
+  auto name = Utf8ToSjis(pattern);
+  if (!name) {
+    Noted(false, error, kNameNotConvertible);
+    ::unlink(pattern.c_str());
+  }
+  return name;
 }
 
 bool DeleteFile(std::string_view sjisName) {

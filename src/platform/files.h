@@ -1,6 +1,8 @@
 #pragma once
 // File operations on Shift-JIS names. A name is converted to UTF-8 right before the operating
 // system sees it; a name that cannot be converted fails like a name that does not exist.
+// Where a function takes `int* error`, a failure stores the system's error code there
+// (kNameNotConvertible for a name the system never saw).
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,8 +12,10 @@
 
 namespace zelvane {
 
-bool MakeDirectory(std::string_view sjisName);  // false also when it exists already
-bool RenameFile(std::string_view sjisFrom, std::string_view sjisTo);  // replaces the target
+// False also when it exists already.
+bool MakeDirectory(std::string_view sjisName, int* error = nullptr);
+// Replaces the target.
+bool RenameFile(std::string_view sjisFrom, std::string_view sjisTo, int* error = nullptr);
 bool DeleteFile(std::string_view sjisName);
 bool IsDirectory(std::string_view sjisName);
 bool FileExists(std::string_view sjisName);
@@ -27,8 +31,10 @@ enum class ReplaceResult {
 // Writes a file so that a failure never leaves it cut short: write() fills a temporary file in
 // the same folder (opened in mode), which is renamed over sjisPath only when every byte was
 // written; on any failure the temporary file is removed and the old file keeps its bytes.
+// error: the system's error code of the step that failed.
 ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
-                                    const std::function<void(OutputStream&)>& write);
+                                    const std::function<void(OutputStream&)>& write,
+                                    int* error = nullptr);
 
 // A write past the file size limit (ulimit -f) then fails as on a full disk, with a message,
 // instead of the signal ending the program with files half written. Called once at start-up.
@@ -41,7 +47,7 @@ std::string TemporaryFolder();
 // Creates an empty file of this user's own in the temporary folder ($TMPDIR, else /tmp) and
 // returns its Shift-JIS name ("/tmp/zelvane-Ab12Cd.txt"), or nullopt when none can be made.
 // The caller deletes it.
-std::optional<std::string> CreateTemporaryFile();
+std::optional<std::string> CreateTemporaryFile(int* error = nullptr);
 
 // The working directory in Shift-JIS with a trailing "/", or nullopt when Shift-JIS cannot hold it.
 std::optional<std::string> CurrentDirectory();

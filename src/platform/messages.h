@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
+
 namespace zelvane {
 
 enum class MessageKind {
@@ -17,6 +19,12 @@ class MessageSink {
   virtual ~MessageSink() = default;
   // text is Shift-JIS, exactly as the system words it.
   virtual void ShowMessage(std::string_view text, MessageKind kind) = 0;
+  // A failure message with the failure itself, for a front end that says why; the rest show
+  // the message alone.
+  virtual void ShowFailure(std::string_view text, const Failure& failure) {
+    static_cast<void>(failure);
+    ShowMessage(text, MessageKind::kFailure);
+  }
 };
 
 class RecordingMessages final : public MessageSink {
@@ -24,9 +32,13 @@ class RecordingMessages final : public MessageSink {
   struct Entry {
     std::string text;
     MessageKind kind;
+    Failure failure;  // as ShowFailure passed it; kNone otherwise
   };
   void ShowMessage(std::string_view text, MessageKind kind) override {
-    entries.push_back({std::string(text), kind});
+    entries.push_back({std::string(text), kind, {}});
+  }
+  void ShowFailure(std::string_view text, const Failure& failure) override {
+    entries.push_back({std::string(text), MessageKind::kFailure, failure});
   }
   std::vector<Entry> entries;
 };

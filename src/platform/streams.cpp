@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/encoding.h"
+#include "platform/failure.h"
 
 namespace zelvane {
 namespace {
@@ -29,7 +30,10 @@ int OpenByName(std::string_view sjisName, int flags) {
     }
   }
   const auto name = SystemFileName(sjisName);
-  if (!name) return -1;
+  if (!name) {
+    errno = kNameNotConvertible;
+    return -1;
+  }
   return ::open(name->c_str(), flags, 0666);
 }
 
@@ -39,10 +43,16 @@ InputStream::~InputStream() { Close(); }
 
 bool InputStream::Open(std::string_view sjisName, StreamMode mode) {
   Close();
+  last_error_ = 0;
   const int fd = OpenByName(sjisName, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    last_error_ = errno;
+    return false;
+  }
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  const bool known = ::fstat(fd, &info) == 0;
+  if (!known || S_ISDIR(info.st_mode)) {
+    last_error_ = known ? EISDIR : errno;
     ::close(fd);
     return false;
   }
@@ -170,9 +180,13 @@ OutputStream::~OutputStream() {
 
 bool OutputStream::Open(std::string_view sjisName, StreamMode mode) {
   Close();
+  last_error_ = 0;
   // Not O_TRUNC: the blocks of an earlier file are written over, not freed and taken anew.
   const int fd = OpenByName(sjisName, O_WRONLY | O_CREAT | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    last_error_ = errno;
+    return false;
+  }
   struct stat info;
   earlierSize_ = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
                      ? static_cast<std::uint64_t>(info.st_size)
@@ -191,6 +205,7 @@ void OutputStream::OpenMemory(StreamMode mode) {
   memory_ = true;
   mode_ = mode;
   failed_ = false;
+  last_error_ = 0;
   buffer_ = new char[kBufferSize];
   used_ = 0;
   delete captured_;
@@ -212,9 +227,9 @@ bool OutputStream::Close() {
   if (fd_ >= 0) {
     // What is left of the earlier, longer file goes.
     if (earlierSize_ > written_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
-      failed_ = true;
+      Fail(errno);
     }
-    if (::close(fd_) != 0) failed_ = true;
+    if (::close(fd_) != 0) Fail(errno);
   }
   fd_ = -1;
   sink_ = nullptr;
@@ -300,13 +315,19 @@ void OutputStream::Send(const char* data, std::size_t size) {
     const ssize_t wrote = ::write(fd_, data, size);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) {
-      failed_ = true;
+      // A write that takes nothing and says nothing has found no room.
+      Fail(wrote < 0 ? errno : ENOSPC);
       break;
     }
     data += wrote;
     size -= static_cast<std::size_t>(wrote);
     written_ += static_cast<std::uint64_t>(wrote);
   }
+}
+
+void OutputStream::Fail(int error) {
+  if (!failed_) last_error_ = error;
+  failed_ = true;
 }
 
 const std::string& OutputStream::Captured() const {

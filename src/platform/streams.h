@@ -47,6 +47,9 @@ class InputStream {
 
   // Opens a file named in Shift-JIS. False when it cannot be opened or is a folder.
   bool Open(std::string_view sjisName, StreamMode mode);
+  // The system's error code of the Open that failed (EISDIR for a folder); 0 after one that
+  // succeeded.
+  int LastError() const { return last_error_; }
   // Reads from bytes in memory (not copied; they must outlive the stream). For tests and fuzzing.
   // window bounds what one buffer fill holds, as short reads of a file would: with 1, Buffered()
   // never shows more than one byte, so a copier that takes runs from the buffer falls back to
@@ -119,6 +122,7 @@ class InputStream {
   ByteSource* source_ = nullptr;
   static constexpr std::uint64_t kNoMark = static_cast<std::uint64_t>(-1);
   std::uint64_t kept_ = kNoMark;
+  int last_error_ = 0;
   bool memory_ = false;
   StreamMode mode_ = StreamMode::kText;
   const char* buffer_ = nullptr;
@@ -149,6 +153,9 @@ class OutputStream {
   bool Close();
   bool IsOpen() const { return fd_ >= 0 || memory_ || sink_ != nullptr; }
   bool Failed() const { return failed_; }
+  // The system's error code of the first operation that failed since Open began (the open, a
+  // write, the cut or the close); 0 when none failed.
+  int LastError() const { return last_error_; }
   bool IsText() const { return mode_ == StreamMode::kText; }
 
   void Write(std::string_view bytes) {
@@ -212,8 +219,10 @@ class OutputStream {
   void WriteRaw(const char* data, std::size_t size);
   void Send(const char* data, std::size_t size);  // to the file or the captured bytes
 
+  void Fail(int error);  // remembers the first failure
   int fd_ = -1;
   ByteSink* sink_ = nullptr;
+  int last_error_ = 0;
   bool memory_ = false;
   bool failed_ = false;
   StreamMode mode_ = StreamMode::kText;

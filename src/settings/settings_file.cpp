@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/files.h"
@@ -235,6 +236,7 @@ SettingsReadResult ReadSettingsFile(std::string_view sjisPath, TFormatSettings& 
   if (!input.Open(sjisPath, StreamMode::kText)) {
     SettingsReadResult result;
     result.status = SettingsReadStatus::kCannotOpen;
+    result.error = input.LastError();
     return result;
   }
   return ReadSettingsStream(input, settings);
@@ -294,11 +296,13 @@ SettingsWriteResult WriteSettingsFile(std::string_view sjisPath, const TFormatSe
   if (!result.ok()) return result;
   if (sjisPath.empty()) {
     result.status = SettingsWriteStatus::kCannotOpen;
+    result.error = ENOENT;  // what the system says of an empty name
     return result;
   }
   const SettingsImage image = MakeSettingsImage(settings);
   switch (ReplaceFileAtomically(sjisPath, StreamMode::kText,
-                                [&](OutputStream& output) { WriteSettingsImage(output, image); })) {
+                                [&](OutputStream& output) { WriteSettingsImage(output, image); },
+                                &result.error)) {
     case ReplaceResult::kReplaced: break;
     case ReplaceResult::kCannotCreate: result.status = SettingsWriteStatus::kCannotOpen; break;
     case ReplaceResult::kWriteFailed: result.status = SettingsWriteStatus::kWriteFailed; break;

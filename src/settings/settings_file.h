@@ -67,6 +67,8 @@ struct SettingsReadResult {
   // The file ended before the page-split block (or inside it): its values came from
   // ResetPageDefaults.
   bool withoutPageBlock = false;
+  // kCannotOpen: the system's error code.
+  int error = 0;
 
   bool ok() const { return status == SettingsReadStatus::kOk; }
 };
@@ -96,6 +98,8 @@ struct SettingsWriteResult {
   SettingProblem problem;
   std::int32_t number = 0;
   std::size_t recordOffset = 0;  // kUnstorableValue: offset of the first such byte in the record
+  // kCannotOpen, kWriteFailed and kCannotReplace: the system's error code of the step that failed.
+  int error = 0;
 
   bool ok() const { return status == SettingsWriteStatus::kOk; }
 };

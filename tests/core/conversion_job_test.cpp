@@ -64,23 +64,31 @@ TEST(PrepareJob, DerivesEveryNameFromTheOutputName) {
 
 TEST(PrepareJob, RefusesNamesWithTheirMessagesInOrder) {
   const std::string too_long = std::string(290, 'a') + ".htm";
+  constexpr FailedOperation kNone = FailedOperation::kNone;
+  constexpr FailedOperation kInputRule = FailedOperation::kRefuseInputName;
+  constexpr FailedOperation kOutputRule = FailedOperation::kRefuseOutputName;
+  constexpr FailedOperation kCharacterRule = FailedOperation::kRefuseCharacter;
   const struct {
     std::string input;
     std::string output;
     std::string message;
+    FailedOperation refused;  // the rule the failure carries for the front end's reason
   } cases[] = {
-      {"", "out", std::string(messages::kAskForFileNames)},
-      {"memo", "", std::string(messages::kAskForFileNames)},
-      {"memo.doc", "out.txt", std::string(messages::kInputNotText)},
-      {"old.dir/memo", "out", std::string(messages::kInputNotText)},
-      {"memo", "a.txt", std::string(messages::kOutputNotHtml)},
-      {"memo", "/my.docs/out", std::string(messages::kOutputNotHtml)},
-      {"memo", "dir/", std::string(messages::kOutputNameIsFolder) + "/cwd/dir/"},
-      {"memo", "a?b.htm", std::string(messages::kNameHasForbiddenCharacter) + "/cwd/a?b.htm"},
-      {"memo", "a\"b", std::string(messages::kNameHasForbiddenCharacter) + "/cwd/a\"b.htm"},
-      {"memo", "a\x01.htm", std::string(messages::kNameHasForbiddenCharacter) + "/cwd/a\x01.htm"},
-      {"memo", too_long, std::string(messages::kNameTooLong) + "/cwd/" + too_long},
-      {"memo", "a.htm xxxxxx", std::string(messages::kNameTooLong) + "/cwd/a.htm xxxxxx"},
+      {"", "out", std::string(messages::kAskForFileNames), kNone},
+      {"memo", "", std::string(messages::kAskForFileNames), kNone},
+      {"memo.doc", "out.txt", std::string(messages::kInputNotText), kInputRule},
+      {"old.dir/memo", "out", std::string(messages::kInputNotText), kInputRule},
+      {"memo", "a.txt", std::string(messages::kOutputNotHtml), kOutputRule},
+      {"memo", "/my.docs/out", std::string(messages::kOutputNotHtml), kOutputRule},
+      {"memo", "dir/", std::string(messages::kOutputNameIsFolder) + "/cwd/dir/", kNone},
+      {"memo", "a?b.htm", std::string(messages::kNameHasForbiddenCharacter) + "/cwd/a?b.htm",
+       kCharacterRule},
+      {"memo", "a\"b", std::string(messages::kNameHasForbiddenCharacter) + "/cwd/a\"b.htm",
+       kCharacterRule},
+      {"memo", "a\x01.htm", std::string(messages::kNameHasForbiddenCharacter) + "/cwd/a\x01.htm",
+       kCharacterRule},
+      {"memo", too_long, std::string(messages::kNameTooLong) + "/cwd/" + too_long, kNone},
+      {"memo", "a.htm xxxxxx", std::string(messages::kNameTooLong) + "/cwd/a.htm xxxxxx", kNone},
   };
   for (const auto& c : cases) {
     const auto prepared = Prepare(c.input, c.output);
@@ -88,6 +96,8 @@ TEST(PrepareJob, RefusesNamesWithTheirMessagesInOrder) {
     ASSERT_EQ(prepared->messages.entries.size(), 1u) << c.output;
     EXPECT_EQ(prepared->messages.entries[0].text, c.message) << testing::Utf8(c.message);
     EXPECT_EQ(prepared->messages.entries[0].kind, MessageKind::kFailure);
+    EXPECT_EQ(prepared->messages.entries[0].failure.operation, c.refused) << c.output;
+    EXPECT_EQ(prepared->messages.entries[0].failure.error, 0);
     EXPECT_TRUE(prepared->job->InputPath.empty());
   }
 }

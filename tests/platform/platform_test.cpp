@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "platform/encoding.h"
+#include "platform/failure.h"
+#include "platform/file_status.h"
 #include "platform/files.h"
 #include "platform/streams.h"
 #include "test_support.h"
@@ -75,6 +78,67 @@ TEST(Streams, RefuseFoldersAndMissingFiles) {
   OutputStream out;
   EXPECT_FALSE(out.Open(folder.path(), StreamMode::kText));
   EXPECT_FALSE(out.Open(folder / "no/such/dir.htm", StreamMode::kText));
+}
+
+TEST(Streams, RememberTheSystemsErrorCodeOfWhatFailed) {
+  testing::TempFolder folder;
+  testing::WriteFileBytes(folder / "plain", "not a folder");
+  testing::WriteFileBytes(folder / "a.txt", "text");
+  const struct {
+    std::string name;
+    int readError;   // of InputStream::Open
+    int writeError;  // of OutputStream::Open
+  } cases[] = {
+      {folder / "a.txt", 0, 0},
+      {folder / "missing.txt", ENOENT, 0},
+      {folder.path(), EISDIR, EISDIR},
+      {folder / "no/such/o.htm", ENOENT, ENOENT},
+      {folder / "plain/o.htm", ENOTDIR, ENOTDIR},
+      {folder / "a.txt" + std::string("\0b", 2), kNameNotConvertible, kNameNotConvertible},
+  };
+  for (const auto& c : cases) {
+    InputStream in;
+    EXPECT_EQ(in.Open(c.name, StreamMode::kRaw), c.readError == 0) << c.name;
+    EXPECT_EQ(in.LastError(), c.readError) << c.name;
+    OutputStream out;
+    EXPECT_EQ(out.Open(c.name, StreamMode::kRaw), c.writeError == 0) << c.name;
+    EXPECT_EQ(out.LastError(), c.writeError) << c.name;
+  }
+}
+
+TEST(OutputStream, RemembersTheErrorOfAWriteThatFoundNoRoom) {
+  if (!testing::PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  OutputStream out;
+  ASSERT_TRUE(out.Open("/dev/full", StreamMode::kRaw));
+  EXPECT_EQ(out.LastError(), 0);
+  out.Write("bytes");
+  EXPECT_FALSE(out.Close());
+  EXPECT_EQ(out.LastError(), ENOSPC);
+  // A new file starts without the old failure.
+  testing::TempFolder folder;
+  ASSERT_TRUE(out.Open(folder / "b.txt", StreamMode::kRaw));
+  EXPECT_EQ(out.LastError(), 0);
+  EXPECT_TRUE(out.Close());
+}
+
+TEST(Files, TellTheSystemsErrorCodeOfAFailure) {
+  testing::TempFolder folder;
+  testing::WriteFileBytes(folder / "a.txt", "text");
+  int error = 0;
+  EXPECT_FALSE(RenameFile(folder / "missing.txt", folder / "b.txt", &error));
+  EXPECT_EQ(error, ENOENT);
+  error = 0;
+  EXPECT_FALSE(MakeDirectory(folder / "a.txt", &error));
+  EXPECT_EQ(error, EEXIST);
+  error = 0;
+  const auto write = [](OutputStream& out) { out.Write("x"); };
+  EXPECT_EQ(ReplaceFileAtomically(folder / "no/such/s.ini", StreamMode::kText, write, &error),
+            ReplaceResult::kCannotCreate);
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_EQ(ErrorText(ENOENT), "No such file or directory");
+  EXPECT_EQ(ErrorText(kNameNotConvertible), "the name is not valid Shift-JIS");
+  EXPECT_TRUE(IsOutOfRoom(ENOSPC));
+  EXPECT_FALSE(IsOutOfRoom(EACCES));
 }
 
 // The system would read such a name up to its NUL: another file.

@@ -61,21 +61,28 @@ bool WritesPrevPageLink(const TFormatSettings& settings, int page) {
 // Gives the standard page file's bytes to its plain version. Copied rather than renamed: the
 // plain file an earlier conversion left is then written over, where a rename would free its
 // blocks, and a file system that discards what it frees takes far longer for that than for
-// the copy of a page. Without a page file no stale plain version is left either.
+// the copy of a page. Without a page file no stale plain version is left either. A plain file
+// that fails is the failure in job.FailedName.
 enum class MovedAside { kMoved, kNoPageFile, kPlainFileFailed };
-MovedAside MovePageAside(std::string_view pageFile, std::string_view plainFile) {
+MovedAside MovePageAside(std::string_view pageFile, std::string_view plainFile,
+                         TConversionJob& job) {
   InputStream in;
   if (!in.Open(pageFile, StreamMode::kRaw)) {
     DeleteFile(plainFile);
     return MovedAside::kNoPageFile;
   }
   OutputStream out;
-  if (!out.Open(plainFile, StreamMode::kRaw)) return MovedAside::kPlainFileFailed;
+  if (!out.Open(plainFile, StreamMode::kRaw)) {
+    RecordFailure(job, FailedOperation::kCreate, plainFile, out.LastError());
+    return MovedAside::kPlainFileFailed;
+  }
   for (std::string_view bytes = in.Buffered(); !bytes.empty(); bytes = in.Buffered()) {
     out.Write(bytes);
     in.Skip(bytes.size());
   }
-  return out.Close() ? MovedAside::kMoved : MovedAside::kPlainFileFailed;
+  if (out.Close()) return MovedAside::kMoved;
+  RecordFailure(job, FailedOperation::kWrite, plainFile, out.LastError());
+  return MovedAside::kPlainFileFailed;
 }
 
 }  // namespace
@@ -227,13 +234,13 @@ WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJo
     // wanted, but it is the failure reported, with its name: on a full disk the later files
     // fail as well.
     WriterResult failed = kWriterSuccess;
-    std::string failedName;
+    FailedFileText firstFailure{};
     const auto note = [&](WriterResult result) {
       if (failed != kWriterSuccess || result == kWriterSuccess) return;
       failed = result;
-      failedName = job.FailedName.view();
+      firstFailure = job.FailedName;
     };
-    switch (MovePageAside(pageFile, plainFile)) {
+    switch (MovePageAside(pageFile, plainFile, job)) {
       case MovedAside::kMoved: break;
       case MovedAside::kNoPageFile:
         if (messages != nullptr) {
@@ -241,7 +248,6 @@ WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJo
         }
         break;
       case MovedAside::kPlainFileFailed:
-        AssignFailedName(job, plainFile);
         note(kOutputCannotOpen);
         break;
     }
@@ -257,7 +263,7 @@ WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJo
           WriteBrowserPageFile(settings, job, PageFileName(job, "n", page), page, last, kNNPage);
     }
     note(versions);
-    if (failed != kWriterSuccess) AssignFailedName(job, failedName);
+    if (failed != kWriterSuccess) job.FailedName = firstFailure;
     return failed;
   }
   return kWriterSuccess;

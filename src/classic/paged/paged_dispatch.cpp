@@ -152,7 +152,7 @@ WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob&
   const std::string launcherPath = JoinName(outputFolder, launcher, {});
   // A launcher that fails is named without its folder.
   if (!out.Open(launcherPath, StreamMode::kText)) {
-    AssignFailedName(job, launcher);
+    RecordFailure(job, FailedOperation::kCreate, launcher, out.LastError());
     return kOutputCannotOpen;
   }
   WriteTitleStart(job, out);

@@ -11,12 +11,12 @@ ToolImageResult CopyFileBytes(TConversionJob& job, std::string_view source,
                               std::string_view target) {
   InputStream in;
   if (!in.Open(source, StreamMode::kRaw)) {
-    AssignFailedName(job, source);
+    RecordFailure(job, FailedOperation::kOpenToRead, source, in.LastError());
     return kToolImageCopyFailed;
   }
   OutputStream out;
   if (!out.Open(target, StreamMode::kRaw)) {
-    AssignFailedName(job, target);
+    RecordFailure(job, FailedOperation::kCreate, target, out.LastError());
     return kToolImageCopyFailed;
   }
   char block[1 << 14];
@@ -25,7 +25,7 @@ ToolImageResult CopyFileBytes(TConversionJob& job, std::string_view source,
   }
   // A copy cut short (disk full) would show a broken button: reported like a target not made.
   if (!out.Close()) {
-    AssignFailedName(job, target);
+    RecordFailure(job, FailedOperation::kWrite, target, out.LastError());
     return kToolImageCopyFailed;
   }
   return kToolImagesCopied;

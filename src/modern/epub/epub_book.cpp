@@ -24,19 +24,27 @@ namespace {
 // A temporary file of this writer's, deleted when it goes.
 class SpoolFile {
  public:
-  SpoolFile() : name_(CreateTemporaryFile()) {}
+  SpoolFile() : name_(CreateTemporaryFile(&error_)) {}
   ~SpoolFile() {
     if (name_) DeleteFile(*name_);
   }
   SpoolFile(const SpoolFile&) = delete;
   SpoolFile& operator=(const SpoolFile&) = delete;
   // Opens it for writing; false when it could not be made.
-  bool Open(OutputStream& out) const { return name_ && out.Open(*name_, StreamMode::kRaw); }
+  bool Open(OutputStream& out) {
+    if (!name_) return false;
+    if (out.Open(*name_, StreamMode::kRaw)) return true;
+    error_ = out.LastError();
+    return false;
+  }
   std::string_view name() const { return *name_; }
   // The name a failure gives: the file, or the temporary folder when none could be made there.
   std::string FailedName() const { return name_ ? *name_ : TemporaryFolder(); }
+  // The system's error code of the failure to make or open it.
+  int error() const { return error_; }
 
  private:
+  int error_ = 0;
   std::optional<std::string> name_;
 };
 
@@ -259,8 +267,9 @@ bool WriteAfterword(const TFormatSettings& settings, EpubPartSplitter& parts) {
   return true;
 }
 
-WriterResult CannotWrite(TConversionJob& job, std::string_view name) {
-  AssignFailedName(job, name);
+WriterResult CannotWrite(TConversionJob& job, FailedOperation operation, std::string_view name,
+                         int error) {
+  RecordFailure(job, operation, name, error);
   return kOutputCannotOpen;
 }
 
@@ -299,12 +308,18 @@ EpubBookWriter::~EpubBookWriter() = default;
 
 WriterResult EpubBookWriter::Start() {
   // Nothing is read when the book has nowhere to go.
-  if (!WhyCannotCreate(bookName_).empty()) return CannotWrite(job_, bookName_);
+  if (const int error = CannotCreateError(bookName_); error != 0) {
+    return CannotWrite(job_, FailedOperation::kCreate, bookName_, error);
+  }
   open_ = std::make_unique<Open>(settings_, job_);
   // The book is put together from these two files of the temporary folder: a failure to write
   // them names them, as the book's own folder may well have room.
-  if (!open_->spoolFile.Open(open_->spool)) return Abandon(open_->spoolFile.FailedName());
-  if (!open_->navFile.Open(open_->nav)) return Abandon(open_->navFile.FailedName());
+  if (!open_->spoolFile.Open(open_->spool)) {
+    return Abandon(FailedOperation::kCreate, open_->spoolFile.FailedName(), open_->spoolFile.error());
+  }
+  if (!open_->navFile.Open(open_->nav)) {
+    return Abandon(FailedOperation::kCreate, open_->navFile.FailedName(), open_->navFile.error());
+  }
   open_->nav.Write(kNavStart);
   if (const std::string titlePage = TitlePage(settings_); !titlePage.empty()) {
     open_->parts.Lead(titlePage);
@@ -315,8 +330,9 @@ WriterResult EpubBookWriter::Start() {
   return kWriterSuccess;
 }
 
-WriterResult EpubBookWriter::Abandon(std::string_view failedName) {
-  const WriterResult result = CannotWrite(job_, failedName);
+WriterResult EpubBookWriter::Abandon(FailedOperation operation, std::string_view failedName,
+                                     int error) {
+  const WriterResult result = CannotWrite(job_, operation, failedName, error);
   open_.reset();
   return result;
 }
@@ -346,11 +362,18 @@ WriterResult EpubBookWriter::Finish() {
   book.WritePackage(source_, BookIdentifier(open_->digest), modified);
   const SpoolFile& spoolFile = open_->spoolFile;
   const SpoolFile& navFile = open_->navFile;
-  if (!open_->spool.Close()) return CannotWrite(job, spoolFile.FailedName());
-  if (!open_->nav.Close()) return CannotWrite(job, navFile.FailedName());
+  if (!open_->spool.Close()) {
+    return CannotWrite(job, FailedOperation::kWrite, spoolFile.FailedName(), open_->spool.LastError());
+  }
+  if (!open_->nav.Close()) {
+    return CannotWrite(job, FailedOperation::kWrite, navFile.FailedName(), open_->nav.LastError());
+  }
   const std::optional<std::uint64_t> spoolLength = RegularFileSize(spoolFile.name());
   const std::optional<std::uint64_t> navLength = RegularFileSize(navFile.name());
-  if (!spoolLength || !navLength || *spoolLength < partsLength) return CannotWrite(job, bookName);
+  // The archive's writes leave no error code of theirs: a short file is all there is to go by.
+  if (!spoolLength || !navLength || *spoolLength < partsLength) {
+    return CannotWrite(job, FailedOperation::kWrite, bookName, 0);
+  }
 
   std::string container(kContainerStart);
   container += ItemName(kPackageName);
@@ -370,7 +393,7 @@ WriterResult EpubBookWriter::Finish() {
                                         length);
     offset += length;
   }
-  if (!added || !archive.Close()) return CannotWrite(job, bookName);
+  if (!added || !archive.Close()) return CannotWrite(job, FailedOperation::kWrite, bookName, 0);
   return result;
 }
 

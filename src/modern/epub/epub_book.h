@@ -48,7 +48,7 @@ class EpubBookWriter {
 
  private:
   struct Open;
-  WriterResult Abandon(std::string_view failedName);
+  WriterResult Abandon(FailedOperation operation, std::string_view failedName, int error);
 
   const TFormatSettings& settings_;
   TConversionJob& job_;

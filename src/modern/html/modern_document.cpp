@@ -7,12 +7,8 @@
 #include "modern/html/html_text.h"
 #include "modern/html/modern_pieces.h"
 #include "modern/html/modern_text_writer.h"
-<<<<<<< HEAD
 #include "input/import.h"
-=======
-#include "modern/html/text_sources.h"
 #include "platform/shift_jis_bytes.h"
->>>>>>> h-small
 
 namespace zelvane {
 namespace {
