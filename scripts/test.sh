@@ -12,10 +12,10 @@ case "${1:-}" in
   *) echo "usage: scripts/test.sh [quick]" >&2; exit 2 ;;
 esac
 scripts/setup.sh test
-# The layers: no #include runs upward or across the two front ends.
+# The layers: no #include outside the table of allowed edges.
 scripts/check-layers.sh
-# The layout of src/ as clang-format writes it: enabled once src/ is formatted.
-# scripts/check-format.sh
+# The layout of src/ as clang-format writes it.
+scripts/check-format.sh
 if [ "${1:-}" = "quick" ]; then
   cmake --preset dev >/dev/null
   cmake --build --preset dev

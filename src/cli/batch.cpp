@@ -58,8 +58,8 @@ std::string FirstClash(const std::vector<BatchItem>& items, const TFormatSetting
     for (const std::string& name : names) {
       const auto [it, added] = writer.emplace(name, i);
       if (!added && it->second != i) {
-        return items[it->second].name + " and " + items[i].name + " would both write " +
-               directory + name + ".htm";
+        return items[it->second].name + " and " + items[i].name + " would both write " + directory +
+               name + ".htm";
       }
     }
   }

@@ -6,13 +6,13 @@
 #include <charconv>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/convert_one.h"
 #include "cli/convert_command.h"
+#include "cli/convert_one.h"
 #include "cli/import_command.h"
 #include "cli/options.h"
 #include "cli/settings_command.h"
@@ -90,8 +90,8 @@ class CommandHelp final : public CLI::Formatter {
   std::string make_subcommand(const CLI::App* command) const override {
     const std::string& description = command->get_description();
     std::stringstream out;
-    CLI::detail::format_help(out, command->get_name(), description.substr(0, description.find('\n')),
-                             column_width_);
+    CLI::detail::format_help(out, command->get_name(),
+                             description.substr(0, description.find('\n')), column_width_);
     return out.str();
   }
 
@@ -220,14 +220,14 @@ void DefineCommands(Commands& c) {
   AddOptional(c.write, "--from", c.texts.from, "start from the settings file FILE", "FILE");
   AddOptional(c.write, "--from-text", c.texts.fromText,
               "start from TEXT: " + std::string(kTextOptionHelp), "TEXT");
-  AddRepeated(c.write, "--set", c.assignments,
-              "override one setting; repeatable, applied in order", "FIELD=VALUE");
+  AddRepeated(c.write, "--set", c.assignments, "override one setting; repeatable, applied in order",
+              "FIELD=VALUE");
 
   // Set last: a command takes its footer from the one above it when it is made.
   program.footer(std::string(kProgramFooter));
   for (CLI::App* command : {c.import, c.settings, c.show, c.write}) {
-    command->footer(std::string(command == c.import ? "Exit status: 2 usage error.\n"
-                                                    : kSettingsFooter));
+    command->footer(
+        std::string(command == c.import ? "Exit status: 2 usage error.\n" : kSettingsFooter));
   }
 }
 
@@ -280,7 +280,8 @@ int RunConvert(Commands& c) {
     return UsageError("--settings and --settings-text cannot be used together", "convert");
   }
   if (c.texts.jobs) {
-    if (!options.outDirectory) return UsageError("-j is for a batch: give --out-dir DIR", "convert");
+    if (!options.outDirectory)
+      return UsageError("-j is for a batch: give --out-dir DIR", "convert");
     const auto jobs = ParseJobs(*c.texts.jobs);
     if (!jobs) {
       return UsageError("-j needs a whole number from 1 to 1024, not \"" + *c.texts.jobs + "\"",
@@ -294,9 +295,10 @@ int RunConvert(Commands& c) {
   } else {
     if (files.size() < 2) return UsageError("convert needs INPUT and OUTPUT", "convert");
     if (files.size() > 2) {
-      return UsageError("convert takes one INPUT and one OUTPUT; for several inputs give "
-                        "--out-dir DIR",
-                        "convert");
+      return UsageError(
+          "convert takes one INPUT and one OUTPUT; for several inputs give "
+          "--out-dir DIR",
+          "convert");
     }
     options.inputs = {files[0]};
     options.output = files[1];
@@ -387,28 +389,27 @@ int RunCommandLine(std::span<const std::string_view> arguments) {
       if (level == &c.program && chosen == &c.program && !leftOver->starts_with("unknown option")) {
         return UsageError("unknown command " + level->remaining().front(), "");
       }
-      if (level == c.settings && chosen == c.settings &&
-          !leftOver->starts_with("unknown option")) {
+      if (level == c.settings && chosen == c.settings && !leftOver->starts_with("unknown option")) {
         return UsageError("unknown settings command " + level->remaining().front(), "settings");
       }
       return UsageError(*leftOver, command);
     }
   }
-  if (chosen == &c.program) return UsageError(dashes ? "unexpected \"--\"" : "no command given", "");
+  if (chosen == &c.program)
+    return UsageError(dashes ? "unexpected \"--\"" : "no command given", "");
   if (chosen == c.settings) return UsageError("settings needs show or write", "settings");
   c.texts.positionals.insert(c.texts.positionals.end(), after_dashes.begin(), after_dashes.end());
   if (chosen == c.convert || chosen == c.import) {
     const auto encoding = ParseEncodingChoice(c.texts.encoding);
     if (!encoding) {
-      return UsageError("--encoding must be auto, shift-jis, utf-8 or utf-16, not \"" +
-                            c.texts.encoding + "\"",
-                        command);
+      return UsageError(
+          "--encoding must be auto, shift-jis, utf-8 or utf-16, not \"" + c.texts.encoding + "\"",
+          command);
     }
     const auto notation = ParseNotationChoice(c.texts.notation);
     if (!notation) {
-      return UsageError("--notation must be auto, zelvane or aozora, not \"" + c.texts.notation +
-                            "\"",
-                        command);
+      return UsageError(
+          "--notation must be auto, zelvane or aozora, not \"" + c.texts.notation + "\"", command);
     }
     c.convertOptions.extras.encoding = *encoding;
     c.convertOptions.extras.notation = *notation;

@@ -66,8 +66,8 @@ int RunConvertCommand(const ConvertOptions& options) {
   }
   if (context.toolFolder.size() > kToolFolderLimit) {
     return UsageError("the tool folder's full path is " +
-                          std::to_string(context.toolFolder.size()) +
-                          " Shift-JIS bytes; at most " + std::to_string(kToolFolderLimit) +
+                          std::to_string(context.toolFolder.size()) + " Shift-JIS bytes; at most " +
+                          std::to_string(kToolFolderLimit) +
                           " are allowed: " + SjisToUtf8Lossy(context.toolFolder),
                       "convert");
   }

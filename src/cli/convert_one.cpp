@@ -9,8 +9,7 @@
 #include "convert/driver.h"
 #include "convert/side_work.h"
 #include "core/conversion_job.h"
-#include "modern/epub/epub_book.h"
-#include "classic/paged/paged_pieces.h"
+#include "core/editions.h"
 #include "platform/encoding.h"
 #include "platform/file_status.h"
 
@@ -54,8 +53,7 @@ std::string ReportWarnings(const InputReport& report, const std::string& input) 
     lines += "warning: " + input + ":" + warning + "\n";
   }
   if (report.moreWarnings != 0) {
-    lines += "warning: " + input + ": " + std::to_string(report.moreWarnings) +
-             " more warnings\n";
+    lines += "warning: " + input + ": " + std::to_string(report.moreWarnings) + " more warnings\n";
   }
   return lines;
 }
@@ -111,26 +109,9 @@ ConversionOutcome ConvertOneInput(const ConversionOrder& order, const Conversion
   outcome.failed = messages.AnyFailure();
   if (outcome.failed) return outcome;
 
-  const TFormatSettings& settings = context.settings;
-  auto wrote = [&](std::string_view name) { outcome.written.emplace_back(name); };
-  // With IE or NN files, or in page-split mode, the output name holds a dispatch page and the
-  // standard file moves to base + "s".
-  wrote(job->OutputPath.view());
-  if (settings.PageBreak) {
-    // The pages, their IE and NN versions and the script files are in the page folder.
-    wrote(FormDerivedName(*job, 'f').view());
-    wrote(PageFolderName(*job));
-    wrote(FormDerivedName(*job, 's').view());
-    if (settings.PageWindow) wrote(FormDerivedName(*job, 'p').view());
-    if (settings.PageWindowImages) wrote(ImageFolderName(*job));
-  } else {
-    if (job->WantIEFile || job->WantNNFile) wrote(FormDerivedName(*job, 's').view());
-    if (job->WantIEFile) wrote(FormDerivedName(*job, 'i').view());
-    if (job->WantNNFile) wrote(FormDerivedName(*job, 'n').view());
+  for (std::string& name : WrittenFiles(context.settings, *job, order.extras.epub)) {
+    outcome.written.push_back(std::move(name));
   }
-  if (job->WantHorizontalFile) wrote(job->HorizontalPath.view());
-  if (job->WantModernFile) wrote(job->ModernPath.view());
-  if (order.extras.epub) wrote(EpubBookName(*job).view());
   return outcome;
 }
 

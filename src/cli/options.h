@@ -14,7 +14,7 @@ struct ConvertOptions {
   std::vector<std::string> inputs;  // one, or with outDirectory any number
   std::string output;               // without outDirectory
   std::optional<std::string> outDirectory;
-  std::size_t jobs = 0;             // conversions at once in a batch; 0: one a core
+  std::size_t jobs = 0;  // conversions at once in a batch; 0: one a core
   std::string title;
   bool ie = false;
   bool nn = false;

@@ -8,7 +8,9 @@ namespace {
 
 // Columns a UTF-8 sequence takes: the characters of three and four bytes (kana, kanji,
 // full-width forms) take two.
-int SequenceColumns(unsigned char lead) { return lead >= 0xE0 ? 2 : 1; }
+int SequenceColumns(unsigned char lead) {
+  return lead >= 0xE0 ? 2 : 1;
+}
 
 std::size_t SequenceBytes(unsigned char lead) {
   if (lead >= 0xF0) return 4;
@@ -69,7 +71,8 @@ void ProgressLine::Clear() {
 void ProgressLine::Draw() {
   if (!shown_) return;
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
-  const double speed = elapsed.count() > 0 ? static_cast<double>(bytes_) / 1e6 / elapsed.count() : 0;
+  const double speed =
+      elapsed.count() > 0 ? static_cast<double>(bytes_) / 1e6 / elapsed.count() : 0;
   const std::string_view atHand = running_.empty() ? std::string_view() : running_.back();
   const std::string text = ProgressText(done_, total_, speed, atHand, columns_);
   std::fprintf(stderr, "\r%s\x1b[K", text.c_str());

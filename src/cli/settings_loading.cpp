@@ -20,8 +20,8 @@ namespace {
 
 // The sixteen colour names of HTML 4, which every browser knows.
 constexpr std::array<std::string_view, 16> kColorNames = {
-    "aqua", "black", "blue",   "fuchsia", "gray", "green", "lime",  "maroon",
-    "navy", "olive", "purple", "red",     "silver", "teal", "white", "yellow"};
+    "aqua", "black", "blue",   "fuchsia", "gray",   "green", "lime",  "maroon",
+    "navy", "olive", "purple", "red",     "silver", "teal",  "white", "yellow"};
 
 bool IsColor(std::string_view value) {
   if (value.size() == 7 && value[0] == '#') {

@@ -32,8 +32,7 @@ std::optional<std::string> FailureReason(const Failure& failure) {
     if (failure.operation == refusal.rule) return std::string(refusal.reason);
   }
   switch (failure.operation) {
-    case FailedOperation::kNone:
-      return std::nullopt;
+    case FailedOperation::kNone: return std::nullopt;
     case FailedOperation::kWrite:
       // A write that failed without a code of its own fell short too.
       if (failure.error == 0 || IsOutOfRoom(failure.error)) return std::string(kWriteFailed);

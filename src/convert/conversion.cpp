@@ -108,7 +108,8 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
   std::optional<EpubBookWriter> book;
   if (extras.modern && !text.empty) modern.emplace(settings, *modernJob, job.ModernPath.view());
   if (extras.epub && !text.empty) {
-    book.emplace(settings, *bookJob, bookName.view(), EpubSourceOf(text.detected, job.InputPath.view()));
+    book.emplace(settings, *bookJob, bookName.view(),
+                 EpubSourceOf(text.detected, job.InputPath.view()));
   }
   WriterResult modernResult = kWriterSuccess;
   WriterResult bookResult = kWriterSuccess;
@@ -118,7 +119,8 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
       settings, job, noted,
       [&](OutputStream& classic) {
         EventsToEach events;
-        if (modern && (modernResult = modern->Start()) == kWriterSuccess) events.Add(modern->Text());
+        if (modern && (modernResult = modern->Start()) == kWriterSuccess)
+          events.Add(modern->Text());
         if (book && (bookResult = book->Start()) == kWriterSuccess) events.Add(book->Text());
         TextReaders readers;
         readers.classic = &classic;

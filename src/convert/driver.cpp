@@ -10,10 +10,6 @@
 #include <vector>
 
 #include "classic/browser/browser_composer.h"
-#include "convert/side_work.h"
-#include "core/messages_text.h"
-#include "core/writer_result.h"
-#include "input/import.h"
 #include "classic/document/document_head.h"
 #include "classic/horizontal/horizontal_writer.h"
 #include "classic/paged/dispatch_page.h"
@@ -23,9 +19,14 @@
 #include "classic/paged/paged_pieces.h"
 #include "classic/paged/script_library.h"
 #include "classic/paged/tool_images.h"
+#include "classic/vertical/composer.h"
+#include "convert/side_work.h"
+#include "core/editions.h"
+#include "core/messages_text.h"
+#include "core/writer_result.h"
+#include "input/import.h"
 #include "platform/files.h"
 #include "platform/shared_text.h"
-#include "classic/vertical/composer.h"
 
 namespace zelvane {
 
@@ -151,7 +152,13 @@ class AwaitedPages final : public PageSink {
 };
 
 // The readers of the classic text, one a writer.
-enum ClassicReader : int { kStandardReader, kHorizontalReader, kBrowserReader, kCheckReader, kReaders };
+enum ClassicReader : int {
+  kStandardReader,
+  kHorizontalReader,
+  kBrowserReader,
+  kCheckReader,
+  kReaders
+};
 
 // Writes the frame around the text of a page-split edition, or the dispatch page of the browser
 // files: false after a failure, shown.
@@ -196,9 +203,10 @@ bool WriteFrame(const TFormatSettings& settings, TConversionJob& job, MessageSin
     }
   } else if (wantBrowserFiles) {
     // The output name belongs to the page that sends each browser to its own file.
-    if (WriteDispatchPage(settings, job, job.OutputPath.view(), BareName(FormDerivedName(job, 's').view()),
-                          BareName(FormDerivedName(job, 'n').view()),
-                          BareName(FormDerivedName(job, 'i').view())) != kWriterSuccess) {
+    if (WriteDispatchPage(settings, job, job.OutputPath.view(),
+                          BareName(EditionFileName(job, Edition::kStandard).view()),
+                          BareName(EditionFileName(job, Edition::kNN).view()),
+                          BareName(EditionFileName(job, Edition::kIE).view())) != kWriterSuccess) {
       ShowFailure(messages::kDispatchCannotOpen, job, messages);
       result = kDispatchFailed;
       return false;
@@ -208,12 +216,6 @@ bool WriteFrame(const TFormatSettings& settings, TConversionJob& job, MessageSin
 }
 
 }  // namespace
-
-std::string ImageFolderName(const TConversionJob& job) {
-  std::string name(job.OutputFolder.view());
-  name.append("tool/");
-  return name;
-}
 
 void ReportWriterResult(int result, const TConversionJob& job, MessageSink& messages) {
   std::string message;
@@ -237,10 +239,11 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
   if (!WriteFrame(settings, job, messages, frame)) return frame;
 
   const bool wantBrowserFiles = job.WantIEFile != 0 || job.WantNNFile != 0;
-  const PathText ie = FormDerivedName(job, 'i');
-  const PathText nn = FormDerivedName(job, 'n');
-  const PathText standardTarget =
-      settings.PageBreak || wantBrowserFiles ? FormDerivedName(job, 's') : job.OutputPath;
+  const PathText ie = EditionFileName(job, Edition::kIE);
+  const PathText nn = EditionFileName(job, Edition::kNN);
+  const PathText standardTarget = settings.PageBreak || wantBrowserFiles
+                                      ? EditionFileName(job, Edition::kStandard)
+                                      : job.OutputPath;
 
   // One reading of the text for every writer, each on a core of its own; an input that cannot be
   // opened is left to the writers, which say so as they always have.
@@ -292,9 +295,8 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
         job, [&](TConversionJob& side, MessageSink& sideMessages) {
           BrowserPageFiles browserPages(settings, side, &sideMessages);
           AwaitedPages awaited(browserPages, pagesWritten, text, kBrowserReader);
-          return ComposeBrowserFiles(settings, side, sideMessages, input(kBrowserReader),
-                                     ie.view(), nn.view(),
-                                     settings.PageBreak ? &awaited : nullptr);
+          return ComposeBrowserFiles(settings, side, sideMessages, input(kBrowserReader), ie.view(),
+                                     nn.view(), settings.PageBreak ? &awaited : nullptr);
         });
   } else {
     text.Reader(kBrowserReader).Done();
@@ -325,15 +327,14 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
   if (!raw.Open(job.InputPath.view(), StreamMode::kRaw)) {
     return RunConversion(settings, job, messages, {}, {});
   }
-  return RunConversion(
-      settings, job, messages,
-      [&](OutputStream& classic) {
-        TextReaders readers;
-        readers.classic = &classic;
-        readers.classicAsRead = true;
-        ReadText(raw, InputDetection{}, readers);
-      },
-      {});
+  return RunConversion(settings, job, messages,
+                       [&](OutputStream& classic) {
+                         TextReaders readers;
+                         readers.classic = &classic;
+                         readers.classicAsRead = true;
+                         ReadText(raw, InputDetection{}, readers);
+                       },
+                       {});
 }
 
 }  // namespace zelvane

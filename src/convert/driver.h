@@ -36,10 +36,6 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
 ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& job,
                                MessageSink& messages);
 
-// The image folder of page-split mode: the folder "tool" in the output folder, shared by every
-// edition written there ("/out/tool/").
-std::string ImageFolderName(const TConversionJob& job);
-
 // Shows the driver's message for a writer result (none for 0 and for codes it does not know).
 void ReportWriterResult(int result, const TConversionJob& job, MessageSink& messages);
 

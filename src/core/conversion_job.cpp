@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/editions.h"
 #include "core/messages_text.h"
 #include "core/text_utils.h"
 #include "platform/files.h"
@@ -177,7 +178,7 @@ bool PrepareJob(TConversionJob& job, MessageSink& messages, const ConversionRequ
     }
   }
   job.WantHorizontalFile = request.WantHorizontal ? 1 : 0;
-  job.HorizontalPath = FormDerivedName(job, 'y');
+  job.HorizontalPath = EditionFileName(job, Edition::kHorizontal);
   return true;
 }
 

@@ -46,7 +46,7 @@ struct FailedFileText : PathText {
 };
 
 struct TConversionJob {
-  PathText ToolFolder;    // with trailing "/"
+  PathText ToolFolder;  // with trailing "/"
   PathText SetupIniPath;
   char PageGrid[kGridRows][kGridRowBytes];
 

@@ -42,7 +42,7 @@ struct TFormatSettings {
   FixedText<256> NextLinkText;
   FixedText<256> PrevPageLinkText;  // page-split group
   std::int32_t AfterwordRuleLength;
-  TTextStyle Afterword;  // Text = afterword file name, Align = indent flag
+  TTextStyle Afterword;       // Text = afterword file name, Align = indent flag
   std::int32_t LinesPerPage;  // 1..30 columns per page
   std::int32_t CharsPerLine;  // 10..30
   std::int32_t BodyFont;      // 0 Gothic, 1 Mincho

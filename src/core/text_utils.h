@@ -1,5 +1,6 @@
 #pragma once
-// Small operations on Shift-JIS texts and "/"-separated paths that the request and the writers share.
+// Small operations on Shift-JIS texts and "/"-separated paths that the request and the writers
+// share.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,7 +11,9 @@
 namespace zelvane {
 
 // The old name, until its last callers move to IsShiftJisLeadByte.
-constexpr bool IsLeadByte(unsigned char c) { return IsShiftJisLeadByte(c); }
+constexpr bool IsLeadByte(unsigned char c) {
+  return IsShiftJisLeadByte(c);
+}
 
 // The browser title made safe for HTML: " < > & become entities, a line feed "<BR>";
 // a byte of IsLooseLeadByte leads a double-byte character that is copied whole.

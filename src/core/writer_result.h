@@ -56,8 +56,7 @@ template <typename Write>
 WriterResult WriteFileFromInput(TConversionJob& job, const TextInput& text,
                                 std::string_view outputName, Write write) {
   InputStream input;
-  if (const WriterResult opened = OpenWriterInput(input, text, job);
-      opened != kWriterSuccess) {
+  if (const WriterResult opened = OpenWriterInput(input, text, job); opened != kWriterSuccess) {
     return opened;
   }
   OutputStream out;

@@ -10,13 +10,13 @@ namespace zelvane {
 
 enum class NoteKind {
   kIgnored,
-  kPageBreak,         // 改ページ, 改丁, 改見開き, 改段
-  kNamedStructure,    // 「…」に傍点, 「…」は太字, 「…」は中見出し: text right before the note
-  kRangeStart,        // 傍点, 太字, 縦中横, ここから太字 …: up to the matching end
-  kRangeEnd,          // 傍点終わり, 縦中横終わり, ここで太字終わり …
-  kLineIndent,        // ２字下げ: this line
+  kPageBreak,  // 改ページ, 改丁, 改見開き, 改段
+  kNamedStructure,  // 「…」に傍点, 「…」は太字, 「…」は中見出し: text right before the note
+  kRangeStart,  // 傍点, 太字, 縦中横, ここから太字 …: up to the matching end
+  kRangeEnd,    // 傍点終わり, 縦中横終わり, ここで太字終わり …
+  kLineIndent,  // ２字下げ: this line
   kBlockIndentStart,  // ここから２字下げ (、折り返して３字下げ): the lines up to the end
-  kBlockIndentEnd,    // ここで字下げ終わり
+  kBlockIndentEnd,  // ここで字下げ終わり
 };
 
 struct AozoraNote {

@@ -48,7 +48,9 @@ constexpr std::string_view kRubyMarkText = "｜";
 constexpr std::string_view kReadingOpen = "《";
 constexpr std::string_view kReadingClose = "》";
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = kEveryByte * 0x80;
@@ -207,7 +209,9 @@ std::size_t CloseIn(const std::vector<AozoraReader::BracketPair>& pairs, std::si
 // The composers ignore control characters other than tab, line feed and form feed, and 0x1A
 // ends their text: such a character of a text in Unicode would cut it short, even inside a
 // notation.
-bool IsDroppedControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\f'; }
+bool IsDroppedControl(unsigned char c) {
+  return c < 0x20 && c != '\t' && c != '\f';
+}
 
 // A rule of dashes, as those around the legend block.
 bool IsRule(std::string_view line) {
@@ -238,15 +242,16 @@ bool IsRule(std::string_view line) {
 
 // Whether the three bytes at bytes are ※, ［, ｜ or 《.
 bool EndsSpecial(const char* bytes) {
-  const auto byte = [&](int k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k])); };
+  const auto byte = [&](int k) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k]));
+  };
   switch (byte(0) << 16 | byte(1) << 8 | byte(2)) {
     case 0xE280BB:  // ※
     case 0xEFBCBB:  // ［
     case 0xEFBD9C:  // ｜
     case 0xE3808A:  // 《
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -290,9 +295,9 @@ Run RunEnd(std::string_view text, std::size_t from) {
                                   : _mm_slli_si128(block, 1);
     const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(block, controlTop), controlTop);
     const __m128i afterZero = _mm_cmpeq_epi8(before, splat(0x80));  // ※ and 《
-    const __m128i noteOrSquare = _mm_and_si128(
-        _mm_cmpeq_epi8(block, splat(0xBB)),
-        _mm_or_si128(afterZero, _mm_cmpeq_epi8(before, splat(0xBC))));
+    const __m128i noteOrSquare =
+        _mm_and_si128(_mm_cmpeq_epi8(block, splat(0xBB)),
+                      _mm_or_si128(afterZero, _mm_cmpeq_epi8(before, splat(0xBC))));
     const __m128i bar =
         _mm_and_si128(_mm_cmpeq_epi8(block, splat(0x9C)), _mm_cmpeq_epi8(before, splat(0xBD)));
     const __m128i open = _mm_and_si128(_mm_cmpeq_epi8(block, splat(0x8A)), afterZero);
@@ -303,16 +308,15 @@ Run RunEnd(std::string_view text, std::size_t from) {
       if (end != kNone) return ending(end);
     }
     // Continuation bytes are those below 0xC0 as signed bytes below -64.
-    continuations += CountBits16(
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block, splat(0xC0)))));
+    continuations +=
+        CountBits16(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block, splat(0xC0)))));
   }
 #endif
   for (; at + 8 <= size; at += 8) {
     const std::uint64_t word = Load(data + at);
-    std::uint64_t candidates = ZeroBytes(word & (kEveryByte * 0xE0)) |
-                               ZeroBytes(word ^ (kEveryByte * 0xBB)) |
-                               ZeroBytes(word ^ (kEveryByte * 0x9C)) |
-                               ZeroBytes(word ^ (kEveryByte * 0x8A));
+    std::uint64_t candidates =
+        ZeroBytes(word & (kEveryByte * 0xE0)) | ZeroBytes(word ^ (kEveryByte * 0xBB)) |
+        ZeroBytes(word ^ (kEveryByte * 0x9C)) | ZeroBytes(word ^ (kEveryByte * 0x8A));
     for (; candidates != 0; candidates &= candidates - 1) {
       const std::size_t end =
           stopAt(at + static_cast<std::size_t>(std::countr_zero(candidates)) / 8);
@@ -328,7 +332,6 @@ Run RunEnd(std::string_view text, std::size_t from) {
   }
   return ending(size);
 }
-
 
 SourcePosition Shifted(SourcePosition at, std::size_t columns) {
   at.column += columns;
@@ -472,7 +475,9 @@ void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
   }
   carriedRanges_.clear();
 
-  const auto at = [&](std::size_t column) { return SourcePosition{lineNumber, firstColumn + column}; };
+  const auto at = [&](std::size_t column) {
+    return SourcePosition{lineNumber, firstColumn + column};
+  };
   const auto* const bytes = reinterpret_cast<const unsigned char*>(line.data());
   const std::size_t size = line.size();
   std::size_t i = 0;
@@ -802,8 +807,7 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
   const AozoraNote read = ReadAozoraNote(note32_);
   std::vector<BlockEvent>& blockEvents = lineHasContent_ ? blockAfter_ : blockBefore_;
   switch (read.kind) {
-    case NoteKind::kIgnored:
-      return;
+    case NoteKind::kIgnored: return;
     case NoteKind::kPageBreak: {
       Item pageBreak;
       pageBreak.kind = Item::kPageBreak;
@@ -903,9 +907,10 @@ void AozoraReader::AddNamedStructure(const Structure& structure, std::string_vie
     found = LastMatch(flat_, named);
   }
   const auto pieceOf = [&](std::size_t offset) {
-    return *(std::upper_bound(flatPieces_.begin(), flatPieces_.end(), offset,
-                              [](std::size_t at, const FlatPiece& piece) { return at < piece.start; }) -
-             1);
+    return *(
+        std::upper_bound(flatPieces_.begin(), flatPieces_.end(), offset,
+                         [](std::size_t at, const FlatPiece& piece) { return at < piece.start; }) -
+        1);
   };
   const FlatPiece startPiece = pieceOf(found);
   const FlatPiece endPiece = pieceOf(found + named.size() - 1);
@@ -974,9 +979,7 @@ void AozoraReader::FlushLine(bool lineEnds) {
         sink_.Ruby(TextOf(item), std::string_view(arena_).substr(item.extraBegin, item.extraSize),
                    item.at);
         break;
-      case Item::kOpen:
-        open.push_back(item.structure);
-        break;
+      case Item::kOpen: open.push_back(item.structure); break;
       case Item::kClose: {
         std::size_t k = open.size();
         while (k > 0 && open[k - 1] != item.structure) --k;

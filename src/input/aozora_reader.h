@@ -94,7 +94,7 @@ class AozoraReader {
   std::string arena_;  // the text of kGaiji and kRuby items, which is not the line's
   std::vector<BracketPair> brackets_;
   bool bracketsFound_ = false;
-  std::size_t bracketsScanned_ = 0;  // bytes looked at for a ］ since the line began
+  std::size_t bracketsScanned_ = 0;    // bytes looked at for a ］ since the line began
   std::vector<Structure> structures_;  // of the current line's Open and Close items
   std::vector<int> openRanges_;        // structures opened by a range note, not yet ended
   std::vector<BlockEvent> blockBefore_;

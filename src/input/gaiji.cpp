@@ -21,7 +21,9 @@ int HexValue(char32_t c) {
   return -1;
 }
 
-bool IsHyphen(char32_t c) { return c == '-' || c == U'－' || c == U'‐' || c == U'−'; }
+bool IsHyphen(char32_t c) {
+  return c == '-' || c == U'－' || c == U'‐' || c == U'−';
+}
 
 // Reads a number of 1..maxDigits digits at text[at]; -1 when there is none.
 int ReadNumber(std::u32string_view text, std::size_t& at, std::size_t maxDigits) {

@@ -45,9 +45,7 @@ void DetectEncoding(std::string_view start, EncodingChoice choice, InputDetectio
   const bool littleMark = StartsWith(start, kUtf16LittleEndianMark);
   const bool bigMark = StartsWith(start, kUtf16BigEndianMark);
   switch (choice) {
-    case EncodingChoice::kShiftJis:
-      detected.encoding = TextEncoding::kShiftJis;
-      return;
+    case EncodingChoice::kShiftJis: detected.encoding = TextEncoding::kShiftJis; return;
     case EncodingChoice::kUtf8:
       detected.encoding = TextEncoding::kUtf8;
       detected.byteOrderMark = utf8Mark;
@@ -58,8 +56,7 @@ void DetectEncoding(std::string_view start, EncodingChoice choice, InputDetectio
                           : bigMark  ? TextEncoding::kUtf16BigEndian
                                      : GuessUtf16ByteOrder(start);
       return;
-    case EncodingChoice::kAuto:
-      break;
+    case EncodingChoice::kAuto: break;
   }
   detected.byteOrderMark = utf8Mark || littleMark || bigMark;
   if (utf8Mark) {
@@ -130,16 +127,10 @@ std::string DescribeBadBytes(std::string_view bytes, TextEncoding encoding) {
   }
   text += bytes.size() == 1 ? " is" : " are";
   switch (encoding) {
-    case TextEncoding::kShiftJis:
-      text += " not valid Shift-JIS";
-      break;
-    case TextEncoding::kUtf8:
-      text += " not valid UTF-8";
-      break;
+    case TextEncoding::kShiftJis: text += " not valid Shift-JIS"; break;
+    case TextEncoding::kUtf8: text += " not valid UTF-8"; break;
     case TextEncoding::kUtf16LittleEndian:
-    case TextEncoding::kUtf16BigEndian:
-      text += " not valid UTF-16";
-      break;
+    case TextEncoding::kUtf16BigEndian: text += " not valid UTF-16"; break;
   }
   return text + "; written as 〓";
 }
@@ -159,8 +150,8 @@ constexpr std::string_view kGetaUtf8 = "\xE3\x80\x93";  // 〓
 class Importer final : public DecodedTextSink {
  public:
   // asRead: the Shift-JIS text goes to out as it was read, not here.
-  Importer(OutputStream& out, bool asRead, const InputDetection& detected,
-           ImportWarnings& warnings, TextEventSink* structure)
+  Importer(OutputStream& out, bool asRead, const InputDetection& detected, ImportWarnings& warnings,
+           TextEventSink* structure)
       : out_(out),
         detected_(detected),
         warnings_(warnings),
@@ -311,14 +302,9 @@ InputDetection DetectInput(std::string_view start, const ImportOptions& options)
   start = start.substr(0, kDetectionSample);
   DetectEncoding(start, options.encoding, detected);
   switch (options.notation) {
-    case NotationChoice::kZelvane:
-      detected.notation = TextNotation::kZelvane;
-      return detected;
-    case NotationChoice::kAozora:
-      detected.notation = TextNotation::kAozora;
-      return detected;
-    case NotationChoice::kAuto:
-      break;
+    case NotationChoice::kZelvane: detected.notation = TextNotation::kZelvane; return detected;
+    case NotationChoice::kAozora: detected.notation = TextNotation::kAozora; return detected;
+    case NotationChoice::kAuto: break;
   }
   SampleLines lines;
   TextDecoder decoder(detected.encoding);
@@ -339,7 +325,8 @@ ImportResult ReadText(InputStream& raw, const InputDetection& detected,
   ImportResult result;
   result.detected = detected;
   const bool shiftJis = detected.encoding == TextEncoding::kShiftJis;
-  const bool asRead = readers.classicAsRead && shiftJis && detected.notation == TextNotation::kZelvane;
+  const bool asRead =
+      readers.classicAsRead && shiftJis && detected.notation == TextNotation::kZelvane;
   // The design's own text read only for the classic editions: nothing to decode.
   const bool decode = !asRead || readers.events != nullptr;
   class Nowhere final : public ByteSink {
@@ -363,7 +350,8 @@ ImportResult ReadText(InputStream& raw, const InputDetection& detected,
     skip -= std::min(skip, got);
     if (shiftJis && readers.endsAt1A) {
       if (const void* end = std::memchr(bytes.data(), 0x1A, bytes.size())) {
-        bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
+        bytes =
+            bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
         ended = true;
       }
     }
@@ -417,7 +405,8 @@ void ReadPlainShiftJisText(InputStream& raw, TextEventSink& events) {
     std::string_view bytes(block.data(), got);
     const void* end = std::memchr(bytes.data(), 0x1A, bytes.size());
     if (end != nullptr) {
-      bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
+      bytes =
+          bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data()));
     }
     decoder.Feed(bytes, gathered);
     reader.Feed(gathered.utf8);
@@ -446,14 +435,10 @@ std::optional<NotationChoice> ParseNotationChoice(std::string_view name) {
 
 std::string_view EncodingName(TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::kShiftJis:
-      return "Shift-JIS";
-    case TextEncoding::kUtf8:
-      return "UTF-8";
-    case TextEncoding::kUtf16LittleEndian:
-      return "UTF-16LE";
-    case TextEncoding::kUtf16BigEndian:
-      return "UTF-16BE";
+    case TextEncoding::kShiftJis: return "Shift-JIS";
+    case TextEncoding::kUtf8: return "UTF-8";
+    case TextEncoding::kUtf16LittleEndian: return "UTF-16LE";
+    case TextEncoding::kUtf16BigEndian: return "UTF-16BE";
   }
   return "Shift-JIS";
 }

@@ -72,8 +72,8 @@ struct TextReaders {
 
 // Reads the whole of raw (a raw stream at its start) once, in the encoding and notation detected
 // says, and hands what it reads to readers: a line ends with a line feed wherever the source
-// ended one with CR LF, LF or CR, and a page break is a form feed. Memory stays flat whatever the size of the text: a line is held at most kLongestLine
-// characters at a time.
+// ended one with CR LF, LF or CR, and a page break is a form feed. Memory stays flat whatever the
+// size of the text: a line is held at most kLongestLine characters at a time.
 //   A Shift-JIS text in Zelvane's notation comes out byte for byte (line ends apart); bytes that
 //   are no character of the encoding, and characters Shift-JIS cannot hold, become 〓 with a
 //   warning. Aozora Bunko notation is rewritten (see aozora_reader.h).
@@ -94,7 +94,8 @@ struct OpenedText {
   bool empty = false;
   InputDetection detected;
 };
-OpenedText OpenTextToRead(std::string_view sjisName, const ImportOptions& options, InputStream& raw);
+OpenedText OpenTextToRead(std::string_view sjisName, const ImportOptions& options,
+                          InputStream& raw);
 
 // A Shift-JIS text without notation (an afterword), to its end or a 0x1A byte, into events:
 // every "(" is text, bad bytes are 〓.

@@ -12,16 +12,20 @@ namespace zelvane {
 namespace {
 
 // c is a byte here, never kEndOfInput.
-constexpr bool IsLead(int c) { return IsShiftJisLeadByte(static_cast<unsigned char>(c)); }
-constexpr bool IsSingle(int c) { return IsSingleByteCharacter(static_cast<unsigned char>(c)); }
+constexpr bool IsLead(int c) {
+  return IsShiftJisLeadByte(static_cast<unsigned char>(c));
+}
+constexpr bool IsSingle(int c) {
+  return IsSingleByteCharacter(static_cast<unsigned char>(c));
+}
 
 constexpr std::string_view kNoNotation =
     "\"(\" opens no furigana notation and is not shown; write （ for a parenthesis";
 
 enum class NotationEnd {
-  kWithReading,   // its ")" after a ":"
-  kNoReading,     // its ")" with no ":" before it
-  kBaseTooLong,   // an 11th cell of base
+  kWithReading,  // its ")" after a ":"
+  kNoReading,    // its ")" with no ":" before it
+  kBaseTooLong,  // an 11th cell of base
   kReadingTooLong,
   kEndOfInput,
 };
@@ -94,8 +98,7 @@ class Checker {
     const SourcePosition afterAt = at_;
     std::string base;
     switch (ReadNotation(base)) {
-      case NotationEnd::kWithReading:
-        return true;
+      case NotationEnd::kWithReading: return true;
       case NotationEnd::kNoReading:
         warnings_.Add(paren, [] { return std::string(kNoNotation); });
         return true;
@@ -176,6 +179,8 @@ class Checker {
 
 }  // namespace
 
-ImportWarnings CheckNotation(InputStream& sjis) { return Checker(sjis).Run(); }
+ImportWarnings CheckNotation(InputStream& sjis) {
+  return Checker(sjis).Run();
+}
 
 }  // namespace zelvane

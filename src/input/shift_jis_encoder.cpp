@@ -127,7 +127,7 @@ std::string_view ShiftJisEncoder::Encoded(std::string_view utf8,
                                           std::vector<UnmappableCharacter>& unmappable,
                                           const EncodeRules& rules) {
   const std::size_t length = rules.mark_ != 0 ? EncodeInto<true>(utf8, unmappable, rules)
-                                             : EncodeInto<false>(utf8, unmappable, rules);
+                                              : EncodeInto<false>(utf8, unmappable, rules);
   return std::string_view(room_.get(), length);
 }
 
@@ -136,7 +136,6 @@ void ShiftJisEncoder::Encode(std::string_view utf8, std::string& out,
                              const EncodeRules& rules) {
   out += Encoded(utf8, unmappable, rules);
 }
-
 
 std::string Utf8Of(char32_t codePoint) {
   std::string text;

@@ -47,7 +47,8 @@ class EncodeRules {
   friend class ShiftJisEncoder;
   // A form as the encoder keeps it (see ShiftJisEncoder); 0 for none.
   static constexpr std::uint16_t CodeOf(std::string_view form) {
-    if (form.size() == 1) return static_cast<std::uint16_t>(0x0100 | static_cast<unsigned char>(form[0]));
+    if (form.size() == 1)
+      return static_cast<std::uint16_t>(0x0100 | static_cast<unsigned char>(form[0]));
     if (form.size() == 2) {
       return static_cast<std::uint16_t>(static_cast<unsigned char>(form[0]) << 8 |
                                         static_cast<unsigned char>(form[1]));
@@ -87,7 +88,7 @@ class ShiftJisEncoder {
   // character as its two bytes; or one of these.
   static constexpr std::uint16_t kRefused = 0xFFFF;
   static constexpr std::uint16_t kAskEachTime = 0xFFFE;  // iconv gave something else
-  static constexpr std::size_t kKept = 0x10000;  // the Basic Multilingual Plane
+  static constexpr std::size_t kKept = 0x10000;          // the Basic Multilingual Plane
 
   std::uint16_t Ask(char32_t codePoint);
   // iconv's answer for one character into sjis (16 bytes); its length, or 0 when it refuses it.

@@ -103,13 +103,10 @@ void TextDecoder::Finish(DecodedTextSink& sink) {
 
 std::size_t TextDecoder::Decode(std::string_view bytes, bool more, DecodedTextSink& sink) {
   switch (encoding_) {
-    case TextEncoding::kUtf8:
-      return DecodeUtf8(bytes, more, sink);
+    case TextEncoding::kUtf8: return DecodeUtf8(bytes, more, sink);
     case TextEncoding::kUtf16LittleEndian:
-    case TextEncoding::kUtf16BigEndian:
-      return DecodeUtf16(bytes, more, sink);
-    case TextEncoding::kShiftJis:
-      break;
+    case TextEncoding::kUtf16BigEndian: return DecodeUtf16(bytes, more, sink);
+    case TextEncoding::kShiftJis: break;
   }
   return DecodeShiftJis(bytes, more, sink);
 }
@@ -218,7 +215,8 @@ std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool more, DecodedT
   char* to = start;
   std::size_t count = 0;
   const auto endRun = [&] {
-    if (count > 0) sink.Characters(std::string_view(start, static_cast<std::size_t>(to - start)), count);
+    if (count > 0)
+      sink.Characters(std::string_view(start, static_cast<std::size_t>(to - start)), count);
     to = start;
     count = 0;
   };
@@ -289,8 +287,7 @@ std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool more, DecodedT
 
 // iconv converts each run up to a byte it refuses; the characters of the run are found again by
 // their lead bytes, one code point each.
-std::size_t TextDecoder::DecodeShiftJis(std::string_view bytes, bool more,
-                                        DecodedTextSink& sink) {
+std::size_t TextDecoder::DecodeShiftJis(std::string_view bytes, bool more, DecodedTextSink& sink) {
   constexpr std::size_t kRun = 1 << 14;  // bytes converted at once: at most 64 KiB of code points
   const std::size_t size = bytes.size();
   std::size_t pos = 0;
@@ -303,8 +300,8 @@ std::size_t TextDecoder::DecodeShiftJis(std::string_view bytes, bool more,
     const std::size_t end = pos + step.read;
     for (std::size_t i = 0; i + 4 <= step.written && pos < end; i += 4) {
       const auto* unit = reinterpret_cast<const unsigned char*>(codePoints_.data() + i);
-      const char32_t codePoint = unit[0] | unit[1] << 8 | unit[2] << 16 |
-                                 static_cast<char32_t>(unit[3]) << 24;
+      const char32_t codePoint =
+          unit[0] | unit[1] << 8 | unit[2] << 16 | static_cast<char32_t>(unit[3]) << 24;
       const std::size_t length = IsShiftJisLeadByte(ByteAt(bytes, pos)) && pos + 1 < end ? 2 : 1;
       sink.Character(codePoint, bytes.substr(pos, length));
       pos += length;
@@ -312,8 +309,7 @@ std::size_t TextDecoder::DecodeShiftJis(std::string_view bytes, bool more,
     pos = end;
     switch (step.stop) {
       case TranscodeStop::kDone:
-      case TranscodeStop::kOutputFull:
-        break;
+      case TranscodeStop::kOutputFull: break;
       case TranscodeStop::kIncomplete:
         if (pos + 1 < size) break;  // cut by the run, not by the bytes: the next run holds it
         if (more) return pos;

@@ -53,12 +53,12 @@ enum class SideLineStyle : std::uint8_t {
 
 struct Structure {
   StructureKind kind = StructureKind::kBold;
-  EmphasisDots dots = EmphasisDots::kSesame;  // kEmphasisDots
+  EmphasisDots dots = EmphasisDots::kSesame;   // kEmphasisDots
   SideLineStyle line = SideLineStyle::kSolid;  // kSideLine
   bool leftSide = false;                       // kEmphasisDots, kSideLine: 左に…
-  int headingLevel = 0;                        // kHeading: 1 大見出し, 2 中見出し, 3 小見出し
-  int indent = 0;      // kIndent: cells before the first line of a paragraph
-  int wrapIndent = 0;  // kIndent: cells before the lines it wraps into
+  int headingLevel = 0;  // kHeading: 1 大見出し, 2 中見出し, 3 小見出し
+  int indent = 0;        // kIndent: cells before the first line of a paragraph
+  int wrapIndent = 0;    // kIndent: cells before the lines it wraps into
   bool block = false;  // kIndent: whole lines up to its Close (ここから…), else this line only
   friend bool operator==(const Structure&, const Structure&) = default;
 };

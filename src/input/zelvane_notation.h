@@ -4,7 +4,6 @@
 // notation as typed, for the editions that show every character.)
 #include <string_view>
 
-
 namespace zelvane {
 
 // True when line holds a notation as the composers lay one out and the importer writes it: "("

@@ -148,8 +148,8 @@ std::size_t ZelvaneNotationReader::FeedSome(std::string_view text, bool more) {
         characters += 8;
         continue;
       }
-      if (end - p >= 3 && p[0] >= 0xE1 && p[0] <= 0xEF && p[0] != 0xED &&
-          (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      if (end - p >= 3 && p[0] >= 0xE1 && p[0] <= 0xEF && p[0] != 0xED && (p[1] & 0xC0) == 0x80 &&
+          (p[2] & 0xC0) == 0x80) {
         p += 3;
         ++characters;
         continue;
@@ -172,9 +172,9 @@ std::size_t ZelvaneNotationReader::FeedSome(std::string_view text, bool more) {
   }
   if (state_ != State::kText) {
     // A run of ordinary characters of a base (no further than one past its longest) or a reading.
-    const std::uint64_t most =
-        state_ == State::kBase ? static_cast<std::uint64_t>(kLongestBase - baseCharacters_ + 1)
-                               : static_cast<std::uint64_t>(-1);
+    const std::uint64_t most = state_ == State::kBase
+                                   ? static_cast<std::uint64_t>(kLongestBase - baseCharacters_ + 1)
+                                   : static_cast<std::uint64_t>(-1);
     std::uint64_t characters = 0;
     while (p < end && characters < most) {
       if (*p < 0x80) {

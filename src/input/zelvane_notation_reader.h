@@ -61,7 +61,7 @@ class ZelvaneNotationReader {
   TextEventSink& sink_;
   const bool furigana_;
   State state_ = State::kText;
-  std::string notation_;  // "(" base [":" reading] of a notation waiting for its ")"
+  std::string notation_;   // "(" base [":" reading] of a notation waiting for its ")"
   std::size_t colon_ = 0;  // where its ":" stands
   int baseCharacters_ = 0;
   SourcePosition notationAt_;

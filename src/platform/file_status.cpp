@@ -24,7 +24,9 @@ std::string ErrorText(int error) {
   return text != nullptr ? text : "error " + std::to_string(error);
 }
 
-bool IsOutOfRoom(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
+bool IsOutOfRoom(int error) {
+  return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
 
 int CannotCreateError(std::string_view sjisName) {
   const auto name = SystemFileName(sjisName);

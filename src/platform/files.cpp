@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "platform/encoding.h"
-#include "platform/shift_jis_bytes.h"
 #include "platform/failure.h"
+#include "platform/shift_jis_bytes.h"
 
 namespace zelvane {
 namespace {
-
 
 // Passes on whether the call succeeded, storing the system's error code after a failure.
 bool Noted(bool succeeded, int* error, int code) {
@@ -41,8 +40,7 @@ bool RenameFile(std::string_view sjisFrom, std::string_view sjisTo, int* error) 
 }
 
 ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
-                                    const std::function<void(OutputStream&)>& write,
-                                    int* error) {
+                                    const std::function<void(OutputStream&)>& write, int* error) {
   // The process id keeps two programs saving the same file from sharing a temporary file.
   std::string temporary(sjisPath);
   temporary += ".";

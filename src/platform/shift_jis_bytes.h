@@ -18,10 +18,16 @@ namespace zelvane {
 constexpr bool IsShiftJisLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
-constexpr bool IsShiftJisTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
-constexpr bool IsHalfWidthKatakana(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
+constexpr bool IsShiftJisTrailByte(unsigned char c) {
+  return c >= 0x40 && c <= 0xFC && c != 0x7F;
+}
+constexpr bool IsHalfWidthKatakana(unsigned char c) {
+  return c >= 0xA1 && c <= 0xDF;
+}
 // A character of one byte: ASCII, control bytes included, or half-width katakana.
-constexpr bool IsShiftJisSingleByte(unsigned char c) { return c < 0x80 || IsHalfWidthKatakana(c); }
+constexpr bool IsShiftJisSingleByte(unsigned char c) {
+  return c < 0x80 || IsHalfWidthKatakana(c);
+}
 
 // ---- Cells ----
 
@@ -30,12 +36,16 @@ constexpr bool IsSingleByteCharacter(unsigned char c) {
   return (c >= 0x20 && c <= 0x7F) || (c >= 0xA0 && c <= 0xDF);
 }
 // Neither control byte nor character nor lead byte: a blank cell, or nothing in the text files.
-constexpr bool IsNoCharacterByte(unsigned char c) { return c == 0x80 || c >= 0xFD; }
+constexpr bool IsNoCharacterByte(unsigned char c) {
+  return c == 0x80 || c >= 0xFD;
+}
 
 // ---- Titles ----
 
 // A byte the title escape copies together with the next one: 80..9F and E0..FF, so 80 and
 // FD..FF keep their follower unescaped as well. Titles have always been escaped so.
-constexpr bool IsLooseLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || c >= 0xE0; }
+constexpr bool IsLooseLeadByte(unsigned char c) {
+  return (c >= 0x80 && c <= 0x9F) || c >= 0xE0;
+}
 
 }  // namespace zelvane

@@ -39,7 +39,9 @@ int OpenByName(std::string_view sjisName, int flags) {
 
 }  // namespace
 
-InputStream::~InputStream() { Close(); }
+InputStream::~InputStream() {
+  Close();
+}
 
 bool InputStream::Open(std::string_view sjisName, StreamMode mode) {
   Close();

@@ -228,8 +228,8 @@ class OutputStream {
   StreamMode mode_ = StreamMode::kText;
   char* buffer_ = nullptr;
   std::size_t used_ = 0;
-  std::uint64_t written_ = 0;       // bytes handed to the file so far
-  std::uint64_t earlierSize_ = 0;   // the length of the file Open found, cut by Close
+  std::uint64_t written_ = 0;      // bytes handed to the file so far
+  std::uint64_t earlierSize_ = 0;  // the length of the file Open found, cut by Close
   std::string* captured_ = nullptr;
 };
 

@@ -7,18 +7,16 @@
 namespace zelvane {
 namespace {
 
-iconv_t Handle(void* handle) { return static_cast<iconv_t>(handle); }
+iconv_t Handle(void* handle) {
+  return static_cast<iconv_t>(handle);
+}
 
 TranscodeStop StopFor(int error) {
   switch (error) {
-    case EILSEQ:
-      return TranscodeStop::kInvalid;
-    case EINVAL:
-      return TranscodeStop::kIncomplete;
-    case E2BIG:
-      return TranscodeStop::kOutputFull;
-    default:
-      return TranscodeStop::kInvalid;
+    case EILSEQ: return TranscodeStop::kInvalid;
+    case EINVAL: return TranscodeStop::kIncomplete;
+    case E2BIG: return TranscodeStop::kOutputFull;
+    default: return TranscodeStop::kInvalid;
   }
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr SettingField Number(std::string_view member, std::size_t recordOffset,
                               std::size_t fileOffset, std::int32_t minimum, std::int32_t maximum) {
-  return {{}, member, SettingKind::kNumber, minimum, maximum, TextForm::kAny, recordOffset,
+  return {{},         member, SettingKind::kNumber, minimum, maximum, TextForm::kAny, recordOffset,
           fileOffset, 4};
 }
 
@@ -144,8 +144,7 @@ SettingFault CheckAt(const SettingField& field, const void* base) {
       const bool valid = bytes[0] == '#' && bytes[7] == '\0' && std::strlen(bytes) == 7;
       return valid ? SettingFault::kNone : SettingFault::kBadColor;
     }
-    case SettingKind::kText:
-      break;
+    case SettingKind::kText: break;
   }
   const char* bytes = BytesAt(field, base);
   const std::size_t length = strnlen(bytes, field.width);
@@ -157,8 +156,8 @@ SettingFault CheckAt(const SettingField& field, const void* base) {
   if (field.form == TextForm::kAfterwordFile) {
     return hasDot && lowered == ".txt" ? SettingFault::kNone : SettingFault::kBadAfterwordFile;
   }
-  const bool image = hasDot && (lowered == ".gif" || lowered == ".jpeg" || lowered == ".jpg" ||
-                                lowered == ".png");
+  const bool image =
+      hasDot && (lowered == ".gif" || lowered == ".jpeg" || lowered == ".jpg" || lowered == ".png");
   return image ? SettingFault::kNone : SettingFault::kBadImageFile;
 }
 
@@ -193,7 +192,9 @@ std::string SettingField::Name() const {
   return name;
 }
 
-std::span<const SettingField> SettingFields() { return kFields; }
+std::span<const SettingField> SettingFields() {
+  return kFields;
+}
 
 std::span<const SettingField> TextStyleMembers(bool afterword) {
   return afterword ? std::span<const SettingField>(kAfterwordMembers)
@@ -256,8 +257,8 @@ SettingProblem SetSettingValue(TFormatSettings& settings, const SettingField& fi
   } else {
     if (value.find('\0') != std::string_view::npos) return {&field, SettingFault::kNulInText};
     if (value.size() >= field.width) {
-      return {&field, field.kind == SettingKind::kColor ? SettingFault::kBadColor
-                                                        : SettingFault::kTooLong};
+      return {&field,
+              field.kind == SettingKind::kColor ? SettingFault::kBadColor : SettingFault::kTooLong};
     }
     std::memset(target, 0, field.width);
     std::memcpy(target, value.data(), value.size());
@@ -280,18 +281,14 @@ std::string AllowedValues(const SettingField& field) {
   switch (field.kind) {
     case SettingKind::kNumber:
       return std::to_string(field.minimum) + ".." + std::to_string(field.maximum);
-    case SettingKind::kColor:
-      return "\"#\" and 6 more characters, as #RRGGBB";
-    case SettingKind::kText:
-      break;
+    case SettingKind::kColor: return "\"#\" and 6 more characters, as #RRGGBB";
+    case SettingKind::kText: break;
   }
   switch (field.form) {
-    case TextForm::kAfterwordFile:
-      return "empty or a .txt file name of at most 255 bytes";
+    case TextForm::kAfterwordFile: return "empty or a .txt file name of at most 255 bytes";
     case TextForm::kImageFile:
       return "empty or a .gif, .jpeg, .jpg or .png file name of at most 255 bytes";
-    case TextForm::kAny:
-      break;
+    case TextForm::kAny: break;
   }
   return "a text of at most 255 bytes";
 }
@@ -300,35 +297,22 @@ std::string DescribeSettingProblem(const SettingProblem& problem, std::string_vi
   const std::size_t equals = assignment.find('=');
   const std::string_view name = assignment.substr(0, equals);
   switch (problem.fault) {
-    case SettingFault::kNone:
-      return {};
+    case SettingFault::kNone: return {};
     case SettingFault::kNoEqualsSign:
       return "expected FIELD=VALUE, got \"" + std::string(assignment) + "\"";
-    case SettingFault::kUnknownField:
-      return "unknown setting \"" + std::string(name) + "\"";
-    default:
-      break;
+    case SettingFault::kUnknownField: return "unknown setting \"" + std::string(name) + "\"";
+    default: break;
   }
   const SettingField& field = *problem.field;
   std::string text = field.Name() + ": ";
   const std::string_view value =
       equals == std::string_view::npos ? std::string_view() : assignment.substr(equals + 1);
   switch (problem.fault) {
-    case SettingFault::kNotANumber:
-      text += "not a decimal integer";
-      break;
-    case SettingFault::kOutOfRange:
-      text += std::string(value) + " is out of range";
-      break;
-    case SettingFault::kTooLong:
-      text += std::to_string(value.size()) + " bytes is too long";
-      break;
-    case SettingFault::kNulInText:
-      text += "holds a NUL byte";
-      break;
-    default:
-      text += "not allowed";
-      break;
+    case SettingFault::kNotANumber: text += "not a decimal integer"; break;
+    case SettingFault::kOutOfRange: text += std::string(value) + " is out of range"; break;
+    case SettingFault::kTooLong: text += std::to_string(value.size()) + " bytes is too long"; break;
+    case SettingFault::kNulInText: text += "holds a NUL byte"; break;
+    default: text += "not allowed"; break;
   }
   return text + " (allowed: " + AllowedValues(field) + ")";
 }

@@ -5,7 +5,8 @@
 //
 //   TFormatSettings settings = DefaultFormatSettings();
 //   ApplySettingAssignment(settings, "LinesPerPage=20");   // ok
-//   ApplySettingAssignment(settings, "LinesPerPage=31");   // kOutOfRange, field LinesPerPage, 1..30
+//   ApplySettingAssignment(settings, "LinesPerPage=31");   // kOutOfRange, field
+//   LinesPerPage, 1..30
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -48,15 +49,15 @@ const SettingField* FindSettingField(std::string_view group, std::string_view me
 
 enum class SettingFault {
   kNone,
-  kOutOfRange,         // a number outside minimum..maximum
-  kTooLong,            // a text without room for its NUL (more than 255 bytes)
-  kBadColor,           // not "#" and 6 more bytes
-  kBadAfterwordFile,   // a non-empty afterword name not ending in ".txt"
-  kBadImageFile,       // a non-empty background name not ending in ".gif" ".jpeg" ".jpg" ".png"
-  kNotANumber,         // a --set value that is no decimal integer
-  kNulInText,          // a --set value holding a NUL byte
-  kUnknownField,       // a --set name that is no field
-  kNoEqualsSign,       // a --set without "="
+  kOutOfRange,        // a number outside minimum..maximum
+  kTooLong,           // a text without room for its NUL (more than 255 bytes)
+  kBadColor,          // not "#" and 6 more bytes
+  kBadAfterwordFile,  // a non-empty afterword name not ending in ".txt"
+  kBadImageFile,      // a non-empty background name not ending in ".gif" ".jpeg" ".jpg" ".png"
+  kNotANumber,        // a --set value that is no decimal integer
+  kNulInText,         // a --set value holding a NUL byte
+  kUnknownField,      // a --set name that is no field
+  kNoEqualsSign,      // a --set without "="
 };
 
 struct SettingProblem {

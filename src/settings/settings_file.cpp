@@ -13,12 +13,15 @@ static_assert(sizeof(TFormatSettings) == kSettingsRecordSize);
 
 // 設定ファイルが書き込めません
 constexpr std::string_view kSettingsCannotBeWritten =
-    "\x90\xDD\x92\xE8\x83t\x83@\x83" "C\x83\x8B\x82\xAA\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC"
+    "\x90\xDD\x92\xE8\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC"
     "\x82\xB9\x82\xF1";
 // 設定ファイルに保存できない値です：
 constexpr std::string_view kSettingCannotBeStored =
-    "\x90\xDD\x92\xE8\x83t\x83@\x83" "C\x83\x8B\x82\xC9\x95\xDB\x91\xB6\x82\xC5\x82\xAB\x82\xC8"
-    "\x82\xA2\x92l\x82\xC5\x82\xB7\x81" "F";
+    "\x90\xDD\x92\xE8\x83t\x83@\x83"
+    "C\x83\x8B\x82\xC9\x95\xDB\x91\xB6\x82\xC5\x82\xAB\x82\xC8"
+    "\x82\xA2\x92l\x82\xC5\x82\xB7\x81"
+    "F";
 
 constexpr std::string_view kDefaultSettingsName = "zelvane.ini";
 
@@ -35,13 +38,12 @@ constexpr StyleInFile kStylesInFile[] = {
 // The checks after the styles, in the reader's order: section 3 up to the colours, the
 // background name, then the numbers of sections 3 and 4.
 constexpr std::string_view kCheckOrder[] = {
-    "RuleLength",     "RuleAlign",    "TextColor",     "BgColor",
-    "LinkColor",      "ALinkColor",   "VLinkColor",    "BackgroundImage",
-    "Link1Place",     "Link2Place",   "LinkBreak",     "AfterwordRuleLength",
-    "LinesPerPage",   "CharsPerLine", "BodyFont",      "ColumnGap",
-    "SkipBlankLines", "NoRubyPlain",  "FontSizeMode",  "FontSizePx",
-    "FontSizeNoCss",  "PageBreak",    "PageNumbers",   "PageWindow",
-    "PageWindowImages", "WindowWidth", "WindowHeight",
+    "RuleLength",    "RuleAlign",           "TextColor",       "BgColor",      "LinkColor",
+    "ALinkColor",    "VLinkColor",          "BackgroundImage", "Link1Place",   "Link2Place",
+    "LinkBreak",     "AfterwordRuleLength", "LinesPerPage",    "CharsPerLine", "BodyFont",
+    "ColumnGap",     "SkipBlankLines",      "NoRubyPlain",     "FontSizeMode", "FontSizePx",
+    "FontSizeNoCss", "PageBreak",           "PageNumbers",     "PageWindow",   "PageWindowImages",
+    "WindowWidth",   "WindowHeight",
 };
 
 char* FieldBytes(const SettingField& field, TFormatSettings& settings) {
@@ -128,18 +130,12 @@ const SettingField* FieldAtFileOffset(std::size_t offset) {
 
 std::string FaultText(SettingFault fault) {
   switch (fault) {
-    case SettingFault::kOutOfRange:
-      return "out of range";
-    case SettingFault::kTooLong:
-      return "has no NUL inside its 256 bytes";
-    case SettingFault::kBadColor:
-      return "not a colour";
-    case SettingFault::kBadAfterwordFile:
-      return "not a .txt file name";
-    case SettingFault::kBadImageFile:
-      return "not an image file name";
-    default:
-      return "not allowed";
+    case SettingFault::kOutOfRange: return "out of range";
+    case SettingFault::kTooLong: return "has no NUL inside its 256 bytes";
+    case SettingFault::kBadColor: return "not a colour";
+    case SettingFault::kBadAfterwordFile: return "not a .txt file name";
+    case SettingFault::kBadImageFile: return "not an image file name";
+    default: return "not allowed";
   }
 }
 
@@ -244,16 +240,13 @@ SettingsReadResult ReadSettingsFile(std::string_view sjisPath, TFormatSettings& 
 
 std::string DescribeSettingsReadResult(const SettingsReadResult& result) {
   switch (result.status) {
-    case SettingsReadStatus::kOk:
-      return {};
-    case SettingsReadStatus::kCannotOpen:
-      return "cannot open the settings file";
+    case SettingsReadStatus::kOk: return {};
+    case SettingsReadStatus::kCannotOpen: return "cannot open the settings file";
     case SettingsReadStatus::kCutShort:
       return "the settings data ends after " + std::to_string(result.bytesRead) + " of at least " +
              std::to_string(kSettingsSizeWithoutPageBlock) + " record bytes (file offset " +
              std::to_string(result.fileOffset) + ")";
-    case SettingsReadStatus::kInvalidValue:
-      break;
+    case SettingsReadStatus::kInvalidValue: break;
   }
   const SettingProblem& first = result.check.first;
   std::string text = DescribeProblem(first, result.number) + " at record offset " +
@@ -300,9 +293,9 @@ SettingsWriteResult WriteSettingsFile(std::string_view sjisPath, const TFormatSe
     return result;
   }
   const SettingsImage image = MakeSettingsImage(settings);
-  switch (ReplaceFileAtomically(sjisPath, StreamMode::kText,
-                                [&](OutputStream& output) { WriteSettingsImage(output, image); },
-                                &result.error)) {
+  switch (ReplaceFileAtomically(
+      sjisPath, StreamMode::kText, [&](OutputStream& output) { WriteSettingsImage(output, image); },
+      &result.error)) {
     case ReplaceResult::kReplaced: break;
     case ReplaceResult::kCannotCreate: result.status = SettingsWriteStatus::kCannotOpen; break;
     case ReplaceResult::kWriteFailed: result.status = SettingsWriteStatus::kWriteFailed; break;
@@ -313,10 +306,8 @@ SettingsWriteResult WriteSettingsFile(std::string_view sjisPath, const TFormatSe
 
 std::string DescribeSettingsWriteResult(const SettingsWriteResult& result) {
   switch (result.status) {
-    case SettingsWriteStatus::kOk:
-      return {};
-    case SettingsWriteStatus::kInvalidValue:
-      return DescribeProblem(result.problem, result.number);
+    case SettingsWriteStatus::kOk: return {};
+    case SettingsWriteStatus::kInvalidValue: return DescribeProblem(result.problem, result.number);
     case SettingsWriteStatus::kUnstorableValue: {
       const SettingField& field = *result.problem.field;
       std::string text = field.Name();
@@ -325,8 +316,7 @@ std::string DescribeSettingsWriteResult(const SettingsWriteResult& result) {
              std::to_string(result.recordOffset) +
              " would hold 0x0D or 0x1A, which do not read back";
     }
-    case SettingsWriteStatus::kCannotOpen:
-      return "cannot create the settings file";
+    case SettingsWriteStatus::kCannotOpen: return "cannot create the settings file";
     case SettingsWriteStatus::kWriteFailed:
       return "writing the settings file failed; the previous file is unchanged";
     case SettingsWriteStatus::kCannotReplace:
@@ -337,8 +327,7 @@ std::string DescribeSettingsWriteResult(const SettingsWriteResult& result) {
 
 void ShowSettingsWriteFailure(MessageSink& messages, const SettingsWriteResult& result) {
   switch (result.status) {
-    case SettingsWriteStatus::kOk:
-      return;
+    case SettingsWriteStatus::kOk: return;
     case SettingsWriteStatus::kInvalidValue:
     case SettingsWriteStatus::kUnstorableValue: {
       const SettingField& field = *result.problem.field;
@@ -348,9 +337,7 @@ void ShowSettingsWriteFailure(MessageSink& messages, const SettingsWriteResult& 
       messages.ShowMessage(text, MessageKind::kFailure);
       return;
     }
-    default:
-      messages.ShowMessage(kSettingsCannotBeWritten, MessageKind::kFailure);
-      return;
+    default: messages.ShowMessage(kSettingsCannotBeWritten, MessageKind::kFailure); return;
   }
 }
 

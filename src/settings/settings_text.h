@@ -18,10 +18,10 @@
 namespace zelvane {
 
 struct SettingsTextResult {
-  std::size_t line = 0;     // number (from 1) of the first line that failed; 0 when none did
-  std::string lineText;     // that line, without its line end
-  SettingProblem problem;   // its --set check; kNone when the line failed for notShiftJis
-  bool notShiftJis = false; // the line holds a character Shift-JIS cannot hold
+  std::size_t line = 0;      // number (from 1) of the first line that failed; 0 when none did
+  std::string lineText;      // that line, without its line end
+  SettingProblem problem;    // its --set check; kNone when the line failed for notShiftJis
+  bool notShiftJis = false;  // the line holds a character Shift-JIS cannot hold
   bool ok() const { return line == 0; }
 };
 

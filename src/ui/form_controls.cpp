@@ -55,7 +55,9 @@ std::optional<std::size_t> SjisEdit::BytesOf(const QString& shown) const {
   return sjis->size();
 }
 
-void SjisEdit::TextChanged() { accepted_bytes_ = SjisText().size(); }
+void SjisEdit::TextChanged() {
+  accepted_bytes_ = SjisText().size();
+}
 
 std::optional<std::string> PickedSjisPath(const std::optional<QString>& picked,
                                           MessageSink& messages) {
@@ -95,9 +97,13 @@ FontBox::FontBox(QWidget* parent) : QComboBox(parent), edit_(new SjisEdit(255)) 
   edit_->SetSjisText("");
 }
 
-std::string FontBox::SjisText() const { return edit_->SjisText(); }
+std::string FontBox::SjisText() const {
+  return edit_->SjisText();
+}
 
-void FontBox::SetSjisText(std::string_view sjis) { edit_->SetSjisText(sjis); }
+void FontBox::SetSjisText(std::string_view sjis) {
+  edit_->SetSjisText(sjis);
+}
 
 ColorSwatch::ColorSwatch(QWidget* parent) : QLineEdit(parent) {
   setReadOnly(true);
@@ -149,7 +155,9 @@ RadioGroup::RadioGroup(const QString& caption, const std::vector<std::string_vie
   }
 }
 
-int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+int RadioGroup::ItemIndex() const {
+  return group_->checkedId();
+}
 
 void RadioGroup::SetItemIndex(int index) {
   if (buttons_.empty()) return;
@@ -219,9 +227,7 @@ void PaletteGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: ++column; break;
     case Qt::Key_Up: --row; break;
     case Qt::Key_Down: ++row; break;
-    default:
-      QWidget::keyPressEvent(event);
-      return;
+    default: QWidget::keyPressEvent(event); return;
   }
   if (column < 0 || column >= kPaletteCells || row < 0 || row >= kPaletteCells) return;
   Select(column, row);

@@ -8,9 +8,9 @@
 //   radio group                  -> RadioGroup (QGroupBox of radio buttons with an item index)
 //   owner-drawn grid             -> PaletteGrid (11 x 11 cells of 16 x 16 pixels, hand cursor)
 // Check boxes, radio buttons, buttons, labels, the page control and the tab control are Qt's own.
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QSlider>
 #include <QSpinBox>
 #include <QValidator>
@@ -65,8 +65,8 @@ class SjisEdit : public QLineEdit {
 
   int byte_limit_;
   std::size_t accepted_bytes_ = 0;
-  std::string raw_bytes_;   // what SetSjisText was given when it could not be shown exactly
-  QString raw_display_;     // and how it was shown
+  std::string raw_bytes_;  // what SetSjisText was given when it could not be shown exactly
+  QString raw_display_;    // and how it was shown
   bool has_raw_ = false;
 };
 

@@ -60,20 +60,20 @@ std::optional<QString> QtFileDialogs::SaveFile(QWidget* owner, std::string_view 
 }
 
 std::optional<RgbColor> QtFileDialogs::ChooseColor(QWidget* owner) {
-  const QColor chosen = QColorDialog::getColor(
-      QColor(last_color_.red, last_color_.green, last_color_.blue), owner);
+  const QColor chosen =
+      QColorDialog::getColor(QColor(last_color_.red, last_color_.green, last_color_.blue), owner);
   if (!chosen.isValid()) return std::nullopt;
-  last_color_ = RgbColor{static_cast<std::uint8_t>(chosen.red()),
-                         static_cast<std::uint8_t>(chosen.green()),
-                         static_cast<std::uint8_t>(chosen.blue())};
+  last_color_ =
+      RgbColor{static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
+               static_cast<std::uint8_t>(chosen.blue())};
   return last_color_;
 }
 
 void QtMessageBoxes::ShowMessage(std::string_view text, MessageKind /*kind*/) {
   QWidget* owner = QApplication::activeModalWidget();
   if (owner == nullptr) owner = QApplication::activeWindow();
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("MsgBox"), FromSjis(text),
-                  QMessageBox::Ok, owner);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("MsgBox"), FromSjis(text), QMessageBox::Ok,
+                  owner);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

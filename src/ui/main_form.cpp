@@ -19,10 +19,11 @@
 
 #include "convert/driver.h"
 #include "convert/front_end.h"
+#include "core/editions.h"
 #include "core/messages_text.h"
-#include "platform/shift_jis_bytes.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/shift_jis_bytes.h"
 #include "settings/last_used_state.h"
 #include "settings/settings_file.h"
 #include "ui/form_texts.h"
@@ -93,7 +94,9 @@ QString NotationShown(const std::string& notation) {
   return QString::fromStdString(notation);
 }
 
-QSettings EditionChoices() { return QSettings(ChoicesFile(), QSettings::IniFormat); }
+QSettings EditionChoices() {
+  return QSettings(ChoicesFile(), QSettings::IniFormat);
+}
 
 const QString kModernKey = QStringLiteral("Editions/Modern");
 const QString kEpubKey = QStringLiteral("Editions/Epub");
@@ -248,11 +251,24 @@ void TForm1::LayOutWindow() {
 
 void TForm1::SetTabOrder() {
   // Down the column of controls, then the preview's buttons.
-  QWidget* const tabOrder[] = {
-      Edit1,     Button3,   Edit2,     Button4,     CheckBox1, CheckBox2,
-      CheckBox4, Edit3,     CheckBox3, CheckBox5,   CheckBox6, WarningList,
-      Button1,   Button6,   Button2,   Button5,     Preview->PreviousButton,
-      Preview->NextButton};
+  QWidget* const tabOrder[] = {Edit1,
+                               Button3,
+                               Edit2,
+                               Button4,
+                               CheckBox1,
+                               CheckBox2,
+                               CheckBox4,
+                               Edit3,
+                               CheckBox3,
+                               CheckBox5,
+                               CheckBox6,
+                               WarningList,
+                               Button1,
+                               Button6,
+                               Button2,
+                               Button5,
+                               Preview->PreviousButton,
+                               Preview->NextButton};
   for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
     setTabOrder(tabOrder[i], tabOrder[i + 1]);
   }
@@ -362,7 +378,9 @@ void TForm1::InputChanged() {
   Preview->SetInput(name, refusal);
 }
 
-void TForm1::RefreshPreview() { Preview->Refresh(); }
+void TForm1::RefreshPreview() {
+  Preview->Refresh();
+}
 
 void TForm1::WatchInput(const std::string& sjisName) {
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
@@ -427,7 +445,7 @@ void TForm1::Button1Click() {
   // names (the dispatch page, or the standard file when there is none).
   WrittenPage.clear();
   if (batch.Completed()) {
-    const PathText modern = FormDerivedName(*ConversionJob, 'm');
+    const PathText modern = EditionFileName(*ConversionJob, Edition::kModern);
     if (extras.modern && FileExists(modern.view())) {
       WrittenPage.assign(modern.view());
     } else if (FileExists(ConversionJob->OutputPath.view())) {
@@ -457,9 +475,13 @@ void TForm1::Browse(SjisEdit* edit, bool save) {
   InputChanged();
 }
 
-void TForm1::Button3Click() { Browse(Edit1, false); }
+void TForm1::Button3Click() {
+  Browse(Edit1, false);
+}
 
-void TForm1::Button4Click() { Browse(Edit2, true); }
+void TForm1::Button4Click() {
+  Browse(Edit2, true);
+}
 
 void TForm1::Button5Click() {
   const FixedText<256> settingsPath =

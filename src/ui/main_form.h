@@ -93,8 +93,8 @@ class TForm1 : public QWidget {
   QCheckBox* CheckBox4;
   SjisEdit* Edit3;
   QCheckBox* CheckBox3;
-  QCheckBox* CheckBox5;  // the modern edition
-  QCheckBox* CheckBox6;  // the EPUB book
+  QCheckBox* CheckBox5;      // the modern edition
+  QCheckBox* CheckBox6;      // the EPUB book
   QListWidget* WarningList;  // the warnings of the last conversion, hidden when it had none
   QPushButton* Button1;
   QPushButton* Button6;

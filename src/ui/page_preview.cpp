@@ -11,18 +11,18 @@
 #include <algorithm>
 #include <optional>
 
-#include "convert/conversion.h"
-#include "core/messages_text.h"
-#include "platform/shift_jis_bytes.h"
 #include "classic/document/document_body.h"
 #include "classic/document/document_head.h"
+#include "classic/vertical/page_grid.h"
+#include "convert/conversion.h"
+#include "core/messages_text.h"
 #include "input/import.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/shift_jis_bytes.h"
 #include "ui/form_texts.h"
 #include "ui/palette.h"
 #include "ui/sjis_qt.h"
-#include "classic/vertical/page_grid.h"
 
 namespace zelvane {
 namespace {
@@ -57,7 +57,9 @@ int TypePixels(const TFormatSettings& settings) {
   return settings.FontSizeMode != 0 ? std::clamp(settings.FontSizePx, 5, 25) : 16;
 }
 
-int HtmlFontPixels(int size) { return kHtmlFontPixels[std::clamp(size, 1, 7) - 1]; }
+int HtmlFontPixels(int size) {
+  return kHtmlFontPixels[std::clamp(size, 1, 7) - 1];
+}
 
 QColor ColorOf(const ColorText& text) {
   const RgbColor color = TextToColor(text);
@@ -293,9 +295,13 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QSize PreviewCanvas::sizeHint() const { return QSize(560, 420); }
+QSize PreviewCanvas::sizeHint() const {
+  return QSize(560, 420);
+}
 
-QSize PreviewCanvas::minimumSizeHint() const { return QSize(160, 120); }
+QSize PreviewCanvas::minimumSizeHint() const {
+  return QSize(160, 120);
+}
 
 void PreviewCanvas::ShowPages(const TFormatSettings& settings, std::vector<PreviewPage> pages,
                               bool endsText) {
@@ -475,7 +481,9 @@ PagePreview::PagePreview(const TFormatSettings& settings, QWidget* parent)
   ShowState();
 }
 
-PagePreview::~PagePreview() { DropImport(); }
+PagePreview::~PagePreview() {
+  DropImport();
+}
 
 void PagePreview::SetInput(std::string_view sjisName, std::string_view sjisRefusal) {
   if (sjisName != input_) first_ = 1;

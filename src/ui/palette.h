@@ -18,9 +18,9 @@ struct RgbColor {
   friend bool operator==(const RgbColor&, const RgbColor&) = default;
 };
 
-inline constexpr int kPaletteTabs = 6;      // "明５" (0) ... "明０" (5)
-inline constexpr int kPaletteCells = 11;    // columns and rows
-inline constexpr int kPaletteCellSize = 16; // pixels
+inline constexpr int kPaletteTabs = 6;       // "明５" (0) ... "明０" (5)
+inline constexpr int kPaletteCells = 11;     // columns and rows
+inline constexpr int kPaletteCellSize = 16;  // pixels
 
 // The colour of a cell (column and row 0..10, row 0 at the top) under tab 0..5, or nullopt for a
 // blank cell. Each region uses the levels 255, 204, 153, 102, 51, 0; a region whose level index

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 
-#include "core/page_sink.h"
 #include "classic/vertical/composer.h"
 #include "classic/vertical/page_emission.h"
+#include "core/page_sink.h"
 
 namespace zelvane {
 namespace {
@@ -52,14 +52,14 @@ std::string_view PreviewPage::Row(const TFormatSettings& settings, int row) cons
 }
 
 std::string_view PreviewPage::Cell(const TFormatSettings& settings, int column, int row) const {
-  return Row(settings, row).substr(
-      static_cast<std::size_t>((settings.LinesPerPage - 1 - column) * kCellBytes), kCellBytes);
+  return Row(settings, row)
+      .substr(static_cast<std::size_t>((settings.LinesPerPage - 1 - column) * kCellBytes),
+              kCellBytes);
 }
 
 bool CanPreview(const TFormatSettings& settings) {
-  return settings.LinesPerPage >= 1 && settings.LinesPerPage <= 30 &&
-         settings.CharsPerLine >= 10 && settings.CharsPerLine <= 30 &&
-         settings.ColumnGap >= 0 && settings.ColumnGap <= 9;
+  return settings.LinesPerPage >= 1 && settings.LinesPerPage <= 30 && settings.CharsPerLine >= 10 &&
+         settings.CharsPerLine <= 30 && settings.ColumnGap >= 0 && settings.ColumnGap <= 9;
 }
 
 PreviewPages ComposePreviewPages(const TFormatSettings& settings, InputStream& input, int first,

@@ -254,9 +254,13 @@ void Store(const SettingControl& control, QWidget* widget, std::string_view path
   }
 }
 
-QLabel* Label(std::string_view sjis) { return new QLabel(FromSjis(sjis)); }
+QLabel* Label(std::string_view sjis) {
+  return new QLabel(FromSjis(sjis));
+}
 
-QPushButton* Button(std::string_view sjis) { return new QPushButton(FromSjis(sjis)); }
+QPushButton* Button(std::string_view sjis) {
+  return new QPushButton(FromSjis(sjis));
+}
 
 template <typename Widget>
 Widget* Named(Widget* widget, std::string_view design) {
@@ -328,7 +332,9 @@ bool CompletePath(const PathRule& rule, std::string& name) {
 
 }  // namespace
 
-std::span<const SettingControl> SettingControls() { return kSettingControls; }
+std::span<const SettingControl> SettingControls() {
+  return kSettingControls;
+}
 
 std::size_t DialogExtensionStart(std::string_view name, bool slashRule, bool slashIsSeparator) {
   std::size_t dot = std::string_view::npos;
@@ -722,7 +728,9 @@ void TForm2::Button1Click() {
   if (ControlsToSettings() == 0) accept();
 }
 
-void TForm2::Button2Click() { reject(); }
+void TForm2::Button2Click() {
+  reject();
+}
 
 void TForm2::Button8Click() {
   const auto path = PickedSjisPath(dialogs_.OpenFile(this, texts::kSettingsFilter, 1), messages_);
@@ -749,10 +757,18 @@ void TForm2::Browse(int filterIndex, std::string_view setting) {
                 *Control<SjisEdit>(setting), messages_);
 }
 
-void TForm2::Button3Click() { Browse(2, "Link1Target"); }
-void TForm2::Button4Click() { Browse(2, "Link2Target"); }
-void TForm2::Button5Click() { Browse(3, "Afterword.Text"); }
-void TForm2::Button6Click() { Browse(1, "BackgroundImage"); }
+void TForm2::Button3Click() {
+  Browse(2, "Link1Target");
+}
+void TForm2::Button4Click() {
+  Browse(2, "Link2Target");
+}
+void TForm2::Button5Click() {
+  Browse(3, "Afterword.Text");
+}
+void TForm2::Button6Click() {
+  Browse(1, "BackgroundImage");
+}
 
 void TForm2::CheckBox16Click() {
   const bool pageBreak = Control<QCheckBox>("PageBreak")->isChecked();
@@ -777,7 +793,9 @@ void TForm2::Button7Click() {
   if (const auto chosen = dialogs_.ChooseColor(this)) PickedColor = *chosen;
 }
 
-void TForm2::TabControl1Change() { DrawGrid1->update(); }
+void TForm2::TabControl1Change() {
+  DrawGrid1->update();
+}
 
 void TForm2::DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRect& cell) {
   painter.fillRect(cell, Qt::white);

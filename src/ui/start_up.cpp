@@ -31,7 +31,9 @@ QString UserFolder() {
   return QDir::cleanPath(base + QStringLiteral("/zelvane")) + QLatin1Char('/');
 }
 
-QString ChoicesFile() { return UserFolder() + QStringLiteral("zelvane-gui.conf"); }
+QString ChoicesFile() {
+  return UserFolder() + QStringLiteral("zelvane-gui.conf");
+}
 
 bool EnterUserFolder() {
   const QString folder = UserFolder();

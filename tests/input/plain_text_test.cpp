@@ -38,11 +38,13 @@ TEST(PlainShiftJisText, CharactersBadBytesAndTheEnd) {
     std::string utf8;
   } cases[] = {
       {testing::Sjis("(漢字:かんじ)ｱ―～－\\~"), "(漢字:かんじ)ｱ―～－\\~"},
-      {"\x81", "〓"},          // a lead byte the text ends on
-      {"\x81\n", "〓\n"},      // a lead byte without a trail byte
-      {"\x85\x40", "〓"},      // a pair the code page has no character for
+      {"\x81", "〓"},      // a lead byte the text ends on
+      {"\x81\n", "〓\n"},  // a lead byte without a trail byte
+      {"\x85\x40", "〓"},  // a pair the code page has no character for
       {"\x80\xA0\xFD\xFF", "〓〓〓〓"},
-      {"a\x1A" "b", "a"},      // 0x1A ends a text
+      {"a\x1A"
+       "b",
+       "a"},  // 0x1A ends a text
   };
   for (const auto& c : cases) EXPECT_EQ(Read(c.sjis), c.utf8) << testing::Printable(c.sjis);
 }
@@ -51,7 +53,8 @@ TEST(PlainShiftJisText, BlockBoundariesChangeNothing) {
   const std::string sjis =
       testing::Sjis("前(漢字:かんじ)ｱ\n") + "\x81\n\x85\x40\xFF" + testing::Sjis("後");
   const std::string whole = Read(sjis);
-  for (std::size_t window = 1; window <= 4; ++window) EXPECT_EQ(Read(sjis, window), whole) << window;
+  for (std::size_t window = 1; window <= 4; ++window)
+    EXPECT_EQ(Read(sjis, window), whole) << window;
 }
 
 }  // namespace

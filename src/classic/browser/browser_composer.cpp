@@ -5,16 +5,16 @@
 #include "classic/browser/browser_emission.h"
 #include "classic/browser/browser_pieces.h"
 #include "classic/browser/ruby_layout.h"
+#include "classic/document/afterword.h"
+#include "classic/document/document_body.h"
+#include "classic/document/document_head.h"
+#include "classic/document/document_pieces.h"
+#include "classic/vertical/composer_rules.h"
+#include "classic/vertical/page_grid.h"
 #include "core/messages_text.h"
 #include "core/page_sink.h"
 #include "core/text_utils.h"
 #include "core/writer_result.h"
-#include "classic/document/afterword.h"
-#include "classic/vertical/composer_rules.h"
-#include "classic/document/document_body.h"
-#include "classic/document/document_head.h"
-#include "classic/document/document_pieces.h"
-#include "classic/vertical/page_grid.h"
 
 namespace zelvane {
 namespace {

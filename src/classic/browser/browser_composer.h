@@ -14,12 +14,11 @@
 namespace zelvane {
 
 // Composes inputName into ieName (when WantIEFile) and nnName (when WantNNFile), all opened as
-// text, and returns the writer result: 0 done ("ブラウザ別ファイル出力終了" shown), -1 afterword not
-// written, 1 input cannot be opened, 2 input empty (no output file made), 3 an output file cannot
-// be opened or its writing failed. On a failure job.FailedName holds the name.
-// In page-split mode (PageBreak) the two names are not used: every page goes to pages->PageDone
-// (the page files give a page with ruby its IE and NN versions), and its result other than 0
-// stops the reading.
+// text, and returns the writer result: 0 done ("ブラウザ別ファイル出力終了" shown), -1 afterword
+// not written, 1 input cannot be opened, 2 input empty (no output file made), 3 an output file
+// cannot be opened or its writing failed. On a failure job.FailedName holds the name. In page-split
+// mode (PageBreak) the two names are not used: every page goes to pages->PageDone (the page files
+// give a page with ruby its IE and NN versions), and its result other than 0 stops the reading.
 WriterResult ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
                                  MessageSink& messages, const TextInput& inputName,
                                  std::string_view ieName, std::string_view nnName,

@@ -63,10 +63,13 @@ constexpr int RubySlot(int baseCount, int rubyCount, int m) {
 }
 
 // Stored per k, the rows for n = ceil(k / 3) .. 10, each as its first slot and the rises after it.
-constexpr int FirstBaseCount(int rubyCount) { return (rubyCount + kSlotsPerRow - 1) / kSlotsPerRow; }
+constexpr int FirstBaseCount(int rubyCount) {
+  return (rubyCount + kSlotsPerRow - 1) / kSlotsPerRow;
+}
 constexpr int CountOffsetValues() {
   int count = 0;
-  for (int k = 1; k <= kRubyTextCellLimit; ++k) count += k * (kRubyBaseCellLimit + 1 - FirstBaseCount(k));
+  for (int k = 1; k <= kRubyTextCellLimit; ++k)
+    count += k * (kRubyBaseCellLimit + 1 - FirstBaseCount(k));
   return count;
 }
 constexpr int kRubyOffsetValues = CountOffsetValues();
@@ -166,8 +169,8 @@ int PlaceRubyNotation(const TFormatSettings& settings, TConversionJob& job, int&
       pageFull = true;
       break;
     }
-    std::memcpy(job.PageGrid[row] + (linesPerPage - 1 - column) * kCellBytes,
-                job.RubyBaseCells[j], kCellBytes);
+    std::memcpy(job.PageGrid[row] + (linesPerPage - 1 - column) * kCellBytes, job.RubyBaseCells[j],
+                kCellBytes);
     ++row;
   }
   basePlaced = j;

@@ -1,7 +1,7 @@
 #include "classic/document/afterword.h"
 
-#include "classic/document/escaped_text.h"
 #include "classic/document/document_pieces.h"
+#include "classic/document/escaped_text.h"
 
 namespace zelvane {
 

@@ -1,7 +1,7 @@
 #include "classic/document/document_body.h"
 
-#include "core/text_utils.h"
 #include "classic/document/document_pieces.h"
+#include "core/text_utils.h"
 
 namespace zelvane {
 namespace {
@@ -112,8 +112,7 @@ void WriteLink(const TTextStyle& style, const FixedText<256>& target, const TCon
 
 void WriteLinkBlocks(const TFormatSettings& settings, const TConversionJob& job, int linkSet,
                      OutputStream& out) {
-  const bool shared =
-      linkSet == (kLink1 | kLink2) && settings.Link1.Align == settings.Link2.Align;
+  const bool shared = linkSet == (kLink1 | kLink2) && settings.Link1.Align == settings.Link2.Align;
   if ((linkSet & kLink1) != 0) {
     WriteAlignmentStart(settings.Link1.Align, out);
     WriteLink(settings.Link1, settings.Link1Target, job, out);

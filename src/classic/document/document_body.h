@@ -1,10 +1,10 @@
 #pragma once
 // The user's decorations in every page: body tag, title blocks and rule, external links, the
 // top link and the document end. Setting texts are written as stored, without escaping.
+#include "classic/document/document_head.h"
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "platform/streams.h"
-#include "classic/document/document_head.h"
 
 namespace zelvane {
 

@@ -7,7 +7,9 @@ namespace zelvane {
 namespace {
 
 // "ＭＳ ゴシック" and "ＭＳ 明朝" with their double quotes; the gap is an ASCII space.
-constexpr std::string_view kGothicFamily = "\"\x82l\x82r \x83S\x83V\x83" "b\x83N\"";
+constexpr std::string_view kGothicFamily =
+    "\"\x82l\x82r \x83S\x83V\x83"
+    "b\x83N\"";
 constexpr std::string_view kMinchoFamily = "\"\x82l\x82r \x96\xBE\x92\xA9\"";
 
 constexpr std::string_view kFontFamilyAttribute = ";font-family:";
@@ -40,17 +42,28 @@ void WriteNNStyleScript(const TFormatSettings& settings, OutputStream& out) {
   out.Write(kScriptStart);
   out.Write("\tdocument.write('<style type=\"text/css\"><!--')\n");
   out.Write("\t\tif(navigator.userAgent.indexOf(\"Ope\") != -1){\n");
-  out.Write("\t\t\tdocument.write(\".bs16 { FONT-SIZE: 16px; LINE-HEIGHT:0px; position:absolute; z-index:0;}\")\n");
-  out.Write("\t\t\tdocument.write(\".tx16 { FONT-SIZE: 16px; LINE-HEIGHT:15px; position:absolute; z-index:2;}\")\n");
-  out.Write("\t\t\tdocument.write(\".rub16{ FONT-SIZE: 16px; LINE-HEIGHT:15px; position:relative; z-index:1;}\")\n");
+  out.Write(
+      "\t\t\tdocument.write(\".bs16 { FONT-SIZE: 16px; LINE-HEIGHT:0px; position:absolute; "
+      "z-index:0;}\")\n");
+  out.Write(
+      "\t\t\tdocument.write(\".tx16 { FONT-SIZE: 16px; LINE-HEIGHT:15px; position:absolute; "
+      "z-index:2;}\")\n");
+  out.Write(
+      "\t\t\tdocument.write(\".rub16{ FONT-SIZE: 16px; LINE-HEIGHT:15px; position:relative; "
+      "z-index:1;}\")\n");
   if (!settings.NextLinkText.empty() || !settings.PrevPageLinkText.empty()) {
-    out.Write("\t\t\tdocument.write(\".rub6 { FONT-SIZE: 8px; LINE-HEIGHT:5px;  position:relative; left:4;top:10; z-index:1;}\")\n");
+    out.Write(
+        "\t\t\tdocument.write(\".rub6 { FONT-SIZE: 8px; LINE-HEIGHT:5px;  position:relative; "
+        "left:4;top:10; z-index:1;}\")\n");
   } else {
-    out.Write("\t\t\tdocument.write(\".rub6 { FONT-SIZE: 8px; LINE-HEIGHT:5px;  position:relative; left:4;top:-10; z-index:1;}\")\n");
+    out.Write(
+        "\t\t\tdocument.write(\".rub6 { FONT-SIZE: 8px; LINE-HEIGHT:5px;  position:relative; "
+        "left:4;top:-10; z-index:1;}\")\n");
   }
   constexpr std::string_view kElse = "\t\t}else\n";
   constexpr std::string_view kInnerElse = "\t\t\t}else\n";
-  constexpr std::string_view kVersion5OrLater = "\t\t\tif((navigator.appVersion.charAt(0)>=\"5\")\n";
+  constexpr std::string_view kVersion5OrLater =
+      "\t\t\tif((navigator.appVersion.charAt(0)>=\"5\")\n";
   out.Write(kElse);
   out.Write("\t\tif(navigator.appName.charAt(0)==\"N\"){\n");
   out.Write("\t\t\tif(navigator.appVersion.charAt(0)==\"4\"){\n");
@@ -62,16 +75,30 @@ void WriteNNStyleScript(const TFormatSettings& settings, OutputStream& out) {
   out.Write(kVersion5OrLater);
   out.Write("\t\t\t  &&(navigator.userAgent.indexOf(\"Net\") != -1)){\n");
   out.Write("\t\t\t\tdocument.write(\".bs16 {\tFONT-SIZE: 16px; LINE-HEIGHT: 15px}\")\n");
-  out.Write("\t\t\t\tdocument.write(\".tx16 {\tFONT-SIZE: 16px; LINE-HEIGHT: 15px; position:absolute;z-index:1;}\")\n");
-  out.Write("\t\t\t\tdocument.write(\".rub16{\tFONT-SIZE: 16px; LINE-HEIGHT: 15px; position:absolute;z-index:2;}\")\n");
-  out.Write("\t\t\t\tdocument.write(\".rub6 {\tFONT-SIZE: 8px; LINE-HEIGHT: 5px;   position:absolute;z-index:2;}\")\n");
+  out.Write(
+      "\t\t\t\tdocument.write(\".tx16 {\tFONT-SIZE: 16px; LINE-HEIGHT: 15px; "
+      "position:absolute;z-index:1;}\")\n");
+  out.Write(
+      "\t\t\t\tdocument.write(\".rub16{\tFONT-SIZE: 16px; LINE-HEIGHT: 15px; "
+      "position:absolute;z-index:2;}\")\n");
+  out.Write(
+      "\t\t\t\tdocument.write(\".rub6 {\tFONT-SIZE: 8px; LINE-HEIGHT: 5px;   "
+      "position:absolute;z-index:2;}\")\n");
   out.Write(kInnerElse);
   out.Write(kVersion5OrLater);
   out.Write("\t\t\t  &&(navigator.userAgent.indexOf(\"Net\") == -1)){\n");
-  out.Write("\t\t\t\tdocument.write(\".bs16 {\tFONT-SIZE: 16px; LINE-HEIGHT: 15px; margin:auto;z-index:0;}\")\n");
-  out.Write("\t\t\t\tdocument.write(\".tx16 {\tFONT-SIZE: 16px; LINE-HEIGHT: 15px; margin:auto; position:absolute;z-index:2;}\")\n");
-  out.Write("\t\t\t\tdocument.write(\".rub16{\tFONT-SIZE: 16px; LINE-HEIGHT: 15px; margin:auto; position:absolute;z-index:1;}\")\n");
-  out.Write("\t\t\t\tdocument.write(\".rub6 {\tFONT-SIZE: 8px; LINE-HEIGHT: 5px;   margin:auto; position:absolute;z-index:1;}\")\n");
+  out.Write(
+      "\t\t\t\tdocument.write(\".bs16 {\tFONT-SIZE: 16px; LINE-HEIGHT: 15px; "
+      "margin:auto;z-index:0;}\")\n");
+  out.Write(
+      "\t\t\t\tdocument.write(\".tx16 {\tFONT-SIZE: 16px; LINE-HEIGHT: 15px; margin:auto; "
+      "position:absolute;z-index:2;}\")\n");
+  out.Write(
+      "\t\t\t\tdocument.write(\".rub16{\tFONT-SIZE: 16px; LINE-HEIGHT: 15px; margin:auto; "
+      "position:absolute;z-index:1;}\")\n");
+  out.Write(
+      "\t\t\t\tdocument.write(\".rub6 {\tFONT-SIZE: 8px; LINE-HEIGHT: 5px;   margin:auto; "
+      "position:absolute;z-index:1;}\")\n");
   out.Write("\t\t\t}\n");
   out.Write("\t\t}\n");
   out.Write("\tdocument.write('//--></style>')\n");
@@ -216,14 +243,9 @@ void WriteDocumentHead(const TFormatSettings& settings, const TConversionJob& jo
         WriteFontSizeScript(16, 14, settings.BodyFont, out);
       }
       break;
-    case dkIE:
-      WriteIEStyleSheet(settings.BodyFont, out);
-      break;
-    case dkNN:
-      WriteNNStyleScript(settings, out);
-      break;
-    case dkHorizontal:
-      break;
+    case dkIE: WriteIEStyleSheet(settings.BodyFont, out); break;
+    case dkNN: WriteNNStyleScript(settings, out); break;
+    case dkHorizontal: break;
   }
   out.Write(kHeadEnd);
 }

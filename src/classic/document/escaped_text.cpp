@@ -19,7 +19,7 @@ enum class RubyState { kNone, kBase, kReading };
 
 constexpr std::string_view kLineEnd = "<BR>\n";  // what a line feed of the text becomes
 constexpr std::string_view kPageEnd = "<br><br><br><br><br><br><br><br>\n";  // a form feed's
-constexpr std::string_view kTabCell = "\x81\x40";  // "　", a tab's
+constexpr std::string_view kTabCell = "\x81\x40";                            // "　", a tab's
 
 // Where a ruby group stands: the byte-by-byte rules and the runs share it.
 struct RubyGroup {
@@ -73,15 +73,16 @@ inline unsigned StopMask16(const char* bytes) {
   const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
   const __m128i high = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xFD))), v);
   // Pairs that differ in one bit: "(" ")", "<" ">", '"' "&".
-  const __m128i parentheses = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x01)), _mm_set1_epi8(')'));
+  const __m128i parentheses =
+      _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x01)), _mm_set1_epi8(')'));
   const __m128i angles = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x02)), _mm_set1_epi8('>'));
   const __m128i quoteAmpersand =
       _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x04)), _mm_set1_epi8('&'));
   const __m128i colon = _mm_cmpeq_epi8(v, _mm_set1_epi8(':'));
   const __m128i noCharacter = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0x80)));
-  const __m128i found = _mm_or_si128(
-      _mm_or_si128(_mm_or_si128(control, high), _mm_or_si128(parentheses, angles)),
-      _mm_or_si128(_mm_or_si128(quoteAmpersand, colon), noCharacter));
+  const __m128i found =
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(control, high), _mm_or_si128(parentheses, angles)),
+                   _mm_or_si128(_mm_or_si128(quoteAmpersand, colon), noCharacter));
   return static_cast<unsigned>(_mm_movemask_epi8(found));
 #else
   unsigned mask = 0;
@@ -205,7 +206,7 @@ bool CopyRuns(const TFormatSettings& settings, InputStream& input, OutputStream&
       }
       continue;
     }
-    if (c == 0x1A && text) break;  // the end of the text
+    if (c == 0x1A && text) break;                                            // the end of the text
     if (c == ':' && skipReadings && group.state != RubyState::kNone) break;  // perhaps a reading
     group.CountFirstByte();
     ++i;
@@ -274,8 +275,7 @@ char* PutEscapedRowBytes(char* to, std::string_view bytes, bool crLf) {
 #endif
   for (std::size_t block = done; block < size; block += 64) {
     const std::size_t length = size - block < 64 ? size - block : 64;
-    for (std::uint64_t mask = RowMarkupMask(p + block, length, crLf); mask != 0;
-         mask &= mask - 1) {
+    for (std::uint64_t mask = RowMarkupMask(p + block, length, crLf); mask != 0; mask &= mask - 1) {
       const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(mask));
       const char c = p[at];
       if (c == '\n') {
@@ -322,20 +322,11 @@ void WriteEscapedText(const TFormatSettings& settings, InputStream& input, Outpu
     }
     if (IsSingleByteCharacter(c)) {
       switch (c) {
-        case '<':
-          out.Write("&lt;");
-          continue;
-        case '>':
-          out.Write("&gt;");
-          continue;
-        case '&':
-          out.Write("&amp;");
-          continue;
-        case '"':
-          out.Write("&quot;");
-          continue;
-        default:
-          break;
+        case '<': out.Write("&lt;"); continue;
+        case '>': out.Write("&gt;"); continue;
+        case '&': out.Write("&amp;"); continue;
+        case '"': out.Write("&quot;"); continue;
+        default: break;
       }
       if (rubyHandling) {
         const bool groupOpen = group.state != RubyState::kNone;

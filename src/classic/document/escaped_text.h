@@ -27,9 +27,9 @@ inline unsigned RowMarkupMask16(const char* bytes, bool lineFeeds) {
 #if defined(__SSE2__)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   // "<" and ">" differ in one bit only.
-  __m128i found = _mm_or_si128(
-      _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x02)), _mm_set1_epi8('>')),
-      _mm_cmpeq_epi8(v, _mm_set1_epi8('&')));
+  __m128i found =
+      _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x02)), _mm_set1_epi8('>')),
+                   _mm_cmpeq_epi8(v, _mm_set1_epi8('&')));
   if (lineFeeds) found = _mm_or_si128(found, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
   return static_cast<unsigned>(_mm_movemask_epi8(found));
 #else

@@ -1,13 +1,13 @@
 #include "classic/horizontal/horizontal_writer.h"
 
-#include "core/messages_text.h"
-#include "core/text_utils.h"
-#include "core/writer_result.h"
 #include "classic/document/afterword.h"
-#include "classic/document/escaped_text.h"
 #include "classic/document/document_body.h"
 #include "classic/document/document_head.h"
 #include "classic/document/document_pieces.h"
+#include "classic/document/escaped_text.h"
+#include "core/messages_text.h"
+#include "core/text_utils.h"
+#include "core/writer_result.h"
 
 namespace zelvane {
 

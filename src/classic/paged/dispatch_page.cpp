@@ -1,19 +1,18 @@
 #include "classic/paged/dispatch_page.h"
 
-#include "core/text_utils.h"
-#include "classic/paged/paged_pieces.h"
-#include "core/writer_result.h"
-#include "platform/streams.h"
 #include "classic/document/document_body.h"
 #include "classic/document/document_pieces.h"
+#include "classic/paged/paged_pieces.h"
+#include "core/text_utils.h"
+#include "core/writer_result.h"
+#include "platform/streams.h"
 
 namespace zelvane {
 namespace {
 
 constexpr std::string_view kRefreshStart = "<META HTTP-EQUIV=\"refresh\" CONTENT=\"5;URL=";
 constexpr std::string_view kFunctionStart = "function gopage(){\n";
-constexpr std::string_view kIfInternetExplorer =
-    "if((navigator.appName.charAt(0)==\"M\")\n";
+constexpr std::string_view kIfInternetExplorer = "if((navigator.appName.charAt(0)==\"M\")\n";
 constexpr std::string_view kIfNetscape = "if((navigator.appName.charAt(0)==\"N\")\n";
 constexpr std::string_view kVersion4OrLater = " &&(navigator.appVersion.charAt(0)>=4)){\n";
 constexpr std::string_view kBranchElse = "}else\n";
@@ -28,12 +27,15 @@ constexpr std::string_view kDispatchNotice =
     "\x82\xAF\x82\xF0\x8Ds\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7<br>\n";
 // JavaScriptが使えない場合は自動で５秒後に表示を切り替えます<br>\n
 constexpr std::string_view kRefreshNotice =
-    "JavaScript\x82\xAA\x8Eg\x82\xA6\x82\xC8\x82\xA2\x8F\xEA\x8D\x87\x82\xCD\x8E\xA9\x93\xAE\x82\xC5"
-    "\x82T\x95" "b\x8C\xE3\x82\xC9\x95\x5C\x8E\xA6\x82\xF0\x90\xD8\x82\xE8\x91\xD6\x82\xA6\x82\xDC"
+    "JavaScript\x82\xAA\x8Eg\x82\xA6\x82\xC8\x82\xA2\x8F\xEA\x8D\x87\x82\xCD\x8E\xA9\x93\xAE\x82"
+    "\xC5"
+    "\x82T\x95"
+    "b\x8C\xE3\x82\xC9\x95\x5C\x8E\xA6\x82\xF0\x90\xD8\x82\xE8\x91\xD6\x82\xA6\x82\xDC"
     "\x82\xB7<br>\n";
 // 自動で表示が切り替わらない場合は<a href="
 constexpr std::string_view kManualLinkStart =
-    "\x8E\xA9\x93\xAE\x82\xC5\x95\x5C\x8E\xA6\x82\xAA\x90\xD8\x82\xE8\x91\xD6\x82\xED\x82\xE7\x82\xC8"
+    "\x8E\xA9\x93\xAE\x82\xC5\x95\x5C\x8E\xA6\x82\xAA\x90\xD8\x82\xE8\x91\xD6\x82\xED\x82\xE7\x82"
+    "\xC8"
     "\x82\xA2\x8F\xEA\x8D\x87\x82\xCD<a href=\"";
 
 void WriteTabs(OutputStream& out, int count) {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/text_utils.h"
-#include "core/writer_result.h"
-#include "classic/paged/paged_pieces.h"
-#include "classic/paged/tool_images.h"
 #include "classic/document/document_body.h"
 #include "classic/document/document_pieces.h"
+#include "classic/paged/paged_pieces.h"
+#include "classic/paged/tool_images.h"
+#include "core/text_utils.h"
+#include "core/writer_result.h"
 
 namespace zelvane {
 namespace {
@@ -50,7 +50,8 @@ void WriteScript(const TFormatSettings& /*settings*/, const TConversionJob& job,
   out.Write("\t\tif(str.indexOf('i') == 0 || str.indexOf('n') == 0 || str.indexOf('s') == 0){\n");
   out.Write("\t\t\tstr = ladd.substring(sp+1,ep);\n\t\t}\n");
   // Parsed, not evaluated: an address the reader was led to must not run as script here.
-  out.Write("\t\tvar num = parseInt(str, 10);\n\t\tif(!isNaN(num)){\n\t\t\tpage = num;\n\t\t}\n\t}\n}\n");
+  out.Write(
+      "\t\tvar num = parseInt(str, 10);\n\t\tif(!isNaN(num)){\n\t\t\tpage = num;\n\t\t}\n\t}\n}\n");
 
   out.Write("function PageTop(){\n\tpage = MIM;\n\tPageSet();\n}\n");
   out.Write("function PageBack(){\n\tGetPage();\n\tpage -= 1;\n\tPageSet();\n}\n");

@@ -4,20 +4,20 @@
 
 #include "classic/browser/browser_emission.h"
 #include "classic/browser/ruby_layout.h"
-#include "core/messages_text.h"
-#include "core/text_utils.h"
-#include "core/writer_result.h"
 #include "classic/document/afterword.h"
-#include "classic/paged/paged_dispatch.h"
-#include "classic/paged/paged_pieces.h"
-#include "classic/paged/script_library.h"
-#include "platform/files.h"
-#include "platform/streams.h"
 #include "classic/document/document_body.h"
 #include "classic/document/document_head.h"
 #include "classic/document/document_pieces.h"
+#include "classic/paged/paged_dispatch.h"
+#include "classic/paged/paged_pieces.h"
+#include "classic/paged/script_library.h"
 #include "classic/vertical/page_emission.h"
 #include "classic/vertical/page_grid.h"
+#include "core/messages_text.h"
+#include "core/text_utils.h"
+#include "core/writer_result.h"
+#include "platform/files.h"
+#include "platform/streams.h"
 
 namespace zelvane {
 namespace {
@@ -247,9 +247,7 @@ WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJo
           messages->ShowMessage(messages::kFileDeleteError, MessageKind::kFailure);
         }
         break;
-      case MovedAside::kPlainFileFailed:
-        note(kOutputCannotOpen);
-        break;
+      case MovedAside::kPlainFileFailed: note(kOutputCannotOpen); break;
     }
     note(WritePageDispatch(settings, job, pageFile, PageBareName(job, "s", page),
                            PageBareName(job, "i", page), PageBareName(job, "n", page)));
@@ -275,14 +273,12 @@ WriterResult StandardPageFiles::PageDone(int page, int last) {
 }
 
 WriterResult StandardPageFiles::TextDone(int afterwordPage) {
-  return static_cast<WriterResult>(WriteAfterwordPage(settings_, job_,
-                                                      PageFileName(job_, {}, afterwordPage),
-                                                      afterwordPage));
+  return static_cast<WriterResult>(
+      WriteAfterwordPage(settings_, job_, PageFileName(job_, {}, afterwordPage), afterwordPage));
 }
 
 WriterResult BrowserPageFiles::PageDone(int page, int last) {
-  return static_cast<WriterResult>(
-      EmitBrowserPageFiles(settings_, job_, messages_, page, last));
+  return static_cast<WriterResult>(EmitBrowserPageFiles(settings_, job_, messages_, page, last));
 }
 
 }  // namespace zelvane

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "core/text_utils.h"
-#include "core/writer_result.h"
+#include "classic/document/document_body.h"
+#include "classic/document/document_head.h"
+#include "classic/document/document_pieces.h"
 #include "classic/paged/dispatch_page.h"
 #include "classic/paged/page_control.h"
 #include "classic/paged/page_files.h"
 #include "classic/paged/paged_pieces.h"
+#include "core/text_utils.h"
+#include "core/writer_result.h"
 #include "platform/streams.h"
-#include "classic/document/document_body.h"
-#include "classic/document/document_head.h"
-#include "classic/document/document_pieces.h"
 
 namespace zelvane {
 namespace {
@@ -19,24 +19,33 @@ namespace {
 constexpr std::string_view kRefreshStart = "<meta http-equiv=\"refresh\" content=\"5;URL=";
 // <br><br>当コンテンツはJavaScript1.2を使用しています<br>\n
 constexpr std::string_view kScriptNotice =
-    "<br><br>\x93\x96\x83R\x83\x93\x83" "e\x83\x93\x83" "c\x82\xCDJavaScript1.2\x82\xF0\x8Eg\x97p"
+    "<br><br>\x93\x96\x83R\x83\x93\x83"
+    "e\x83\x93\x83"
+    "c\x82\xCDJavaScript1.2\x82\xF0\x8Eg\x97p"
     "\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7<br>\n";
 // JavaScript1.2が使えない場合は自動で５秒後に表示を切り替えます<br>\n
 constexpr std::string_view kRefreshNotice =
-    "JavaScript1.2\x82\xAA\x8Eg\x82\xA6\x82\xC8\x82\xA2\x8F\xEA\x8D\x87\x82\xCD\x8E\xA9\x93\xAE\x82\xC5"
-    "\x82T\x95" "b\x8C\xE3\x82\xC9\x95\x5C\x8E\xA6\x82\xF0\x90\xD8\x82\xE8\x91\xD6\x82\xA6\x82\xDC"
+    "JavaScript1."
+    "2\x82\xAA\x8Eg\x82\xA6\x82\xC8\x82\xA2\x8F\xEA\x8D\x87\x82\xCD\x8E\xA9\x93\xAE\x82\xC5"
+    "\x82T\x95"
+    "b\x8C\xE3\x82\xC9\x95\x5C\x8E\xA6\x82\xF0\x90\xD8\x82\xE8\x91\xD6\x82\xA6\x82\xDC"
     "\x82\xB7<br>\n";
 // 自動でウィンドウが開かない場合は<a href="
 constexpr std::string_view kManualLinkStart =
-    "\x8E\xA9\x93\xAE\x82\xC5\x83" "E\x83" "B\x83\x93\x83h\x83" "E\x82\xAA\x8AJ\x82\xA9\x82\xC8\x82\xA2"
+    "\x8E\xA9\x93\xAE\x82\xC5\x83"
+    "E\x83"
+    "B\x83\x93\x83h\x83"
+    "E\x82\xAA\x8AJ\x82\xA9\x82\xC8\x82\xA2"
     "\x8F\xEA\x8D\x87\x82\xCD<a href=\"";
 // <br><a href="javascript:GoBack()">戻る</a><br>\n
 constexpr std::string_view kBackLink =
     "<br><a href=\"javascript:GoBack()\">\x96\xDF\x82\xE9</a><br>\n";
 // （JavaScriptが使えない場合は、ブラウザの戻るボタンで戻って下さい）<BR>\n
 constexpr std::string_view kBackButtonNotice =
-    "\x81iJavaScript\x82\xAA\x8Eg\x82\xA6\x82\xC8\x82\xA2\x8F\xEA\x8D\x87\x82\xCD\x81" "A\x83u\x83\x89"
-    "\x83" "E\x83U\x82\xCC\x96\xDF\x82\xE9\x83{\x83^\x83\x93\x82\xC5\x96\xDF\x82\xC1\x82\xC4\x89\xBA"
+    "\x81iJavaScript\x82\xAA\x8Eg\x82\xA6\x82\xC8\x82\xA2\x8F\xEA\x8D\x87\x82\xCD\x81"
+    "A\x83u\x83\x89"
+    "\x83"
+    "E\x83U\x82\xCC\x96\xDF\x82\xE9\x83{\x83^\x83\x93\x82\xC5\x96\xDF\x82\xC1\x82\xC4\x89\xBA"
     "\x82\xB3\x82\xA2\x81j<BR>\n";
 
 std::string JoinName(std::string_view a, std::string_view b, std::string_view c,

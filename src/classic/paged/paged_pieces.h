@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/conversion_job.h"
-#include "platform/streams.h"
 #include "classic/document/document_head.h"
+#include "core/conversion_job.h"
+#include "core/editions.h"
+#include "platform/streams.h"
 
 namespace zelvane {
 
@@ -22,19 +23,13 @@ inline constexpr std::string_view kDispatchTitleEnd = "\x90U\x82\xE8\x95\xAA\x82
 inline constexpr std::string_view kRefreshEnd = "\">\n";
 // ">ここ</a>をクリックして下さい<br>\n
 inline constexpr std::string_view kManualLinkEnd =
-    "\">\x82\xB1\x82\xB1</a>\x82\xF0\x83N\x83\x8A\x83" "b\x83N\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2"
+    "\">\x82\xB1\x82\xB1</a>\x82\xF0\x83N\x83\x8A\x83"
+    "b\x83N\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2"
     "<br>\n";
 inline constexpr std::string_view kIfWindowsSpaced =
     "if(navigator.appVersion.indexOf(\"Win\") != -1 ){\n";
-inline constexpr std::string_view kIfOperaTest = "if(navigator.userAgent.indexOf(\"Ope\") != -1){\n";
-
-// OutputFolder + BaseName + "/": the page folder, created by the driver.
-inline std::string PageFolderName(const TConversionJob& job) {
-  std::string name(job.OutputFolder.view());
-  name.append(job.BaseName.view());
-  name.push_back('/');
-  return name;
-}
+inline constexpr std::string_view kIfOperaTest =
+    "if(navigator.userAgent.indexOf(\"Ope\") != -1){\n";
 
 // A page file's name without folder: BaseName, the version letter ("" for the page file itself,
 // "s", "i" or "n"), the page number, Extension. PageBareName(job, "i", 3) == "noveli3.htm"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/writer_result.h"
-#include "classic/paged/paged_pieces.h"
 #include "classic/document/document_head.h"
 #include "classic/document/document_pieces.h"
+#include "classic/paged/paged_pieces.h"
+#include "core/writer_result.h"
 
 namespace zelvane {
 namespace {
@@ -187,7 +187,8 @@ void WriteNNStyleScriptFile(OutputStream& out) {
   out.Write("\t\t}else\n");
   out.Write(kIfVersion5);
   out.Write("\t\t  &&(navigator.userAgent.indexOf(\"Net\") == -1)){\n");
-  WriteNNClasses("\t\t\t", "document.write(\".tl0 {margin:auto; position:absolute; z-index:1;}\")\n",
+  WriteNNClasses("\t\t\t",
+                 "document.write(\".tl0 {margin:auto; position:absolute; z-index:1;}\")\n",
                  "document.write(\".tl1 {margin:auto; position:absolute; z-index:0;}\")\n", out);
   out.Write(kInnerInnerBlockEnd);
   out.Write(kInnerBlockEnd);
@@ -203,7 +204,8 @@ WriterResult WriteScriptLibrary(const TFormatSettings& settings, TConversionJob&
   const ScriptFile files[] = {
       {kHeadScriptFile, WriteHeadScript},
       {kBodyStartScriptFile, WriteBodyStartScript},
-      {kBodyEndScriptFile, [](const TFormatSettings&, OutputStream& out) { WriteBodyEndScript(out); }},
+      {kBodyEndScriptFile,
+       [](const TFormatSettings&, OutputStream& out) { WriteBodyEndScript(out); }},
       {kFontScriptFile, WriteFontScript},
       {kNNStyleScriptFile,
        [](const TFormatSettings&, OutputStream& out) { WriteNNStyleScriptFile(out); }},

@@ -15,8 +15,8 @@ inline constexpr std::string_view kReloadImage = "reload.gif";
 inline constexpr std::string_view kCloseImage = "close.gif";
 
 // The copying order.
-inline constexpr std::string_view kToolImages[] = {kBackImage,  kNextImage,   kEndImage,
-                                                   kTopImage,   kReloadImage, kCloseImage};
+inline constexpr std::string_view kToolImages[] = {kBackImage, kNextImage,   kEndImage,
+                                                   kTopImage,  kReloadImage, kCloseImage};
 
 // The result of a copy; the driver turns a failure into its own result 4.
 enum ToolImageResult : int {

@@ -1,16 +1,16 @@
 #include "classic/vertical/composer.h"
 
-#include "core/messages_text.h"
-#include "core/page_sink.h"
-#include "core/text_utils.h"
-#include "core/writer_result.h"
 #include "classic/document/afterword.h"
-#include "classic/vertical/composer_rules.h"
 #include "classic/document/document_body.h"
 #include "classic/document/document_head.h"
+#include "classic/vertical/composer_rules.h"
 #include "classic/vertical/page_emission.h"
 #include "classic/vertical/page_grid.h"
+#include "core/messages_text.h"
+#include "core/page_sink.h"
 #include "core/ruby_skip.h"
+#include "core/text_utils.h"
+#include "core/writer_result.h"
 
 namespace zelvane {
 namespace {
@@ -22,11 +22,7 @@ class StandardComposer {
  public:
   StandardComposer(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
                    OutputStream& out, PageSink* pages)
-      : settings_(settings),
-        job_(job),
-        input_(input),
-        out_(out),
-        pages_(pages) {}
+      : settings_(settings), job_(job), input_(input), out_(out), pages_(pages) {}
 
   WriterResult Run() {
     ResetPageGrid(job_, settings_);

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "classic/vertical/glyph_table.h"
+#include "classic/vertical/page_grid.h"
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "platform/shift_jis_bytes.h"
 #include "platform/streams.h"
-#include "classic/vertical/glyph_table.h"
-#include "classic/vertical/page_grid.h"
 
 namespace zelvane {
 
@@ -48,7 +48,9 @@ struct PendingCell {
   }
 };
 
-constexpr bool IsNotationCharacter(int c) { return c == '(' || c == ':' || c == ')'; }
+constexpr bool IsNotationCharacter(int c) {
+  return c == '(' || c == ':' || c == ')';
+}
 
 // Reads the rest of the character whose first byte c (not a control byte) was just read, into
 // cell. A single-byte character takes the next byte as its partner when that is a single-byte

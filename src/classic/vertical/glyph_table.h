@@ -90,7 +90,7 @@ inline constexpr std::array<VerticalGlyph, 256> kVerticalGlyphOfSecondByte = [] 
     glyph.lineBreakClass = static_cast<unsigned char>(entry.lineBreakClass);
     glyph.wholeCell = row >= kFirstWholeCellRow ? 1 : 0;
     for (int i = 0; i < 4; ++i) {
-      glyph.cell[i] = glyph.wholeCell ? glyph.bytes[i]
+      glyph.cell[i] = glyph.wholeCell    ? glyph.bytes[i]
                       : i == 1 || i == 2 ? glyph.bytes[i - 1]
                                          : static_cast<unsigned char>(' ');
     }

@@ -37,8 +37,8 @@ void WriteGridLine(const TFormatSettings& settings, const TConversionJob& job, O
                    int row, int skip) {
   const char* text = job.PageGrid[row];
   out.Write(kFullWidthSpace);
-  WriteEscapedRowBytes(out, std::string_view(text + skip * kCellBytes,
-                                             (settings.LinesPerPage - skip) * kCellBytes));
+  WriteEscapedRowBytes(
+      out, std::string_view(text + skip * kCellBytes, (settings.LinesPerPage - skip) * kCellBytes));
   out.Write(kFullWidthSpace);
 }
 
@@ -76,8 +76,8 @@ void EmitStandardPage(const TFormatSettings& settings, TConversionJob& job, Outp
   ResetPageGrid(job, settings);
 }
 
-void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job,
-                     OutputStream& out, int page, PageHeaderMode mode) {
+void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+                     int page, PageHeaderMode mode) {
   const bool nn = mode == kNNPageHeader;
   if (page == 1) {
     out.Write(kLineBreak);

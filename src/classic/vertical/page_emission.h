@@ -20,8 +20,8 @@ void EmitStandardPage(const TFormatSettings& settings, TConversionJob& job, Outp
 
 // The gap before page n, the link to it at the foot of page n - 1 (NextLinkText) and its anchor
 // "P<n>" (written when either page link text is set).
-void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job,
-                     OutputStream& out, int page, PageHeaderMode mode);
+void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+                     int page, PageHeaderMode mode);
 
 // The link back to page m (PrevPageLinkText); nothing when m <= 0 or the text is empty.
 void WritePageFooter(const TFormatSettings& settings, OutputStream& out, int page);

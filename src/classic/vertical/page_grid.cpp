@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "platform/shift_jis_bytes.h"
 #include "classic/document/escaped_text.h"
+#include "platform/shift_jis_bytes.h"
 
 namespace zelvane {
 namespace {

@@ -61,8 +61,8 @@ class EpubArchive {
 struct EpubArchiveEntry {
   std::string name;
   std::string bytes;
-  bool stored = false;      // not compressed
-  int extraFields = 0;      // in its local header and the central directory
+  bool stored = false;  // not compressed
+  int extraFields = 0;  // in its local header and the central directory
 };
 
 // The entries of the archive sjisName, in their order; nullopt when libzip cannot open it or

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/editions.h"
 #include "input/import.h"
 #include "modern/epub/epub_archive.h"
 #include "modern/epub/epub_metadata.h"
@@ -273,17 +274,14 @@ WriterResult CannotWrite(TConversionJob& job, FailedOperation operation, std::st
   return kOutputCannotOpen;
 }
 
-std::string ItemName(std::string_view name) { return std::string(kItemFolder) + std::string(name); }
+std::string ItemName(std::string_view name) {
+  return std::string(kItemFolder) + std::string(name);
+}
 
 }  // namespace
 
 PathText EpubBookName(const TConversionJob& job) {
-  std::string name(job.OutputFolder.view());
-  name.append(job.BaseName.view());
-  name.append(kEpubExtension);
-  PathText text{};
-  text.Assign(name.substr(0, PathText::kCapacity));
-  return text;
+  return EditionFileName(job, Edition::kBook);
 }
 
 // What a book being written holds: the two temporary files it is put together from, and the
@@ -315,7 +313,8 @@ WriterResult EpubBookWriter::Start() {
   // The book is put together from these two files of the temporary folder: a failure to write
   // them names them, as the book's own folder may well have room.
   if (!open_->spoolFile.Open(open_->spool)) {
-    return Abandon(FailedOperation::kCreate, open_->spoolFile.FailedName(), open_->spoolFile.error());
+    return Abandon(FailedOperation::kCreate, open_->spoolFile.FailedName(),
+                   open_->spoolFile.error());
   }
   if (!open_->navFile.Open(open_->nav)) {
     return Abandon(FailedOperation::kCreate, open_->navFile.FailedName(), open_->navFile.error());
@@ -363,7 +362,8 @@ WriterResult EpubBookWriter::Finish() {
   const SpoolFile& spoolFile = open_->spoolFile;
   const SpoolFile& navFile = open_->navFile;
   if (!open_->spool.Close()) {
-    return CannotWrite(job, FailedOperation::kWrite, spoolFile.FailedName(), open_->spool.LastError());
+    return CannotWrite(job, FailedOperation::kWrite, spoolFile.FailedName(),
+                       open_->spool.LastError());
   }
   if (!open_->nav.Close()) {
     return CannotWrite(job, FailedOperation::kWrite, navFile.FailedName(), open_->nav.LastError());
@@ -389,8 +389,8 @@ WriterResult EpubBookWriter::Finish() {
   std::uint64_t offset = 0;
   for (int number = 1; added && number <= book.PartCount(); ++number) {
     const std::uint64_t length = book.partLengths()[static_cast<std::size_t>(number - 1)];
-    added = archive.AddDeflatedFromFile(ItemName(PartPath(number)), spoolFile.name(), offset,
-                                        length);
+    added =
+        archive.AddDeflatedFromFile(ItemName(PartPath(number)), spoolFile.name(), offset, length);
     offset += length;
   }
   if (!added || !archive.Close()) return CannotWrite(job, FailedOperation::kWrite, bookName, 0);

@@ -66,7 +66,8 @@ void TextDigest::Keep(std::string_view utf8) {
   if (line.size() + utf8.size() > kLongestLine) {
     std::size_t room = kLongestLine - std::min(line.size(), kLongestLine);
     // Back to the start of a character.
-    while (room > 0 && room < utf8.size() && (static_cast<unsigned char>(utf8[room]) & 0xC0) == 0x80) {
+    while (room > 0 && room < utf8.size() &&
+           (static_cast<unsigned char>(utf8[room]) & 0xC0) == 0x80) {
       --room;
     }
     utf8 = utf8.substr(0, room);
@@ -129,7 +130,8 @@ void TextDigest::Open(const Structure& structure) {
         static_cast<int>(structure.line), structure.leftSide ? 1 : 0, structure.headingLevel,
         structure.indent, structure.wrapIndent, structure.block ? 1 : 0}) {
     const auto value = static_cast<std::uint32_t>(field);
-    for (int shift = 0; shift < 32; shift += 8) HashByte(static_cast<unsigned char>(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      HashByte(static_cast<unsigned char>(value >> shift));
   }
   next_.Open(structure);
 }
@@ -139,11 +141,17 @@ void TextDigest::Close(const Structure& structure) {
   next_.Close(structure);
 }
 
-std::string_view TextDigest::FirstLine() const { return WithoutBlanksAround(lines_[0]); }
+std::string_view TextDigest::FirstLine() const {
+  return WithoutBlanksAround(lines_[0]);
+}
 
-std::string_view TextDigest::SecondLine() const { return WithoutBlanksAround(lines_[1]); }
+std::string_view TextDigest::SecondLine() const {
+  return WithoutBlanksAround(lines_[1]);
+}
 
-std::array<std::uint64_t, 2> TextDigest::Fingerprint() const { return {high_, low_}; }
+std::array<std::uint64_t, 2> TextDigest::Fingerprint() const {
+  return {high_, low_};
+}
 
 std::string_view WithoutBlanksAround(std::string_view utf8) {
   constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // 　
@@ -175,7 +183,7 @@ std::string BookIdentifier(const TextDigest& digest) {
     const std::uint64_t half = fingerprint[static_cast<std::size_t>(i / 16)];
     nibbles[i] = static_cast<int>((half >> (60 - 4 * (i % 16))) & 0xF);
   }
-  nibbles[12] = 8;                     // version 8: defined by the application
+  nibbles[12] = 8;                      // version 8: defined by the application
   nibbles[16] = 8 | (nibbles[16] & 3);  // the variant of RFC 9562
   std::string identifier;
   for (int i = 0; i < 32; ++i) {

@@ -7,7 +7,9 @@
 namespace zelvane {
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // The length of the longest start of utf8 of at most limit bytes that ends at a character: 0
 // when the first character is longer than limit.
@@ -102,7 +104,9 @@ void EpubPartSplitter::Close(const Structure& structure) {
   }
 }
 
-void EpubPartSplitter::Lead(std::string_view html) { out_.Write(html); }
+void EpubPartSplitter::Lead(std::string_view html) {
+  out_.Write(html);
+}
 
 void EpubPartSplitter::BreakPart() {
   EndHeading();
@@ -143,7 +147,9 @@ std::size_t EpubPartSplitter::PartBytes() {
   return out_.Captured().size();
 }
 
-bool EpubPartSplitter::HasContent() { return PartBytes() > reopenedBytes_; }
+bool EpubPartSplitter::HasContent() {
+  return PartBytes() > reopenedBytes_;
+}
 
 void EpubPartSplitter::SplitIfLong() {
   if (PartBytes() > kLineSplit) StartNextPart();

@@ -8,7 +8,6 @@ namespace zelvane {
 
 // ---- The archive ---------------------------------------------------------------------------
 
-inline constexpr std::string_view kEpubExtension = ".epub";
 inline constexpr std::string_view kMimetypeName = "mimetype";
 inline constexpr std::string_view kMimetype = "application/epub+zip";
 inline constexpr std::string_view kContainerName = "META-INF/container.xml";
@@ -63,7 +62,8 @@ inline constexpr std::string_view kNavItemStart =
     "<item media-type=\"application/xhtml+xml\" id=\"toc\" properties=\"nav\" href=\"";
 inline constexpr std::string_view kStyleSheetItemStart =
     "<item media-type=\"text/css\" id=\"book-style\" href=\"";
-inline constexpr std::string_view kPartItemStart = "<item media-type=\"application/xhtml+xml\" id=\"";
+inline constexpr std::string_view kPartItemStart =
+    "<item media-type=\"application/xhtml+xml\" id=\"";
 inline constexpr std::string_view kHrefBetween = "\" href=\"";
 inline constexpr std::string_view kEmptyElementEnd = "\"/>\n";
 inline constexpr std::string_view kSpineStart =
@@ -103,7 +103,8 @@ inline constexpr std::string_view kSubtitleStart = "<p class=\"subtitle ";
 inline constexpr std::string_view kSecondSubtitleStart = "<p class=\"subtitle-2 ";
 inline constexpr std::string_view kSubtitleEnd = "</p>\n";
 inline constexpr std::string_view kClassEnd = "\">";
-inline constexpr std::string_view kTitleAlignClasses[] = {"align-start", "align-center", "align-end"};
+inline constexpr std::string_view kTitleAlignClasses[] = {"align-start", "align-center",
+                                                          "align-end"};
 
 // ---- The navigation document ---------------------------------------------------------------
 

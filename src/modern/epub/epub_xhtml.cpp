@@ -49,12 +49,14 @@ bool IsDropped(char32_t c) {
   return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0x7F && c <= 0x9F);
 }
 
-bool IsReplaced(char32_t c) { return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF; }
+bool IsReplaced(char32_t c) {
+  return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF;
+}
 
 bool IsVoidElement(std::string_view name) {
-  static constexpr std::string_view kVoidElements[] = {"area", "base", "br",   "col",
-                                                       "embed", "hr",  "img",  "input",
-                                                       "link", "meta", "source", "track", "wbr"};
+  static constexpr std::string_view kVoidElements[] = {"area",   "base",  "br",    "col",  "embed",
+                                                       "hr",     "img",   "input", "link", "meta",
+                                                       "source", "track", "wbr"};
   for (const std::string_view element : kVoidElements) {
     if (name == element) return true;
   }

@@ -16,8 +16,12 @@ bool IsAsciiAlphanumeric(unsigned char c) {
 // The bytes that do not count: blanks and control characters before the link (a URL parser skips
 // them), and control characters anywhere in it (a browser skips tab, CR and LF, and the page
 // drops the others, so "java\x01script:" is written as "javascript:").
-bool IsSkippedAtStart(unsigned char c) { return c <= 0x20; }
-bool IsSkippedInside(unsigned char c) { return c < 0x20 || c == 0x7F; }
+bool IsSkippedAtStart(unsigned char c) {
+  return c <= 0x20;
+}
+bool IsSkippedInside(unsigned char c) {
+  return c < 0x20 || c == 0x7F;
+}
 
 }  // namespace
 
@@ -34,7 +38,9 @@ void WriteEscapedHtml(std::string_view utf8, OutputStream& out) {
   out.Write(utf8.substr(run));
 }
 
-std::string SettingsTextUtf8(std::string_view sjis) { return SjisToUtf8Lossy(sjis); }
+std::string SettingsTextUtf8(std::string_view sjis) {
+  return SjisToUtf8Lossy(sjis);
+}
 
 void WriteSettingsText(std::string_view sjis, OutputStream& out) {
   const std::string utf8 = SettingsTextUtf8(sjis);
@@ -76,8 +82,9 @@ bool IsAllowedLink(std::string_view utf8) {
     if (c == ':') {
       return scheme == "http" || scheme == "https" || scheme == "mailto";
     }
-    const bool schemeCharacter =
-        scheme.empty() ? std::isalpha(c) != 0 : IsAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
+    const bool schemeCharacter = scheme.empty()
+                                     ? std::isalpha(c) != 0
+                                     : IsAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
     if (!schemeCharacter || c >= 0x80) return true;
     scheme.push_back(static_cast<char>(std::tolower(c)));
   }

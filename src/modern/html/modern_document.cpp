@@ -4,10 +4,10 @@
 #include <array>
 
 #include "core/text_utils.h"
+#include "input/import.h"
 #include "modern/html/html_text.h"
 #include "modern/html/modern_pieces.h"
 #include "modern/html/modern_text_writer.h"
-#include "input/import.h"
 #include "platform/shift_jis_bytes.h"
 
 namespace zelvane {
@@ -195,7 +195,7 @@ void WriteModernTitleBlocks(const TFormatSettings& settings, OutputStream& out) 
 
 // One link: an anchor when its target is allowed, else its text alone.
 void WriteModernLink(const TTextStyle& style, const FixedText<256>& target, std::string_view name,
-               std::string_view pageName, OutputStream& out) {
+                     std::string_view pageName, OutputStream& out) {
   const std::string href = PageRelativeUtf8(pageName, target);
   const bool allowed = IsAllowedLink(href);
   out.Write(allowed ? "<a class=\"" : "<span class=\"");
@@ -211,7 +211,7 @@ void WriteModernLink(const TTextStyle& style, const FixedText<256>& target, std:
 
 // The links placed at place (0 start, 1 end): one paragraph when both share an alignment.
 void WriteModernLinkBlocks(const TFormatSettings& settings, int place, std::string_view pageName,
-                     OutputStream& out) {
+                           OutputStream& out) {
   const int links = LinksAtPlace(settings, place);
   if (links == 0) return;
   out.Write("<div class=\"links\">\n");

@@ -1,5 +1,6 @@
 #include "modern/html/modern_edition.h"
 
+#include "core/editions.h"
 #include "input/import.h"
 #include "modern/html/modern_document.h"
 #include "modern/html/modern_text_writer.h"
@@ -13,7 +14,9 @@ struct ModernEditionWriter::Open {
   bool started = false;
 };
 
-PathText ModernEditionName(const TConversionJob& job) { return FormDerivedName(job, 'm'); }
+PathText ModernEditionName(const TConversionJob& job) {
+  return EditionFileName(job, Edition::kModern);
+}
 
 ModernEditionWriter::ModernEditionWriter(const TFormatSettings& settings, TConversionJob& job,
                                          std::string_view modernName)
@@ -22,8 +25,7 @@ ModernEditionWriter::ModernEditionWriter(const TFormatSettings& settings, TConve
 ModernEditionWriter::~ModernEditionWriter() = default;
 
 WriterResult ModernEditionWriter::Start() {
-  if (const WriterResult opened =
-          OpenWriterOutput(open_->out, modernName_, job_, StreamMode::kRaw);
+  if (const WriterResult opened = OpenWriterOutput(open_->out, modernName_, job_, StreamMode::kRaw);
       opened != kWriterSuccess) {
     return opened;
   }

@@ -17,7 +17,7 @@ namespace zelvane {
 // Hands the events of a whole text to the sink it is given.
 using TextWalk = std::function<void(TextEventSink& sink)>;
 
-// The modern edition's name: FormDerivedName(job, 'm'), "/out/novelm.htm".
+// The modern edition's name: "/out/novelm.htm".
 PathText ModernEditionName(const TConversionJob& job);
 
 // The page as a sink of a text's events: Start opens modernName (Shift-JIS, as every name of the
@@ -44,7 +44,8 @@ class ModernEditionWriter {
 };
 
 // The page with the text walk gives, at once.
-//   WriteModernEdition(settings, job, [&](TextEventSink& sink) { ReadZelvaneNotation(text, sink); },
+//   WriteModernEdition(settings, job, [&](TextEventSink& sink) { ReadZelvaneNotation(text, sink);
+//   },
 //                      ModernEditionName(job).view());
 WriterResult WriteModernEdition(const TFormatSettings& settings, TConversionJob& job,
                                 const TextWalk& walk, std::string_view modernName);

@@ -19,7 +19,8 @@ inline constexpr std::array<std::uint8_t, 256> kHtmlByteKind = [] {
   std::array<std::uint8_t, 256> kinds{};
   for (int c = 0; c < 0x20; ++c) kinds[c] = kDroppedByte;
   kinds[0x7F] = kDroppedByte;
-  for (const char c : {'&', '<', '>', '"', '\''}) kinds[static_cast<unsigned char>(c)] = kEscapedByte;
+  for (const char c : {'&', '<', '>', '"', '\''})
+    kinds[static_cast<unsigned char>(c)] = kEscapedByte;
   for (int c = '0'; c <= '9'; ++c) kinds[c] = kDigitByte;
   return kinds;
 }();
@@ -63,7 +64,8 @@ inline constexpr std::string_view kModernStyleSheet =
     ".tcy{text-combine-upright:all;-webkit-text-combine:horizontal}\n"
     "em{font-style:normal;-webkit-text-emphasis-style:sesame;text-emphasis-style:sesame}\n"
     "em.white-sesame{-webkit-text-emphasis-style:open sesame;text-emphasis-style:open sesame}\n"
-    "em.filled-circle{-webkit-text-emphasis-style:filled circle;text-emphasis-style:filled circle}\n"
+    "em.filled-circle{-webkit-text-emphasis-style:filled circle;text-emphasis-style:filled "
+    "circle}\n"
     "em.white-circle{-webkit-text-emphasis-style:open circle;text-emphasis-style:open circle}\n"
     "em.filled-triangle{-webkit-text-emphasis-style:filled triangle;"
     "text-emphasis-style:filled triangle}\n"
@@ -162,10 +164,12 @@ inline constexpr std::string_view kLineBreakTag = "<br>";
 inline constexpr std::string_view kUprightStart = "<span class=\"tcy\">";
 inline constexpr std::string_view kSpanEnd = "</span>";
 inline constexpr std::string_view kRubyStart = "<ruby>";
-inline constexpr std::string_view kRubyReadingStart = "<rp>\xEF\xBC\x88</rp><rt>";  // <rp>（</rp><rt>
-inline constexpr std::string_view kRubyEnd = "</rt><rp>\xEF\xBC\x89</rp></ruby>";   // </rt><rp>）</rp></ruby>
+inline constexpr std::string_view kRubyReadingStart =
+    "<rp>\xEF\xBC\x88</rp><rt>";  // <rp>（</rp><rt>
+inline constexpr std::string_view kRubyEnd =
+    "</rt><rp>\xEF\xBC\x89</rp></ruby>";  // </rt><rp>）</rp></ruby>
 inline constexpr std::string_view kGaijiNoteStart =
-    "<span class=\"gaiji-note\">\xE2\x80\xBB\xEF\xBC\xBB\xEF\xBC\x83";  // ※［＃
+    "<span class=\"gaiji-note\">\xE2\x80\xBB\xEF\xBC\xBB\xEF\xBC\x83";    // ※［＃
 inline constexpr std::string_view kGaijiNoteEnd = "\xEF\xBC\xBD</span>";  // ］
 // Headings 1..3 (大見出し, 中見出し, 小見出し): a line of their own, or a span within a line.
 inline constexpr std::array<std::string_view, 3> kHeadingStarts = {"<h2>", "<h3>", "<h4>"};
@@ -174,12 +178,18 @@ inline constexpr std::array<std::string_view, 3> kHeadingSpanStarts = {
     "<span class=\"heading-1\">", "<span class=\"heading-2\">", "<span class=\"heading-3\">"};
 
 // The classes of the emphasis dots, in the order of EmphasisDots (sesame is the plain <em>).
-inline constexpr std::array<std::string_view, 9> kEmphasisClasses = {
-    "",          "white-sesame",  "filled-circle", "white-circle", "filled-triangle",
-    "white-triangle", "double-circle", "bullseye", "cross"};
+inline constexpr std::array<std::string_view, 9> kEmphasisClasses = {"",
+                                                                     "white-sesame",
+                                                                     "filled-circle",
+                                                                     "white-circle",
+                                                                     "filled-triangle",
+                                                                     "white-triangle",
+                                                                     "double-circle",
+                                                                     "bullseye",
+                                                                     "cross"};
 // The side-line styles, in the order of SideLineStyle (solid is the plain side line).
 inline constexpr std::array<std::string_view, 5> kSideLineClasses = {"", " double", " chain",
-                                                                      " dashed", " wavy"};
+                                                                     " dashed", " wavy"};
 inline constexpr std::string_view kEmphasisStart = "<em";
 inline constexpr std::string_view kEmphasisEnd = "</em>";
 inline constexpr std::string_view kSideLineStart = "<span class=\"side-line";

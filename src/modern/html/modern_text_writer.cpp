@@ -9,10 +9,14 @@
 namespace zelvane {
 namespace {
 
-bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiLetter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Indents from a note are small; anything else is kept within what a page can show.
-int ClampedIndent(int cells) { return std::clamp(cells, 0, 100); }
+int ClampedIndent(int cells) {
+  return std::clamp(cells, 0, 100);
+}
 
 }  // namespace
 
@@ -87,8 +91,7 @@ void ModernTextWriter::Boundary() {
   lastByte_ = 0;
 }
 
-void ModernTextWriter::Gaiji(std::string_view utf8, std::string_view description,
-                             SourcePosition) {
+void ModernTextWriter::Gaiji(std::string_view utf8, std::string_view description, SourcePosition) {
   Boundary();
   if (!lineOpen_) OpenLine();
   if (!utf8.empty()) {
@@ -142,11 +145,10 @@ void ModernTextWriter::Open(const Structure& structure) {
     case StructureKind::kIndent:
       if (structure.block) {
         // Between lines only: inside one it would split the line.
-        const bool inLine = lineOpen_ || std::any_of(open_.begin(), open_.begin() + depth_,
-                                                     [](Element e) {
-                                                       return e != Element::kNothing &&
-                                                              e != Element::kBlock;
-                                                     });
+        const bool inLine =
+            lineOpen_ || std::any_of(open_.begin(), open_.begin() + depth_, [](Element e) {
+              return e != Element::kNothing && e != Element::kBlock;
+            });
         if (inLine) {
           Push(Element::kNothing);
           return;
@@ -179,15 +181,14 @@ void ModernTextWriter::Open(const Structure& structure) {
       }
       return;
     }
-    default:
-      break;
+    default: break;
   }
   if (!lineOpen_) OpenLine();
   switch (structure.kind) {
     case StructureKind::kEmphasisDots: {
       out_.Write(kEmphasisStart);
-      const std::string_view dots = kEmphasisClasses[static_cast<std::size_t>(structure.dots) %
-                                                     kEmphasisClasses.size()];
+      const std::string_view dots =
+          kEmphasisClasses[static_cast<std::size_t>(structure.dots) % kEmphasisClasses.size()];
       if (!dots.empty() || structure.leftSide) {
         out_.Write(kClassAttribute);
         out_.Write(dots);
@@ -207,8 +208,8 @@ void ModernTextWriter::Open(const Structure& structure) {
         out_.WriteByte(' ');
         out_.Write(kLeftClass);
       }
-      out_.Write(kSideLineClasses[static_cast<std::size_t>(structure.line) %
-                                  kSideLineClasses.size()]);
+      out_.Write(
+          kSideLineClasses[static_cast<std::size_t>(structure.line) % kSideLineClasses.size()]);
       out_.Write(kAttributeEnd);
       out_.Write(kTagEnd);
       Push(Element::kSpan);
@@ -259,7 +260,9 @@ void ModernTextWriter::Finish() {
   dropped_ = 0;
 }
 
-void ModernTextWriter::OpenLine() { OpenLineWith(kParagraphStart, kParagraphEnd); }
+void ModernTextWriter::OpenLine() {
+  OpenLineWith(kParagraphStart, kParagraphEnd);
+}
 
 void ModernTextWriter::OpenLineWith(std::string_view start, std::string_view end) {
   out_.Write(start);
@@ -288,7 +291,9 @@ void ModernTextWriter::CloseInlineElements() {
   }
 }
 
-void ModernTextWriter::Push(Element element) { open_[depth_++] = element; }
+void ModernTextWriter::Push(Element element) {
+  open_[depth_++] = element;
+}
 
 void ModernTextWriter::WriteIndentStyle(const Structure& structure) {
   const int wrap = ClampedIndent(structure.wrapIndent);

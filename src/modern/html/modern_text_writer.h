@@ -71,7 +71,7 @@ class ModernTextWriter final : public TextEventSink {
   char digits_[2] = {};
   int digitCount_ = 0;
   bool digitsAfterLetter_ = false;
-  bool longDigitRun_ = false;  // three or more digits: they stay sideways
+  bool longDigitRun_ = false;   // three or more digits: they stay sideways
   unsigned char lastByte_ = 0;  // of the text before, while nothing else came between
 };
 
