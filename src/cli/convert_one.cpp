@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "cli/input_check.h"
 #include "convert/driver.h"
 #include "convert/side_work.h"
 #include "core/conversion_job.h"
@@ -14,39 +13,6 @@
 #include "platform/file_status.h"
 
 namespace zelvane {
-namespace {
-
-// Passes the conversion's messages on with the input's Shift-JIS warning before them: the check
-// reads the whole input beside the conversion, and the first message waits for it.
-class WarningFirst final : public MessageSink {
- public:
-  WarningFirst(ConversionMessages& messages, std::optional<SideWork>& check,
-               const std::string& warning)
-      : messages_(messages), check_(check), warning_(warning) {}
-  void ShowMessage(std::string_view text, MessageKind kind) override {
-    Warn();
-    messages_.ShowMessage(text, kind);
-  }
-  void ShowFailure(std::string_view text, const Failure& failure) override {
-    Warn();
-    messages_.ShowFailure(text, failure);
-  }
-  void Warn() {
-    if (warned_) return;
-    if (check_) check_->Wait();
-    messages_.Warn(warning_);
-    warned_ = true;
-  }
-
- private:
-  ConversionMessages& messages_;
-  std::optional<SideWork>& check_;
-  const std::string& warning_;
-  bool warned_ = false;
-};
-
-}  // namespace
-
 std::string ReportWarnings(const InputReport& report, const std::string& input) {
   std::string lines;
   for (const std::string& warning : report.warnings) {
@@ -95,16 +61,14 @@ ConversionOutcome ConvertOneInput(const ConversionOrder& order, const Conversion
   const std::string input(job->InputPath.view());
   const std::string shownInput = SjisToUtf8Lossy(input);
   outcome.inputBytes = RegularFileSize(input).value_or(0);
-  // The warnings about odd bytes are for an input read as the Shift-JIS it is.
-  std::string warning;
-  std::optional<SideWork> check;
-  if (DetectConversionInput(input, order.extras).encoding == "Shift-JIS") {
-    check.emplace([&] { warning = InputWarning(input, shownInput); });
-  }
-  WarningFirst ordered(messages, check, warning);
+  // The warnings about odd bytes are for an input read as the Shift-JIS it is; they come before
+  // the conversion's messages.
+  ConversionExtras extras = order.extras;
+  extras.shiftJisChecked = [&](const ShiftJisCheck& check) {
+    messages.Warn(check.Warning(shownInput));
+  };
   InputReport report;
-  ConvertWithExtras(context.settings, *job, order.extras, ordered, report);
-  ordered.Warn();
+  ConvertWithExtras(context.settings, *job, extras, messages, report);
   messages.Warn(ReportWarnings(report, shownInput));
   outcome.failed = messages.AnyFailure();
   if (outcome.failed) return outcome;

@@ -1,5 +1,7 @@
 #include "convert/conversion.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 #include "convert/side_work.h"
@@ -49,6 +51,52 @@ class FailureNoting final : public MessageSink {
   MessageSink& messages_;
 };
 
+// Hands on the check of the input's Shift-JIS bytes before the first message that passes: that
+// message waits until the text is read, unless it comes before the reading starts.
+class CheckFirst final : public MessageSink {
+ public:
+  CheckFirst(MessageSink& messages, const ConversionExtras& extras)
+      : messages_(messages), extras_(extras) {}
+  void ShowMessage(std::string_view text, MessageKind kind) override {
+    HandOn();
+    messages_.ShowMessage(text, kind);
+  }
+  void ShowFailure(std::string_view text, const Failure& failure) override {
+    HandOn();
+    messages_.ShowFailure(text, failure);
+  }
+  // The reading thread: the check is fed from here on, and is whole once Read says so.
+  ShiftJisCheck* Reading(bool shiftJis) {
+    const std::lock_guard lock(mutex_);
+    state_ = shiftJis && extras_.shiftJisChecked ? State::kReading : State::kUnchecked;
+    return state_ == State::kReading ? &check_ : nullptr;
+  }
+  void Read() {
+    {
+      const std::lock_guard lock(mutex_);
+      if (state_ == State::kReading) state_ = State::kChecked;
+    }
+    read_.notify_all();
+  }
+  void HandOn() {
+    std::unique_lock lock(mutex_);
+    read_.wait(lock, [this] { return state_ != State::kReading; });
+    if (state_ != State::kChecked) return;
+    state_ = State::kHandedOn;
+    lock.unlock();
+    extras_.shiftJisChecked(check_);
+  }
+
+ private:
+  enum class State { kUnchecked, kReading, kChecked, kHandedOn };
+  MessageSink& messages_;
+  const ConversionExtras& extras_;
+  std::mutex mutex_;
+  std::condition_variable read_;
+  State state_ = State::kUnchecked;
+  ShiftJisCheck check_;
+};
+
 void CheckNotationOf(std::string_view sjisPath, InputReport& report) {
   InputStream sjis;
   if (!sjis.Open(sjisPath, StreamMode::kText)) return;
@@ -91,7 +139,8 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
   const ImportOptions options = OptionsOf(extras);
   job.WantModernFile = extras.modern ? 1 : 0;
   job.ModernPath = extras.modern ? ModernEditionName(job) : PathText{};
-  FailureNoting noted(messages);
+  CheckFirst checked(messages, extras);
+  FailureNoting noted(checked);
 
   InputStream raw;
   const OpenedText text = OpenTextToRead(job.InputPath.view(), options, raw);
@@ -114,7 +163,7 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
   WriterResult modernResult = kWriterSuccess;
   WriterResult bookResult = kWriterSuccess;
   ImportResult read;
-  ImportWarnings checked;
+  ImportWarnings notation;
   const ConversionResult result = RunConversion(
       settings, job, noted,
       [&](OutputStream& classic) {
@@ -126,13 +175,19 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
         readers.classic = &classic;
         readers.classicAsRead = true;
         if (!events.empty()) readers.events = &events;
+        if (ShiftJisCheck* check =
+                checked.Reading(text.detected.encoding == TextEncoding::kShiftJis)) {
+          readers.rawBytes = [check](std::string_view bytes) { check->Feed(bytes); };
+        }
         read = ReadText(raw, text.detected, readers);
+        checked.Read();
         if (modern && modernResult == kWriterSuccess) modernResult = modern->Finish();
         if (book && bookResult == kWriterSuccess) bookResult = book->Finish();
       },
-      [&](InputStream& classic) { checked = CheckNotation(classic); });
+      [&](InputStream& classic) { notation = CheckNotation(classic); });
+  checked.HandOn();
   AddWarnings(read.warnings, true, report);
-  AddWarnings(checked, false, report);
+  AddWarnings(notation, false, report);
 
   // After a failure (an input that cannot be read, a full disk) the run stops as it always has.
   if (result == kConversionRan && !noted.failed && modern) {

@@ -2,6 +2,7 @@
 // A conversion as both front ends run it: the input read in its encoding and notation, the
 // design's editions (RunConversion), then the editions for today's readers.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/format_settings.h"
 #include "core/writer_result.h"
 #include "input/import.h"
+#include "input/shift_jis_check.h"
 #include "platform/messages.h"
 
 namespace zelvane {
@@ -21,6 +23,9 @@ struct ConversionExtras {
   NotationChoice notation = NotationChoice::kAuto;
   bool modern = false;  // the modern edition, base name + "m"
   bool epub = false;    // the EPUB book, base name + ".epub"
+  // Given, an input read as Shift-JIS is checked as it is read, and the check is handed here
+  // once, before the conversion's first message (or at its end).
+  std::function<void(const ShiftJisCheck&)> shiftJisChecked;
 };
 
 // What was found in the input, and what became of it: the front ends show these.

@@ -1,7 +1,8 @@
 #pragma once
-// The events an import walks a text into, in Unicode: one sink writes the Shift-JIS text in
-// Zelvane's notation, another may build a modern edition from the same walk. Text reaches every
-// sink as UTF-8, so a character Shift-JIS cannot hold is still intact here.
+// The document events one reading of a text gives (ReadText, import.h), in Unicode, whatever the
+// encoding and notation it was written in: the Shift-JIS writer of the classic text, the modern
+// edition and the EPUB book are sinks of the same walk. Text reaches every sink as UTF-8, so a
+// character Shift-JIS cannot hold is still intact here, and a bad byte of the input is 〓.
 //
 // 吾輩《わがはい》は猫である［＃「猫である」に傍点］ gives
 //   Ruby("吾輩", "わがはい"), Text("は"), Open(sesame dots), Text("猫である"), Close(sesame dots),

@@ -73,9 +73,13 @@ TEST(ConvertWithExtras, AnyInputConvertsAsItsImportDoes) {
     const char* notation;
   } cases[] = {
       {"utf8", "灯台の(手紙:てがみ)\n二行目\f三頁\n", "UTF-8", "Zelvane"},
-      {"utf8bom", "\xEF\xBB\xBF" "灯台の(手紙:てがみ)\r\n", "UTF-8", "Zelvane"},
+      {"utf8bom",
+       "\xEF\xBB\xBF"
+       "灯台の(手紙:てがみ)\r\n",
+       "UTF-8", "Zelvane"},
       {"utf16le", std::string("\xFF\xFE\x6F\x70\x0A\x00", 6), "UTF-16LE", "Zelvane"},
-      {"aozora", "吾輩《わがはい》は猫である(笑)［＃「猫」に傍点］\n［＃改ページ］\n｜青空《あおぞら》\n",
+      {"aozora",
+       "吾輩《わがはい》は猫である(笑)［＃「猫」に傍点］\n［＃改ページ］\n｜青空《あおぞら》\n",
        "UTF-8", "Aozora Bunko"},
   };
   for (const auto& c : cases) {
@@ -142,6 +146,68 @@ TEST(ImportFile, SaysWhichFileFailed) {
   testing::WriteFileBytes(folder / "in.txt", Sjis("本文"));
   EXPECT_EQ(ImportFile(folder / "in.txt", "/dev/full", {}, *job, report), kOutputCannotOpen);
   EXPECT_EQ(job->FailedName.view(), "/dev/full");
+}
+
+std::string NotShiftJis(std::size_t offset) {
+  return "warning: in.txt is not valid Shift-JIS (first bad byte at offset " +
+         std::to_string(offset) + "); such bytes are shown as blank cells or dropped\n";
+}
+
+// The check of the Shift-JIS bytes rides on the one reading of the text, which goes in blocks:
+// the cases put a pair across the first boundary and bad bytes well past it. It speaks before
+// the conversion's first message.
+TEST(ConvertWithExtras, ChecksTheShiftJisBytesAsItReadsThem) {
+  constexpr std::size_t kBlock = 1 << 16;
+  const std::string lead(kBlock - 1, 'a');
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string warning;
+  } cases[] = {
+      {"pair across the first block's end", lead + "\x82\xA0" + "b", ""},
+      {"bad trail after the first block's end", lead + "\x82\x7F", NotShiftJis(kBlock - 1)},
+      {"lead byte ends the file", lead + "a\x82", NotShiftJis(kBlock)},
+      {"bad byte in the fourth block", std::string(3 * kBlock + 5, 'a') + "\xFD",
+       NotShiftJis(3 * kBlock + 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempFolder folder;
+    testing::WriteFileBytes(folder / "in.txt", c.bytes);
+    ConversionExtras extras;
+    std::string warning;
+    std::size_t messagesBefore = 99;
+    RecordingMessages messages;
+    extras.shiftJisChecked = [&](const ShiftJisCheck& check) {
+      warning = check.Warning("in.txt");
+      messagesBefore = messages.entries.size();
+    };
+    auto job = testing::EmptyJob();
+    const std::string inputName = folder / "in.txt";
+    const std::string outputName = folder / "out.htm";
+    ConversionRequest request;
+    request.InputText = inputName;
+    request.OutputText = outputName;
+    request.WantIE = request.WantHorizontal = true;
+    ASSERT_TRUE(PrepareJob(*job, messages, request, folder.path()));
+    InputReport report;
+    ConvertWithExtras(DefaultFormatSettings(), *job, extras, messages, report);
+    EXPECT_EQ(warning, c.warning);
+    EXPECT_FALSE(messages.entries.empty());
+    EXPECT_EQ(messagesBefore, 0u);
+  }
+}
+
+TEST(ConvertWithExtras, ChecksNoShiftJisBytesOfAnotherEncoding) {
+  testing::TempFolder folder;
+  testing::WriteFileBytes(folder / "in.txt",
+                          "\xEF\xBB\xBF"
+                          "\xE3\x81\x82\xFF");
+  ConversionExtras extras;
+  bool checked = false;
+  extras.shiftJisChecked = [&](const ShiftJisCheck&) { checked = true; };
+  Convert(folder, "in.txt", "out", extras);
+  EXPECT_FALSE(checked);
 }
 
 }  // namespace
