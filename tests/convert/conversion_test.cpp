@@ -137,6 +137,24 @@ TEST(ConvertWithExtras, ModernEditionFollowsTheDesignEditionsAndNotAFailure) {
   EXPECT_EQ(missing.messages.entries[0].kind, MessageKind::kFailure);
 }
 
+// One reading for every edition: a byte that is no character is the same 〓 in the classic
+// files and in the modern edition, with one warning.
+TEST(ConvertWithExtras, ABadByteIsTheSameCharacterInEveryEdition) {
+  testing::TempFolder folder;
+  testing::WriteFileBytes(folder / "in.txt", "灯台\xFF守\n");
+  ConversionExtras extras;
+  extras.encoding = EncodingChoice::kUtf8;
+  extras.modern = true;
+  const Converted converted = Convert(folder, "in.txt", "a", extras);
+  const std::string geta = Sjis("〓");
+  for (const char* name : {"as.htm", "ai.htm", "an.htm", "ay.htm"}) {
+    EXPECT_NE(testing::ReadFileBytes(folder / name).find(geta), std::string::npos) << name;
+  }
+  EXPECT_NE(testing::ReadFileBytes(folder / "am.htm").find("灯台〓守"), std::string::npos);
+  ASSERT_EQ(converted.report.warnings.size(), 1u);
+  EXPECT_EQ(converted.report.warnings[0].rfind("1:3: byte 0xFF is not valid UTF-8", 0), 0u);
+}
+
 TEST(ImportFile, SaysWhichFileFailed) {
   testing::TempFolder folder;
   auto job = testing::EmptyJob();
