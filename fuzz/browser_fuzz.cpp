@@ -46,14 +46,38 @@ const std::string& PagedOutputFolder() {
   return folder.path;
 }
 
-// The page is left clean for the next call.
-bool RubyRowsClean(const zelvane::TConversionJob& job, int charsPerLine) {
-  if (job.PageHasRuby != 0) return false;
+// The ruby rows of a page agree with pageHasRuby, and every row not in use is clean: nothing of
+// an earlier page is left in them.
+bool RubyRowsAgree(const zelvane::RubyLayout& ruby, int charsPerLine) {
+  bool used = false;
   for (int slot = 0; slot < 3 * charsPerLine + 3; ++slot) {
-    if (job.RubyRowUsed[slot] != 0 || job.RubyRows[slot][0] != '\n') return false;
+    if (ruby.rowUsed[slot] != 0) {
+      used = true;
+    } else if (ruby.rows[slot][0] != '\n') {
+      return false;
+    }
   }
-  return true;
+  return used == (ruby.pageHasRuby != 0);
 }
+
+// Checks every page the browser composer hands on, then passes it to the page files.
+class CheckedPages final : public zelvane::BrowserPageSink {
+ public:
+  CheckedPages(zelvane::BrowserPageSink& pages, int charsPerLine)
+      : pages_(pages), charsPerLine_(charsPerLine) {}
+  zelvane::WriterResult PageDone(const zelvane::BrowserPage& composed, int page,
+                                 int last) override {
+    if (!RubyRowsAgree(composed.ruby, charsPerLine_)) std::abort();
+    return pages_.PageDone(composed, page, last);
+  }
+  zelvane::WriterResult TextDone(int afterwordPage) override {
+    return pages_.TextDone(afterwordPage);
+  }
+
+ private:
+  zelvane::BrowserPageSink& pages_;
+  const int charsPerLine_;
+};
 
 // Page-split mode: the page files, then the browser versions beside them. Pages may be numbered
 // differently by the two composers (a line feed inside a notation), which only costs a message.
@@ -90,11 +114,11 @@ void ComposePaged(zelvane::TFormatSettings& settings, std::string_view text, std
   input.OpenMemory(text, inputMode);
   RecordingMessages messages;
   BrowserPageFiles browserPages(settings, *job, &messages);
-  if (ComposeBrowserStreams(settings, *job, input, nullptr, "", nullptr, "", &browserPages) !=
+  CheckedPages checked(browserPages, settings.CharsPerLine);
+  if (ComposeBrowserStreams(settings, *job, input, nullptr, "", nullptr, "", &checked) !=
       kWriterSuccess) {
     std::abort();
   }
-  if (!RubyRowsClean(*job, settings.CharsPerLine)) std::abort();
 }
 
 }  // namespace
@@ -152,11 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ieText != ieByByte || nnText != nnByByte || result != resultByByte) std::abort();
 
   // Without an afterword both documents always end whole, and a file that is not wanted stays
-  // empty; the page is left clean for the next call.
+  // empty.
   const std::string_view end = (flags & kTextOutput) ? "</html>\r\n" : "</html>\n";
   if (result != kWriterSuccess) std::abort();
   if (job->WantIEFile ? !EndsWith(ieText, end) : !ieText.empty()) std::abort();
   if (job->WantNNFile ? !EndsWith(nnText, end) : !nnText.empty()) std::abort();
-  if (!RubyRowsClean(*job, settings.CharsPerLine)) std::abort();
   return 0;
 }

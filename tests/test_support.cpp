@@ -99,15 +99,14 @@ std::size_t CellOffset(const TFormatSettings& settings, int row, int column) {
 
 }  // namespace
 
-void PutGridCell(const TFormatSettings& settings, TConversionJob& job, int row, int column,
+void PutGridCell(const TFormatSettings& settings, PageGrid& grid, int row, int column,
                  std::string_view cell) {
   if (cell.size() != kCellBytes) throw std::runtime_error("a grid cell has four bytes");
-  std::memcpy(&job.PageGrid[0][0] + CellOffset(settings, row, column), cell.data(), kCellBytes);
+  std::memcpy(&grid.rows[0][0] + CellOffset(settings, row, column), cell.data(), kCellBytes);
 }
 
-std::string GridCell(const TFormatSettings& settings, const TConversionJob& job, int row,
-                     int column) {
-  return std::string(&job.PageGrid[0][0] + CellOffset(settings, row, column), kCellBytes);
+std::string GridCell(const TFormatSettings& settings, const PageGrid& grid, int row, int column) {
+  return std::string(&grid.rows[0][0] + CellOffset(settings, row, column), kCellBytes);
 }
 
 std::string ColumnCells(const std::vector<std::string>& rows, int column) {

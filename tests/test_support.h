@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "classic/vertical/page_grid.h"
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/writer_result.h"
@@ -79,11 +80,10 @@ std::string Cells(std::string_view utf8);
 // A cell of one or two single-byte characters: Pair("a") == " a  ".
 std::string Pair(std::string_view bytes);
 
-// Writes a four-byte cell into job.PageGrid at row, column (0 = rightmost), or reads one.
-void PutGridCell(const TFormatSettings& settings, TConversionJob& job, int row, int column,
+// Writes a four-byte cell into grid at row, column (0 = rightmost), or reads one.
+void PutGridCell(const TFormatSettings& settings, PageGrid& grid, int row, int column,
                  std::string_view cell);
-std::string GridCell(const TFormatSettings& settings, const TConversionJob& job, int row,
-                     int column);
+std::string GridCell(const TFormatSettings& settings, const PageGrid& grid, int row, int column);
 
 // Column of page rows of cells (0 = rightmost) read top to bottom, blank cells at its end left
 // out: the rows {" あ  い ", " う  え "} give column 0 " い  え ".

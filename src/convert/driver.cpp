@@ -112,11 +112,12 @@ class PagesWritten {
   bool ended_ = false;
 };
 
-class AnnouncedPages final : public PageSink {
+class AnnouncedPages final : public StandardPageSink {
  public:
-  AnnouncedPages(PageSink& pages, PagesWritten& written) : pages_(pages), written_(written) {}
-  WriterResult PageDone(int page, int last) override {
-    const WriterResult result = pages_.PageDone(page, last);
+  AnnouncedPages(StandardPageSink& pages, PagesWritten& written)
+      : pages_(pages), written_(written) {}
+  WriterResult PageDone(const PageGrid& grid, int page, int last) override {
+    const WriterResult result = pages_.PageDone(grid, page, last);
     written_.Written(page);
     return result;
   }
@@ -127,25 +128,25 @@ class AnnouncedPages final : public PageSink {
   }
 
  private:
-  PageSink& pages_;
+  StandardPageSink& pages_;
   PagesWritten& written_;
 };
 
 // While it waits for a standard page, the browser composer does not hold back the reading.
-class AwaitedPages final : public PageSink {
+class AwaitedPages final : public BrowserPageSink {
  public:
-  AwaitedPages(PageSink& pages, PagesWritten& written, SharedText& text, int reader)
+  AwaitedPages(BrowserPageSink& pages, PagesWritten& written, SharedText& text, int reader)
       : pages_(pages), written_(written), text_(text), reader_(reader) {}
-  WriterResult PageDone(int page, int last) override {
+  WriterResult PageDone(const BrowserPage& composed, int page, int last) override {
     text_.SetWaiting(reader_, true);
     written_.WaitFor(page);
     text_.SetWaiting(reader_, false);
-    return pages_.PageDone(page, last);
+    return pages_.PageDone(composed, page, last);
   }
   WriterResult TextDone(int afterwordPage) override { return pages_.TextDone(afterwordPage); }
 
  private:
-  PageSink& pages_;
+  BrowserPageSink& pages_;
   PagesWritten& written_;
   SharedText& text_;
   int reader_;

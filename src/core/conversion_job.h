@@ -10,20 +10,6 @@
 
 namespace zelvane {
 
-// The page grid: 31 rows of 122 bytes. A row holds one character position of every column:
-// 30 cells of 4 bytes (" 　 " when blank), a line feed and a NUL. Columns run right to left.
-constexpr int kGridRows = 31;
-constexpr int kGridRowBytes = 122;
-constexpr int kCellBytes = 4;
-
-// The ruby rows beside the page grid: three slots per grid row, each row twice as wide as a grid
-// row (ruby type is half the size), 8 bytes per column, a line feed and a NUL.
-constexpr int kRubySlots = 3 * kGridRows;
-constexpr int kRubyRowBytes = 243;
-// A ruby notation holds at most 10 cells of base text and 30 cells of reading.
-constexpr int kRubyBaseCellLimit = 10;
-constexpr int kRubyTextCellLimit = 30;
-
 using PathText = FixedText<300>;
 
 // The file a writer failed on, with what failed and the system's error code. One field, so that
@@ -48,23 +34,6 @@ struct FailedFileText : PathText {
 struct TConversionJob {
   PathText ToolFolder;  // with trailing "/"
   PathText SetupIniPath;
-  char PageGrid[kGridRows][kGridRowBytes];
-
-  // Texts the browser composer prepares for the NN file.
-  FixedText<126> SpacerBreaks;
-  FixedText<256> NNTextLayerOpening;
-  FixedText<256> NNLayerHead;
-  FixedText<256> NNRubyLayerOpening;
-
-  // The ruby layout of the browser composer: the ruby rows of the current page, which of them
-  // hold ruby, the notation being placed and where its cut-off reading goes on.
-  char RubyRows[kRubySlots][kRubyRowBytes];
-  std::int32_t RubyRowUsed[kRubySlots];
-  std::int32_t PageHasRuby;
-  char RubyBaseCells[kRubyBaseCellLimit][kCellBytes];
-  char RubyTextCells[kRubyTextCellLimit][kCellBytes];
-  std::int32_t RubySlotCarry;  // -1 when no cut notation waits
-
   std::int32_t WantIEFile;
   std::int32_t WantNNFile;
   std::int32_t OperaNoRuby;

@@ -4,16 +4,18 @@
 
 namespace zelvane {
 
-// The composer calls PageDone for every page of the grid it completes (the grid and the ruby
-// rows are still as the page left them), then TextDone once the document's afterword is written.
-// A result other than kWriterSuccess stops the composing and becomes the composer's result; a
-// sink that needs no more pages returns kComposingStopped:
+// The composer calls PageDone for every page it completes, with its own record of the page (the
+// grid, and for the browser composer the ruby layout beside it, as the page left them), then
+// TextDone once the document's afterword is written. Page is the composer's record, which only
+// its sinks read. A result other than kWriterSuccess stops the composing and becomes the
+// composer's result; a sink that needs no more pages returns kComposingStopped:
 //   if (page == lastWanted) return kComposingStopped;
+template <class Page>
 class PageSink {
  public:
   virtual ~PageSink() = default;
   // Page page is complete; last is 1 on the last page when no afterword follows.
-  virtual WriterResult PageDone(int page, int last) = 0;
+  virtual WriterResult PageDone(const Page& composed, int page, int last) = 0;
   // The text and its afterword are written; afterwordPage is the number after the last page.
   virtual WriterResult TextDone(int afterwordPage) = 0;
 };

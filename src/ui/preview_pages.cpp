@@ -5,19 +5,19 @@
 
 #include "classic/vertical/composer.h"
 #include "classic/vertical/page_emission.h"
+#include "core/conversion_job.h"
 #include "core/page_sink.h"
 
 namespace zelvane {
 namespace {
 
-class PreviewSink final : public PageSink {
+class PreviewSink final : public StandardPageSink {
  public:
-  PreviewSink(const TFormatSettings& settings, const TConversionJob& job, int first, int count,
-              PreviewPages& shown)
-      : settings_(settings), job_(job), first_(first), end_(first + count), shown_(shown) {}
+  PreviewSink(const TFormatSettings& settings, int first, int count, PreviewPages& shown)
+      : settings_(settings), first_(first), end_(first + count), shown_(shown) {}
 
   // Keeps pages first .. end - 1 and stops at the one after them, which tells that there is one.
-  WriterResult PageDone(int page, int /*last*/) override {
+  WriterResult PageDone(const PageGrid& grid, int page, int /*last*/) override {
     highest_ = page;
     if (page >= end_) {
       shown_.hasNext = true;
@@ -26,8 +26,8 @@ class PreviewSink final : public PageSink {
     if (page >= first_) {
       PreviewPage& copy = shown_.pages.emplace_back();
       copy.number = page;
-      copy.skip = settings_.SkipBlankLines ? CountBlankColumns(settings_, job_) : 0;
-      std::memcpy(copy.grid.data(), job_.PageGrid, sizeof job_.PageGrid);
+      copy.skip = settings_.SkipBlankLines ? CountBlankColumns(settings_, grid) : 0;
+      std::memcpy(copy.grid.data(), grid.rows, sizeof grid.rows);
     }
     return kWriterSuccess;
   }
@@ -37,7 +37,6 @@ class PreviewSink final : public PageSink {
 
  private:
   const TFormatSettings& settings_;
-  const TConversionJob& job_;
   const int first_;
   const int end_;
   PreviewPages& shown_;
@@ -71,7 +70,7 @@ PreviewPages ComposePreviewPages(const TFormatSettings& settings, InputStream& i
   const auto job = std::make_unique<TConversionJob>();
   OutputStream document;
   document.OpenMemory(StreamMode::kText);
-  PreviewSink sink(settings, *job, first, count, shown);
+  PreviewSink sink(settings, first, count, shown);
   const WriterResult result =
       ComposeStandardStream(settings, *job, input, document, std::string_view(), &sink);
   document.Close();

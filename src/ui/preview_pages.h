@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/conversion_job.h"
+#include "classic/vertical/page_grid.h"
 #include "core/format_settings.h"
 #include "core/writer_result.h"
 #include "platform/streams.h"

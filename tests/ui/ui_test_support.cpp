@@ -48,18 +48,16 @@ void TypeText(QWidget* widget, const QString& text) {
 
 namespace {
 
-class GridCopies final : public PageSink {
+class GridCopies final : public StandardPageSink {
  public:
-  GridCopies(const TConversionJob& job, std::vector<std::string>& grids)
-      : job_(job), grids_(grids) {}
-  WriterResult PageDone(int, int) override {
-    grids_.emplace_back(&job_.PageGrid[0][0], sizeof job_.PageGrid);
+  explicit GridCopies(std::vector<std::string>& grids) : grids_(grids) {}
+  WriterResult PageDone(const PageGrid& grid, int, int) override {
+    grids_.emplace_back(&grid.rows[0][0], sizeof grid.rows);
     return kWriterSuccess;
   }
   WriterResult TextDone(int) override { return kWriterSuccess; }
 
  private:
-  const TConversionJob& job_;
   std::vector<std::string>& grids_;
 };
 
@@ -68,7 +66,7 @@ class GridCopies final : public PageSink {
 std::vector<std::string> ComposerGrids(const TFormatSettings& settings, std::string_view text) {
   std::vector<std::string> grids;
   const auto job = EmptyJob();
-  GridCopies sink(*job, grids);
+  GridCopies sink(grids);
   InputStream input;
   input.OpenMemory(text, StreamMode::kText);
   OutputStream out;

@@ -1,6 +1,7 @@
 #include "classic/browser/browser_composer.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "classic/browser/browser_emission.h"
 #include "classic/browser/browser_pieces.h"
@@ -21,25 +22,28 @@ namespace {
 
 // The document start of one file, its background image made relative to that file.
 void StartBrowserDocument(const TFormatSettings& settings, TConversionJob& job, TDocumentKind kind,
-                          OutputStream& out, std::string_view name) {
+                          OutputStream& out, std::string_view name,
+                          std::string_view nnTextLayerOpening) {
   FillRelativeBackground(settings, job, name);
-  WriteDocumentStart(settings, job, kind, out);
+  WriteDocumentStart(settings, job, kind, out, nnTextLayerOpening);
 }
 
 class BrowserComposer {
  public:
-  BrowserComposer(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
-                  OutputStream* ieOut, OutputStream* nnOut, PageSink* pages)
+  BrowserComposer(const TFormatSettings& settings, const TConversionJob& job, BrowserPage& composed,
+                  InputStream& input, OutputStream* ieOut, OutputStream* nnOut,
+                  BrowserPageSink* pages)
       : settings_(settings),
         job_(job),
+        composed_(composed),
         input_(input),
         ieOut_(ieOut),
         nnOut_(nnOut),
         pages_(pages) {}
 
   WriterResult Run() {
-    ResetPageGrid(job_, settings_);
-    ResetRubyRows(settings_, job_);
+    ResetPageGrid(settings_, composed_.grid);
+    ResetRubyRows(settings_, composed_.ruby);
     ReadText();
     FinishText();
     return result_;
@@ -51,7 +55,8 @@ class BrowserComposer {
     // Notations are read whole here: the runs stop at every "(" and never count cells.
     NotationState outside;
     for (;;) {
-      PlaceSimpleRun(settings_, job_, input_, column_, row_, outside, /*notationMarks=*/false);
+      PlaceSimpleRun(settings_, composed_.grid, input_, column_, row_, outside,
+                     /*notationMarks=*/false);
       const int c = input_.Read();
       if (c == kEndOfInput) return;
       PendingCell cell;
@@ -82,17 +87,17 @@ class BrowserComposer {
       if (ApplyLineBreakRules(settings_, cell.lineBreakClass, column_, row_) && !FinishPage()) {
         return;
       }
-      StoreCell(settings_, job_, cell, column_, row_);
+      StoreCell(settings_, composed_.grid, cell, column_, row_);
       if (textEnds) return;
     }
   }
 
   // Reads the notation after a "(" and places it; false when the composing must stop.
   bool ComposeNotation() {
-    ClearRubyNotation(job_);
+    ClearRubyNotation(composed_.ruby);
     int baseCount = 0, rubyCount = 0, basePlaced = 0, rubyPlaced = 0;
     const std::uint64_t afterParenthesis = input_.Mark();
-    const int outcome = ReadRubyNotation(input_, job_, baseCount, rubyCount);
+    const int outcome = ReadRubyNotation(input_, composed_.ruby, baseCount, rubyCount);
     if (outcome == kRubyNotationTooLong) {
       // No text is lost: what the notation consumed is read again as ordinary text.
       input_.Seek(afterParenthesis);
@@ -100,15 +105,15 @@ class BrowserComposer {
       return true;
     }
     input_.Unmark();
-    if (PlaceRubyNotation(settings_, job_, column_, row_, rubyPlaced, basePlaced, rubyCount,
-                          baseCount) != 0) {
+    if (PlaceRubyNotation(settings_, composed_.grid, composed_.ruby, column_, row_, rubyPlaced,
+                          basePlaced, rubyCount, baseCount) != 0) {
       // The page is full: the rest of the notation starts the next page.
       if (ApplyLineBreakRules(settings_, kNoBreakClass, column_, row_) && !FinishPage()) {
         return false;
       }
-      PlaceRubyNotation(settings_, job_, column_, row_, rubyPlaced, basePlaced, rubyCount,
-                        baseCount);
-      ClearRubyNotation(job_);
+      PlaceRubyNotation(settings_, composed_.grid, composed_.ruby, column_, row_, rubyPlaced,
+                        basePlaced, rubyCount, baseCount);
+      ClearRubyNotation(composed_.ruby);
     }
     return outcome != kRubyNotationEndOfInput;
   }
@@ -119,7 +124,7 @@ class BrowserComposer {
     if (settings_.PageBreak) {
       if (!PassPage(0)) return false;
     } else {
-      EmitBrowserPage(settings_, job_, column_, row_, page_, ieOut_, nnOut_);
+      EmitBrowserPage(settings_, job_, composed_, column_, row_, page_, ieOut_, nnOut_);
     }
     ++page_;
     return true;
@@ -136,7 +141,7 @@ class BrowserComposer {
       return;
     }
     if (column_ != 0 || row_ != 0) {
-      EmitBrowserPage(settings_, job_, column_, row_, page_, ieOut_, nnOut_);
+      EmitBrowserPage(settings_, job_, composed_, column_, row_, page_, ieOut_, nnOut_);
     }
     if (result_ != kWriterSuccess) return;
     if (job_.WantIEFile && ieOut_ != nullptr) {
@@ -152,19 +157,20 @@ class BrowserComposer {
   // Page-split mode: the page goes to the page files; a page that fails is left as it is.
   bool PassPage(int last) {
     if (pages_ != nullptr) {
-      result_ = pages_->PageDone(page_, last);
+      result_ = pages_->PageDone(composed_, page_, last);
       if (result_ != kWriterSuccess) return false;
     }
-    ResetBrowserPage(settings_, job_, column_, row_);
+    ResetBrowserPage(settings_, composed_, column_, row_);
     return true;
   }
 
   const TFormatSettings& settings_;
-  TConversionJob& job_;
+  const TConversionJob& job_;
+  BrowserPage& composed_;
   InputStream& input_;
   OutputStream* const ieOut_;
   OutputStream* const nnOut_;
-  PageSink* const pages_;
+  BrowserPageSink* const pages_;
 
   int column_ = 0;
   int row_ = 0;
@@ -174,62 +180,67 @@ class BrowserComposer {
 
 }  // namespace
 
-void PrepareBrowserTexts(const TFormatSettings& settings, TConversionJob& job) {
-  job.SpacerBreaks.Clear();
-  for (int row = 0; row <= settings.CharsPerLine; ++row) job.SpacerBreaks.Append(kBreak);
-  job.SpacerBreaks.Append(kLineFeed);
+void PrepareBrowserTexts(const TFormatSettings& settings, const TConversionJob& job,
+                         BrowserTexts& texts) {
+  texts.spacerBreaks.Clear();
+  for (int row = 0; row <= settings.CharsPerLine; ++row) texts.spacerBreaks.Append(kBreak);
+  texts.spacerBreaks.Append(kLineFeed);
   if (!job.WantNNFile) return;
-  job.NNLayerHead.Clear();
-  job.NNTextLayerOpening.Clear();
-  job.NNRubyLayerOpening.Clear();
+  texts.nnLayerHead.Clear();
+  texts.nnTextLayerOpening.Clear();
+  texts.nnRubyLayerOpening.Clear();
   if (settings.PageBreak) {
     // The layers of an NN page file: full-height tables whose text blocks carry the body font.
-    job.NNTextLayerOpening.Append(
+    texts.nnTextLayerOpening.Append(
         "<layer Z-INDEX=\"1\"><table width=\"100%\" height=\"100%\" class=\"tl0\">"
         "<tr><td valign=\"middle\">\n");
-    job.NNTextLayerOpening.Append(kDivTx16);
-    AppendBodyFontTag(settings.BodyFont, job.NNTextLayerOpening);
-    job.NNTextLayerOpening.Append(kPagedNNPreOpen);
-    job.NNRubyLayerOpening.Append(
+    texts.nnTextLayerOpening.Append(kDivTx16);
+    AppendBodyFontTag(settings.BodyFont, texts.nnTextLayerOpening);
+    texts.nnTextLayerOpening.Append(kPagedNNPreOpen);
+    texts.nnRubyLayerOpening.Append(
         "<ilayer LEFT=\"0\" TOP=\"7\" Z-INDEX=\"2\"><table width=\"100%\" height=\"100%\" "
         "class=\"tl1\"><tr><td valign=\"middle\">\n");
-    job.NNRubyLayerOpening.Append(kDivRub6);
-    AppendBodyFontTag(settings.BodyFont, job.NNRubyLayerOpening);
-    job.NNRubyLayerOpening.Append(kPagedNNPreOpen);
+    texts.nnRubyLayerOpening.Append(kDivRub6);
+    AppendBodyFontTag(settings.BodyFont, texts.nnRubyLayerOpening);
+    texts.nnRubyLayerOpening.Append(kPagedNNPreOpen);
     return;
   }
-  job.NNLayerHead.Append(kTextLayerStart);
-  job.NNLayerHead.Append(kLayerTableStart);
-  job.NNLayerHead.Append(kDivTx16);
-  job.NNTextLayerOpening.Append(job.NNLayerHead.view());
-  job.NNTextLayerOpening.Append(kNNPreOpen);
-  job.NNRubyLayerOpening.Append(kRubyLayerStart);
-  job.NNRubyLayerOpening.Append(kLayerTableStart);
-  job.NNRubyLayerOpening.Append(kDivRub6);
-  job.NNRubyLayerOpening.Append(kNNPreOpen);
+  texts.nnLayerHead.Append(kTextLayerStart);
+  texts.nnLayerHead.Append(kLayerTableStart);
+  texts.nnLayerHead.Append(kDivTx16);
+  texts.nnTextLayerOpening.Append(texts.nnLayerHead.view());
+  texts.nnTextLayerOpening.Append(kNNPreOpen);
+  texts.nnRubyLayerOpening.Append(kRubyLayerStart);
+  texts.nnRubyLayerOpening.Append(kLayerTableStart);
+  texts.nnRubyLayerOpening.Append(kDivRub6);
+  texts.nnRubyLayerOpening.Append(kNNPreOpen);
 }
 
 WriterResult ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
                                    InputStream& input, OutputStream* ieOut, std::string_view ieName,
-                                   OutputStream* nnOut, std::string_view nnName, PageSink* pages) {
-  PrepareBrowserTexts(settings, job);
+                                   OutputStream* nnOut, std::string_view nnName,
+                                   BrowserPageSink* pages) {
+  // Made once for the whole text: every page is laid out in it again.
+  const auto composed = std::make_unique<BrowserPage>();
+  PrepareBrowserTexts(settings, job, composed->texts);
   if (settings.PageBreak) {
     // Page-split mode writes page files of its own and no whole document.
-    return BrowserComposer(settings, job, input, nullptr, nullptr, pages).Run();
+    return BrowserComposer(settings, job, *composed, input, nullptr, nullptr, pages).Run();
   }
+  const std::string_view nnTextLayerOpening = composed->texts.nnTextLayerOpening.view();
   if (job.WantIEFile && ieOut != nullptr) {
-    StartBrowserDocument(settings, job, dkIE, *ieOut, ieName);
+    StartBrowserDocument(settings, job, dkIE, *ieOut, ieName, nnTextLayerOpening);
   }
   if (job.WantNNFile && nnOut != nullptr) {
-    StartBrowserDocument(settings, job, dkNN, *nnOut, nnName);
+    StartBrowserDocument(settings, job, dkNN, *nnOut, nnName, nnTextLayerOpening);
   }
-  return BrowserComposer(settings, job, input, ieOut, nnOut, nullptr).Run();
+  return BrowserComposer(settings, job, *composed, input, ieOut, nnOut, nullptr).Run();
 }
 
 WriterResult ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
                                  MessageSink& messages, const TextInput& inputName,
                                  std::string_view ieName, std::string_view nnName,
-                                 PageSink* pages) {
+                                 BrowserPageSink* pages) {
   InputStream input;
   if (const WriterResult opened = OpenWriterInput(input, inputName, job);
       opened != kWriterSuccess) {
@@ -242,10 +253,8 @@ WriterResult ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob
   if (wholeIE && OpenWriterOutput(ieOut, ieName, job) != kWriterSuccess) return kOutputCannotOpen;
   if (wholeNN && OpenWriterOutput(nnOut, nnName, job) != kWriterSuccess) {
     // The IE file, made first, keeps the document start it holds at this point.
-    if (wholeIE) {
-      PrepareBrowserTexts(settings, job);
-      StartBrowserDocument(settings, job, dkIE, ieOut, ieName);
-    }
+    // The IE document start reads none of the NN texts.
+    if (wholeIE) StartBrowserDocument(settings, job, dkIE, ieOut, ieName, {});
     return kOutputCannotOpen;
   }
   WriterResult result = ComposeBrowserStreams(settings, job, input, wholeIE ? &ieOut : nullptr,

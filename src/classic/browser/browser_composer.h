@@ -4,6 +4,7 @@
 // goes into both files.
 #include <string_view>
 
+#include "classic/browser/browser_page.h"
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/page_sink.h"
@@ -12,6 +13,10 @@
 #include "platform/streams.h"
 
 namespace zelvane {
+
+// What the browser composer hands its pages to in page-split mode: the grid, the ruby layout and
+// the NN texts of each page it completes.
+using BrowserPageSink = PageSink<BrowserPage>;
 
 // Composes inputName into ieName (when WantIEFile) and nnName (when WantNNFile), all opened as
 // text, and returns the writer result: 0 done ("ブラウザ別ファイル出力終了" shown), -1 afterword
@@ -22,7 +27,7 @@ namespace zelvane {
 WriterResult ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob& job,
                                  MessageSink& messages, const TextInput& inputName,
                                  std::string_view ieName, std::string_view nnName,
-                                 PageSink* pages = nullptr);
+                                 BrowserPageSink* pages = nullptr);
 
 // The streaming core: the texts of the NN file, the document starts, every page, the afterwords
 // and the document ends, reading input from its current position to its end. The names only
@@ -32,11 +37,12 @@ WriterResult ComposeBrowserFiles(const TFormatSettings& settings, TConversionJob
 WriterResult ComposeBrowserStreams(const TFormatSettings& settings, TConversionJob& job,
                                    InputStream& input, OutputStream* ieOut, std::string_view ieName,
                                    OutputStream* nnOut, std::string_view nnName,
-                                   PageSink* pages = nullptr);
+                                   BrowserPageSink* pages = nullptr);
 
-// SpacerBreaks ("<br>" CharsPerLine + 1 times and "\n") and, when WantNNFile, the three NN texts
+// spacerBreaks ("<br>" CharsPerLine + 1 times and "\n") and, when WantNNFile, the three NN texts
 // (in page-split mode the openings of the NN page files' two layers, and no layer head).
 // Built before the NN document start, whose top anchor may need the text-layer opening.
-void PrepareBrowserTexts(const TFormatSettings& settings, TConversionJob& job);
+void PrepareBrowserTexts(const TFormatSettings& settings, const TConversionJob& job,
+                         BrowserTexts& texts);
 
 }  // namespace zelvane

@@ -39,19 +39,19 @@ void WriteRowLine(OutputStream& out, std::string_view start, std::string_view by
 }
 
 // Cells skip .. LinesPerPage - 1 of grid row r and its line feed, after start.
-void WriteGridRow(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+void WriteGridRow(const TFormatSettings& settings, const PageGrid& grid, OutputStream& out,
                   std::string_view start, int row, int skip) {
   const int from = skip * kCellBytes;
   const int to = settings.LinesPerPage * kCellBytes + 1;
-  WriteRowLine(out, start, std::string_view(job.PageGrid[row] + from, to - from));
+  WriteRowLine(out, start, std::string_view(grid.rows[row] + from, to - from));
 }
 
 // One ruby line of the IE block: its div, a half-width space, and ruby row slot from byte
 // 8 x skip up to and including byte 8 x LinesPerPage (its line feed, or the last byte of a ruby
 // cell of column 0); "\n" alone for a row not in use.
-void WriteIERubyLine(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+void WriteIERubyLine(const TFormatSettings& settings, const RubyLayout& ruby, OutputStream& out,
                      std::string_view div, int slot, int skip) {
-  if (job.RubyRowUsed[slot] == 0) {
+  if (ruby.rowUsed[slot] == 0) {
     out.Write(div);
     out.Write(kHalfSpace);
     out.Write(kLineFeed);
@@ -63,38 +63,38 @@ void WriteIERubyLine(const TFormatSettings& settings, const TConversionJob& job,
   std::memcpy(start, div.data(), div.size());
   start[div.size()] = kHalfSpace[0];
   WriteRowLine(out, std::string_view(start, div.size() + 1),
-               std::string_view(job.RubyRows[slot] + from, to - from));
+               std::string_view(ruby.rows[slot] + from, to - from));
 }
 
-void WriteSpacerLayer(const TFormatSettings& settings, const TConversionJob& job,
+void WriteSpacerLayer(const TFormatSettings& settings, const BrowserTexts& texts,
                       OutputStream& out) {
   out.Write(kRubyLayerStart);
   out.Write(kLayerTableStart);
   out.Write(kSpacerDiv);
   if (HasPageLinks(settings)) out.Write(kBreak);
-  out.Write(job.SpacerBreaks.view());
+  out.Write(texts.spacerBreaks.view());
   out.Write(kCentreDivEnd);
   out.Write(kInlineLayerEnd);
 }
 
-void WriteRubyLayer(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+void WriteRubyLayer(const TFormatSettings& settings, const BrowserPage& composed, OutputStream& out,
                     int skip) {
-  out.Write(job.NNRubyLayerOpening.view());
+  out.Write(composed.texts.nnRubyLayerOpening.view());
   out.Write(kLineFeed);
   out.Write(kLineFeed);
-  WriteNNRubyRows(settings, job, out, skip);
+  WriteNNRubyRows(settings, composed.ruby, out, skip);
   out.Write(kNNPreClose);
   out.Write(kInlineLayerEnd);
 }
 
 }  // namespace
 
-void WriteNNRubyRows(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+void WriteNNRubyRows(const TFormatSettings& settings, const RubyLayout& ruby, OutputStream& out,
                      int skip) {
   const bool narrow = settings.LinesPerPage - skip < kNarrowPageColumns;
   const int lastSlot = 3 * settings.CharsPerLine + 2;
   for (int slot = 0; slot <= lastSlot; ++slot) {
-    const char* row = job.RubyRows[slot];
+    const char* row = ruby.rows[slot];
     if (row[0] == '\n') {
       out.Write(kLineFeed);
       continue;
@@ -109,69 +109,73 @@ void WriteNNRubyRows(const TFormatSettings& settings, const TConversionJob& job,
   }
 }
 
-void WriteIEPageBody(const TFormatSettings& settings, const TConversionJob& job,
+void WriteIEPageBody(const TFormatSettings& settings, const BrowserPage& composed,
                      OutputStream& out) {
+  const PageGrid& grid = composed.grid;
+  const RubyLayout& ruby = composed.ruby;
   out.Write(kPageBlockStart);
   out.Write(kDivRub0);
   out.Write(kLineFeed);
-  const int skip = settings.SkipBlankLines ? CountBlankColumns(settings, job) : 0;
+  const int skip = settings.SkipBlankLines ? CountBlankColumns(settings, grid) : 0;
   for (int row = 0; row <= settings.CharsPerLine; ++row) {
     const int slot = 3 * row;
-    if (job.RubyRowUsed[slot] || job.RubyRowUsed[slot + 1] || job.RubyRowUsed[slot + 2]) {
-      WriteIERubyLine(settings, job, out, kDivRub8, slot, skip);
-      WriteIERubyLine(settings, job, out, kDivRub0, slot + 1, skip);
-      WriteGridRow(settings, job, out, kDivTx00, row, skip);
-      WriteIERubyLine(settings, job, out, kDivRub8, slot + 2, skip);
+    if (ruby.rowUsed[slot] || ruby.rowUsed[slot + 1] || ruby.rowUsed[slot + 2]) {
+      WriteIERubyLine(settings, ruby, out, kDivRub8, slot, skip);
+      WriteIERubyLine(settings, ruby, out, kDivRub0, slot + 1, skip);
+      WriteGridRow(settings, grid, out, kDivTx00, row, skip);
+      WriteIERubyLine(settings, ruby, out, kDivRub8, slot + 2, skip);
     } else {
-      WriteGridRow(settings, job, out, kDivTx16, row, skip);
+      WriteGridRow(settings, grid, out, kDivTx16, row, skip);
     }
   }
   out.Write(kPageBlockEnd);
 }
 
-void WriteNNPageBody(const TFormatSettings& settings, const TConversionJob& job,
+void WriteNNPageBody(const TFormatSettings& settings, const BrowserPage& composed,
                      OutputStream& out) {
-  const int skip = settings.SkipBlankLines ? CountBlankColumns(settings, job) : 0;
-  WriteGridLines(settings, job, out, skip, /*lineFeedAfterHangRow=*/true);
+  const int skip = settings.SkipBlankLines ? CountBlankColumns(settings, composed.grid) : 0;
+  WriteGridLines(settings, composed.grid, out, skip, /*lineFeedAfterHangRow=*/true);
   out.Write(kNNPreClose);
   out.Write(kTextLayerEnd);
-  if (job.PageHasRuby) {
-    WriteRubyLayer(settings, job, out, skip);
+  if (composed.ruby.pageHasRuby) {
+    WriteRubyLayer(settings, composed, out, skip);
   } else {
-    WriteSpacerLayer(settings, job, out);
+    WriteSpacerLayer(settings, composed.texts, out);
   }
   out.Write(kBaseLayerStart);
   out.Write(kLayerTableStart);
   out.Write(kBaseDiv);
-  out.Write(job.SpacerBreaks.view());
+  out.Write(composed.texts.spacerBreaks.view());
   out.Write(kCentreDivEnd);
   out.Write(kInlineLayerEnd);
   out.Write(kNNCentreClose);
 }
 
-void EmitBrowserPage(const TFormatSettings& settings, TConversionJob& job, int& column, int& row,
-                     int page, OutputStream* ieOut, OutputStream* nnOut) {
+void EmitBrowserPage(const TFormatSettings& settings, const TConversionJob& job,
+                     BrowserPage& composed, int& column, int& row, int page, OutputStream* ieOut,
+                     OutputStream* nnOut) {
   if (job.WantIEFile && ieOut != nullptr) {
-    WritePageHeader(settings, job, *ieOut, page, kIEPageHeader);
-    WriteIEPageBody(settings, job, *ieOut);
+    WritePageHeader(settings, *ieOut, page, kIEPageHeader);
+    WriteIEPageBody(settings, composed, *ieOut);
     WritePageFooter(settings, *ieOut, page - 1);
   }
   if (job.WantNNFile && nnOut != nullptr) {
     // With a page link text the header opens the text layer around the page's anchor.
-    WritePageHeader(settings, job, *nnOut, page, kNNPageHeader);
+    WritePageHeader(settings, *nnOut, page, kNNPageHeader, composed.texts.nnLayerHead.view());
     if (!HasPageLinks(settings)) {
       nnOut->Write(kNNCentreOpen);
-      nnOut->Write(job.NNTextLayerOpening.view());
+      nnOut->Write(composed.texts.nnTextLayerOpening.view());
     }
-    WriteNNPageBody(settings, job, *nnOut);
+    WriteNNPageBody(settings, composed, *nnOut);
     WritePageFooter(settings, *nnOut, page - 1);
   }
-  ResetBrowserPage(settings, job, column, row);
+  ResetBrowserPage(settings, composed, column, row);
 }
 
-void ResetBrowserPage(const TFormatSettings& settings, TConversionJob& job, int& column, int& row) {
-  if (job.PageHasRuby) ResetRubyRows(settings, job);
-  ResetPageGrid(job, settings);
+void ResetBrowserPage(const TFormatSettings& settings, BrowserPage& composed, int& column,
+                      int& row) {
+  if (composed.ruby.pageHasRuby) ResetRubyRows(settings, composed.ruby);
+  ResetPageGrid(settings, composed.grid);
   column = 0;
   row = 0;
 }

@@ -117,7 +117,7 @@ const int* RubyOffsetRow(int rubyCount, int baseCount) {
          kRubyOffsetTable.rowStart[rubyCount][RowIndex(rubyCount, baseCount)];
 }
 
-int ReadRubyNotation(InputStream& input, TConversionJob& job, int& baseCount, int& rubyCount) {
+int ReadRubyNotation(InputStream& input, RubyLayout& ruby, int& baseCount, int& rubyCount) {
   bool inReading = false;
   for (;;) {
     const int c = input.Read();
@@ -132,22 +132,23 @@ int ReadRubyNotation(InputStream& input, TConversionJob& job, int& baseCount, in
     if (!ReadCharacterCell(input, c, cell)) return kRubyNotationEndOfInput;
     if (!inReading) {
       if (baseCount == kRubyBaseCellLimit) return kRubyNotationTooLong;
-      cell.CopyTo(job.RubyBaseCells[baseCount++]);
+      cell.CopyTo(ruby.baseCells[baseCount++]);
     } else {
       if (rubyCount == kSlotsPerRow * baseCount) return kRubyNotationTooLong;
-      cell.CopyTo(job.RubyTextCells[rubyCount++]);
+      cell.CopyTo(ruby.textCells[rubyCount++]);
     }
   }
 }
 
-void ClearRubyNotation(TConversionJob& job) {
-  std::memset(job.RubyBaseCells, ' ', sizeof job.RubyBaseCells);
-  std::memset(job.RubyTextCells, ' ', sizeof job.RubyTextCells);
-  job.RubySlotCarry = -1;
+void ClearRubyNotation(RubyLayout& ruby) {
+  std::memset(ruby.baseCells, ' ', sizeof ruby.baseCells);
+  std::memset(ruby.textCells, ' ', sizeof ruby.textCells);
+  ruby.slotCarry = -1;
 }
 
-int PlaceRubyNotation(const TFormatSettings& settings, TConversionJob& job, int& column, int& row,
-                      int& rubyPlaced, int& basePlaced, int rubyCount, int baseCount) {
+int PlaceRubyNotation(const TFormatSettings& settings, PageGrid& grid, RubyLayout& ruby,
+                      int& column, int& row, int& rubyPlaced, int& basePlaced, int rubyCount,
+                      int baseCount) {
   const int linesPerPage = settings.LinesPerPage;
   const int charsPerLine = settings.CharsPerLine;
   // A notation never uses the hang row.
@@ -169,7 +170,7 @@ int PlaceRubyNotation(const TFormatSettings& settings, TConversionJob& job, int&
       pageFull = true;
       break;
     }
-    std::memcpy(job.PageGrid[row] + (linesPerPage - 1 - column) * kCellBytes, job.RubyBaseCells[j],
+    std::memcpy(grid.rows[row] + (linesPerPage - 1 - column) * kCellBytes, ruby.baseCells[j],
                 kCellBytes);
     ++row;
   }
@@ -179,8 +180,8 @@ int PlaceRubyNotation(const TFormatSettings& settings, TConversionJob& job, int&
     const int* offsets = RubyOffsetRow(rubyCount, baseCount);
     int line = startColumn;
     int slot;
-    if (job.RubySlotCarry != -1) {
-      slot = job.RubySlotCarry;
+    if (ruby.slotCarry != -1) {
+      slot = ruby.slotCarry;
     } else {
       slot = kSlotsPerRow * startRow;
       for (int m = 0; m <= rubyPlaced; ++m) slot += offsets[m];
@@ -194,16 +195,16 @@ int PlaceRubyNotation(const TFormatSettings& settings, TConversionJob& job, int&
       }
       if (line >= linesPerPage) {
         rubyPlaced = m;
-        job.RubySlotCarry = slot;
+        ruby.slotCarry = slot;
         return 1;
       }
-      job.PageHasRuby = 1;
-      if (job.RubyRowUsed[slot] == 0) {
-        job.RubyRowUsed[slot] = 1;
-        PrepareRubyRow(settings, job.RubyRows[slot]);
+      ruby.pageHasRuby = 1;
+      if (ruby.rowUsed[slot] == 0) {
+        ruby.rowUsed[slot] = 1;
+        PrepareRubyRow(settings, ruby.rows[slot]);
       }
-      std::memcpy(job.RubyRows[slot] + kRubyColumnBytes * (linesPerPage - line) - 3,
-                  job.RubyTextCells[m], kCellBytes);
+      std::memcpy(ruby.rows[slot] + kRubyColumnBytes * (linesPerPage - line) - 3, ruby.textCells[m],
+                  kCellBytes);
       if (m + 1 < rubyCount) slot += offsets[m + 1];
     }
     rubyPlaced = rubyCount;
@@ -211,13 +212,13 @@ int PlaceRubyNotation(const TFormatSettings& settings, TConversionJob& job, int&
   return pageFull ? 1 : 0;
 }
 
-void ResetRubyRows(const TFormatSettings& settings, TConversionJob& job) {
-  std::memset(job.RubyRows, 0, sizeof job.RubyRows);
-  std::memset(job.RubyRowUsed, 0, sizeof job.RubyRowUsed);
+void ResetRubyRows(const TFormatSettings& settings, RubyLayout& ruby) {
+  std::memset(ruby.rows, 0, sizeof ruby.rows);
+  std::memset(ruby.rowUsed, 0, sizeof ruby.rowUsed);
   for (int slot = 0; slot <= kSlotsPerRow * settings.CharsPerLine + 2; ++slot) {
-    job.RubyRows[slot][0] = '\n';
+    ruby.rows[slot][0] = '\n';
   }
-  job.PageHasRuby = 0;
+  ruby.pageHasRuby = 0;
 }
 
 }  // namespace zelvane

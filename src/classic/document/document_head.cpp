@@ -251,7 +251,8 @@ void WriteDocumentHead(const TFormatSettings& settings, const TConversionJob& jo
 }
 
 void WriteDocumentStart(const TFormatSettings& settings, const TConversionJob& job,
-                        TDocumentKind kind, OutputStream& out) {
+                        TDocumentKind kind, OutputStream& out,
+                        std::string_view nnTextLayerOpening) {
   const bool hasFontScripts = kind == dkStandard || kind == dkHorizontal;
   WriteDocumentHead(settings, job, kind, out);
   WriteBodyTag(settings, job, out);
@@ -262,7 +263,7 @@ void WriteDocumentStart(const TFormatSettings& settings, const TConversionJob& j
     // With no title above it, the NN anchor gets a text layer of its own; its closing mirrors
     // the inner end of a page's text and leaves the layer and table cell open.
     const bool ownLayer = kind == dkNN && HasNoTitle(settings);
-    if (ownLayer) out.Write(job.NNTextLayerOpening.view());
+    if (ownLayer) out.Write(nnTextLayerOpening);
     out.Write("<a name=\"Top\"></a>\n");
     if (ownLayer) out.Write(kNNPreClose);
   }

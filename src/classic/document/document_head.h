@@ -1,6 +1,8 @@
 #pragma once
 // The opening sequence every one-file document shares: head with its style sheet or scripts,
 // body tag, basefont, top anchor, start links, title blocks and the Windows font face script.
+#include <string_view>
+
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "platform/streams.h"
@@ -10,8 +12,10 @@ namespace zelvane {
 enum TDocumentKind : int { dkStandard = 0, dkIE = 1, dkNN = 2, dkHorizontal = 3 };
 
 // Writes the whole opening sequence. The caller has filled job.RelativeBackgroundPath.
+// nnTextLayerOpening: the NN file's text-layer opening, which its top anchor may need.
 void WriteDocumentStart(const TFormatSettings& settings, const TConversionJob& job,
-                        TDocumentKind kind, OutputStream& out);
+                        TDocumentKind kind, OutputStream& out,
+                        std::string_view nnTextLayerOpening = {});
 // From "<html>" to "</head>\n\n".
 void WriteDocumentHead(const TFormatSettings& settings, const TConversionJob& job,
                        TDocumentKind kind, OutputStream& out);

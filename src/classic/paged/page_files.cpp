@@ -26,13 +26,13 @@ namespace {
 constexpr std::string_view kNNPageBlockEnd = "</center></tt></pre></font></div>\n";
 
 // Rows 0 .. CharsPerLine, the hang row included: "　", the kept cells, "　\n".
-void WritePageRows(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+void WritePageRows(const TFormatSettings& settings, const PageGrid& grid, OutputStream& out,
                    int skip) {
-  WriteGridLines(settings, job, out, skip, /*lineFeedAfterHangRow=*/true);
+  WriteGridLines(settings, grid, out, skip, /*lineFeedAfterHangRow=*/true);
 }
 
-int SkippedColumns(const TFormatSettings& settings, const TConversionJob& job) {
-  return settings.SkipBlankLines ? CountBlankColumns(settings, job) : 0;
+int SkippedColumns(const TFormatSettings& settings, const PageGrid& grid) {
+  return settings.SkipBlankLines ? CountBlankColumns(settings, grid) : 0;
 }
 
 // "- n -": the page number as every page kind frames it.
@@ -132,7 +132,7 @@ void WritePageFileEnd(OutputStream& out, PageKind kind) {
 }
 
 WriterResult WritePageFile(const TFormatSettings& settings, TConversionJob& job,
-                           std::string_view name, int page, int last) {
+                           const PageGrid& grid, std::string_view name, int page, int last) {
   OutputStream out;
   if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
   FillRelativeBackground(settings, job, name);
@@ -142,7 +142,7 @@ WriterResult WritePageFile(const TFormatSettings& settings, TConversionJob& job,
   WriteScriptInclude(kFontScriptFile, out);
   WriteScriptInclude(kBodyStartScriptFile, out);
   out.Write("<noscript><center><pre><tt></noscript>\n");
-  WritePageRows(settings, job, out, SkippedColumns(settings, job));
+  WritePageRows(settings, grid, out, SkippedColumns(settings, grid));
   if (settings.PageNumbers) {
     out.Write(kLineFeed);
     WritePageNumber(out, page);
@@ -171,10 +171,10 @@ WriterResult WriteAfterwordPage(const TFormatSettings& settings, TConversionJob&
 }
 
 void WriteNNPageFileBody(const TFormatSettings& settings, const TConversionJob& job,
-                         OutputStream& out, int page, int last) {
-  const int skip = SkippedColumns(settings, job);
-  out.Write(job.NNTextLayerOpening.view());
-  WritePageRows(settings, job, out, skip);
+                         const BrowserPage& composed, OutputStream& out, int page, int last) {
+  const int skip = SkippedColumns(settings, composed.grid);
+  out.Write(composed.texts.nnTextLayerOpening.view());
+  WritePageRows(settings, composed.grid, out, skip);
   out.Write(kNNPageBlockEnd);
   if (settings.PageNumbers) {
     out.Write("<center>");
@@ -186,9 +186,9 @@ void WriteNNPageFileBody(const TFormatSettings& settings, const TConversionJob& 
   out.Write(kFullPageTableEnd);
   out.Write("</layer>\n");
 
-  out.Write(job.NNRubyLayerOpening.view());
+  out.Write(composed.texts.nnRubyLayerOpening.view());
   out.Write(kLineFeed);
-  WriteNNRubyRows(settings, job, out, skip);
+  WriteNNRubyRows(settings, composed.ruby, out, skip);
   out.Write(kNNPageBlockEnd);
   // One spacer line for each line written below the text block, so both layers centre alike.
   const bool spacers[] = {settings.PageNumbers != 0, WritesPrevPageLink(settings, page - 1),
@@ -201,14 +201,15 @@ void WriteNNPageFileBody(const TFormatSettings& settings, const TConversionJob& 
 }
 
 WriterResult WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
-                                  std::string_view name, int page, int last, PageKind kind) {
+                                  const BrowserPage& composed, std::string_view name, int page,
+                                  int last, PageKind kind) {
   OutputStream out;
   if (OpenWriterOutput(out, name, job) != kWriterSuccess) return kOutputCannotOpen;
   FillRelativeBackground(settings, job, name);
   WritePageFileHead(settings, job, kind, out);
   if (kind == kIEPage) {
     out.Write(kFullPageTableStart);
-    WriteIEPageBody(settings, job, out);
+    WriteIEPageBody(settings, composed, out);
     if (settings.PageNumbers) {
       WritePageNumber(out, page);
       out.Write(kLineBreak);
@@ -217,15 +218,16 @@ WriterResult WriteBrowserPageFile(const TFormatSettings& settings, TConversionJo
     WriteNextPageLink(settings, job, out, page, last);
     out.Write(kFullPageTableEnd);
   } else {
-    WriteNNPageFileBody(settings, job, out, page, last);
+    WriteNNPageFileBody(settings, job, composed, out, page, last);
   }
   WritePageFileEnd(out, kind);
   return CloseWriterOutput(out, name, job);
 }
 
 WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
-                                  MessageSink* messages, int page, int last) {
-  if (job.PageHasRuby) {
+                                  const BrowserPage& composed, MessageSink* messages, int page,
+                                  int last) {
+  if (composed.ruby.pageHasRuby) {
     // The standard page moves aside to its plain version; the page file becomes the page that
     // sends each browser to its version.
     const std::string pageFile = PageFileName(job, "", page);
@@ -253,12 +255,12 @@ WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJo
                            PageBareName(job, "i", page), PageBareName(job, "n", page)));
     WriterResult versions = kWriterSuccess;
     if (job.WantIEFile) {
-      versions =
-          WriteBrowserPageFile(settings, job, PageFileName(job, "i", page), page, last, kIEPage);
+      versions = WriteBrowserPageFile(settings, job, composed, PageFileName(job, "i", page), page,
+                                      last, kIEPage);
     }
     if (job.WantNNFile && versions == kWriterSuccess) {
-      versions =
-          WriteBrowserPageFile(settings, job, PageFileName(job, "n", page), page, last, kNNPage);
+      versions = WriteBrowserPageFile(settings, job, composed, PageFileName(job, "n", page), page,
+                                      last, kNNPage);
     }
     note(versions);
     if (failed != kWriterSuccess) job.FailedName = firstFailure;
@@ -267,9 +269,9 @@ WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJo
   return kWriterSuccess;
 }
 
-WriterResult StandardPageFiles::PageDone(int page, int last) {
+WriterResult StandardPageFiles::PageDone(const PageGrid& grid, int page, int last) {
   return static_cast<WriterResult>(
-      WritePageFile(settings_, job_, PageFileName(job_, {}, page), page, last));
+      WritePageFile(settings_, job_, grid, PageFileName(job_, {}, page), page, last));
 }
 
 WriterResult StandardPageFiles::TextDone(int afterwordPage) {
@@ -277,8 +279,9 @@ WriterResult StandardPageFiles::TextDone(int afterwordPage) {
       WriteAfterwordPage(settings_, job_, PageFileName(job_, {}, afterwordPage), afterwordPage));
 }
 
-WriterResult BrowserPageFiles::PageDone(int page, int last) {
-  return static_cast<WriterResult>(EmitBrowserPageFiles(settings_, job_, messages_, page, last));
+WriterResult BrowserPageFiles::PageDone(const BrowserPage& composed, int page, int last) {
+  return static_cast<WriterResult>(
+      EmitBrowserPageFiles(settings_, job_, composed, messages_, page, last));
 }
 
 }  // namespace zelvane

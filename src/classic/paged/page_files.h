@@ -5,6 +5,10 @@
 // with ruby is reached through its dispatch page.
 #include <string_view>
 
+#include "classic/browser/browser_composer.h"
+#include "classic/browser/browser_page.h"
+#include "classic/vertical/composer.h"
+#include "classic/vertical/page_grid.h"
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/page_sink.h"
@@ -22,31 +26,33 @@ enum PageKind : int {
   kAfterwordPage = 3,
 };
 
-// Writes page n of the page grid (left unchanged) into name, a standard page whose text block
-// the script library opens and closes by browser. last is 1 on the last page when no afterword
-// follows: its next link is then the top link. Returns 0, or 3 with FailedName = name.
+// Writes page n of grid into name, a standard page whose text block the script library opens and
+// closes by browser. last is 1 on the last page when no afterword follows: its next link is then
+// the top link. Returns 0, or 3 with FailedName = name.
 WriterResult WritePageFile(const TFormatSettings& settings, TConversionJob& job,
-                           std::string_view name, int page, int last);
+                           const PageGrid& grid, std::string_view name, int page, int last);
 
 // The afterword page n, the last page: the afterword block, the back link and the top link.
 // Returns 0, or 3 with FailedName = name.
 WriterResult WriteAfterwordPage(const TFormatSettings& settings, TConversionJob& job,
                                 std::string_view name, int page);
 
-// The page writer of the browser composer in page-split mode. For a page with ruby: moves page
-// file n aside to its plain version ("novels3.htm"; "ファイル削除エラー" when that fails), puts a
-// per-page dispatch page in its place and writes the IE and NN versions that are wanted. Returns
-// 0, or the 3 of a version that cannot be created. messages may be null (no message shown).
+// The page writer of the browser composer in page-split mode. For a page with ruby (composed):
+// moves page file n aside to its plain version ("novels3.htm"; "ファイル削除エラー" when that
+// fails), puts a per-page dispatch page in its place and writes the IE and NN versions that are
+// wanted. Returns 0, or the 3 of a version that cannot be created. messages may be null (no
+// message shown).
 WriterResult EmitBrowserPageFiles(const TFormatSettings& settings, TConversionJob& job,
-                                  MessageSink* messages, int page, int last);
+                                  const BrowserPage& composed, MessageSink* messages, int page,
+                                  int last);
 
 // What the standard composer hands its pages to in page-split mode: each page into its page file
 // (WritePageFile), the afterword into the afterword page.
-class StandardPageFiles final : public PageSink {
+class StandardPageFiles final : public StandardPageSink {
  public:
   StandardPageFiles(const TFormatSettings& settings, TConversionJob& job)
       : settings_(settings), job_(job) {}
-  WriterResult PageDone(int page, int last) override;
+  WriterResult PageDone(const PageGrid& grid, int page, int last) override;
   WriterResult TextDone(int afterwordPage) override;
 
  private:
@@ -56,11 +62,11 @@ class StandardPageFiles final : public PageSink {
 
 // What the browser composer hands its pages to in page-split mode (EmitBrowserPageFiles); the
 // afterword page of the standard composer serves every browser.
-class BrowserPageFiles final : public PageSink {
+class BrowserPageFiles final : public BrowserPageSink {
  public:
   BrowserPageFiles(const TFormatSettings& settings, TConversionJob& job, MessageSink* messages)
       : settings_(settings), job_(job), messages_(messages) {}
-  WriterResult PageDone(int page, int last) override;
+  WriterResult PageDone(const BrowserPage& composed, int page, int last) override;
   WriterResult TextDone(int) override { return kWriterSuccess; }
 
  private:
@@ -71,12 +77,13 @@ class BrowserPageFiles final : public PageSink {
 
 // The IE (kind 1) or NN (kind 2) version of page n. Returns 0, or 3 with FailedName = name.
 WriterResult WriteBrowserPageFile(const TFormatSettings& settings, TConversionJob& job,
-                                  std::string_view name, int page, int last, PageKind kind);
+                                  const BrowserPage& composed, std::string_view name, int page,
+                                  int last, PageKind kind);
 
 // The NN page's text layer and ruby layer, each a full-height table centred vertically; the ruby
 // layer gets one spacer line for each line the text layer writes below its block.
 void WriteNNPageFileBody(const TFormatSettings& settings, const TConversionJob& job,
-                         OutputStream& out, int page, int last);
+                         const BrowserPage& composed, OutputStream& out, int page, int last);
 
 // From "<html>" to the body tag; the style by kind (shead.js, the IE style sheet, nncssh.js,
 // nothing for the afterword page). The caller has filled RelativeBackgroundPath.

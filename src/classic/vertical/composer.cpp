@@ -21,11 +21,11 @@ constexpr int kRubyMark[2] = {0x81, 0x62};
 class StandardComposer {
  public:
   StandardComposer(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
-                   OutputStream& out, PageSink* pages)
+                   OutputStream& out, StandardPageSink* pages)
       : settings_(settings), job_(job), input_(input), out_(out), pages_(pages) {}
 
   WriterResult Run() {
-    ResetPageGrid(job_, settings_);
+    ResetPageGrid(settings_, grid_);
     ReadText();
     FinishText();
     return result_;
@@ -35,7 +35,7 @@ class StandardComposer {
   // The reading loop; returns when the input ends or the composing must stop.
   void ReadText() {
     for (;;) {
-      PlaceSimpleRun(settings_, job_, input_, column_, row_, notation_);
+      PlaceSimpleRun(settings_, grid_, input_, column_, row_, notation_);
       const int c = input_.Read();
       if (c == kEndOfInput) return;
       PendingCell cell;
@@ -93,7 +93,7 @@ class StandardComposer {
       column_ = 0;
       row_ = 0;
     }
-    StoreCell(settings_, job_, cell, column_, row_);
+    StoreCell(settings_, grid_, cell, column_, row_);
     return true;
   }
 
@@ -102,10 +102,10 @@ class StandardComposer {
     // Page-split mode writes the page file first; when it fails, this page is left to the
     // end-of-text steps, which still put it into the standard file.
     if (pages_ != nullptr) {
-      result_ = pages_->PageDone(page_, 0);
+      result_ = pages_->PageDone(grid_, page_, 0);
       if (result_ != kWriterSuccess) return false;
     }
-    EmitStandardPage(settings_, job_, out_, page_);
+    EmitStandardPage(settings_, grid_, out_, page_);
     ++page_;
     return true;
   }
@@ -115,9 +115,9 @@ class StandardComposer {
     if (column_ != 0 || row_ != 0) {
       if (pages_ != nullptr && result_ == kWriterSuccess) {
         // Without an afterword this is the last page, whose next link leads to the first.
-        result_ = pages_->PageDone(page_, hasAfterword ? 0 : 1);
+        result_ = pages_->PageDone(grid_, page_, hasAfterword ? 0 : 1);
       }
-      EmitStandardPage(settings_, job_, out_, page_);
+      EmitStandardPage(settings_, grid_, out_, page_);
     }
     if (result_ == kWriterSuccess && hasAfterword) {
       result_ = WriteAfterword(settings_, out_);
@@ -134,7 +134,9 @@ class StandardComposer {
   TConversionJob& job_;
   InputStream& input_;
   OutputStream& out_;
-  PageSink* const pages_;
+  StandardPageSink* const pages_;
+  // Reset before the first page: left uninitialised here, it costs nothing to make.
+  PageGrid grid_;
 
   int column_ = 0;
   int row_ = 0;
@@ -147,7 +149,7 @@ class StandardComposer {
 
 WriterResult ComposeStandardStream(const TFormatSettings& settings, TConversionJob& job,
                                    InputStream& input, OutputStream& out,
-                                   std::string_view outputName, PageSink* pages) {
+                                   std::string_view outputName, StandardPageSink* pages) {
   FillRelativeBackground(settings, job, outputName);
   WriteDocumentStart(settings, job, dkStandard, out);
   return StandardComposer(settings, job, input, out, pages).Run();
@@ -155,7 +157,7 @@ WriterResult ComposeStandardStream(const TFormatSettings& settings, TConversionJ
 
 WriterResult ComposeStandard(const TFormatSettings& settings, TConversionJob& job,
                              MessageSink& messages, const TextInput& inputName,
-                             std::string_view outputName, PageSink* pages) {
+                             std::string_view outputName, StandardPageSink* pages) {
   const WriterResult result =
       WriteFileFromInput(job, inputName, outputName, [&](InputStream& input, OutputStream& out) {
         return ComposeStandardStream(settings, job, input, out, outputName, pages);

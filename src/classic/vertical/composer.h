@@ -3,6 +3,7 @@
 // input, one page at a time in the fixed page grid.
 #include <string_view>
 
+#include "classic/vertical/page_grid.h"
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/page_sink.h"
@@ -11,6 +12,9 @@
 #include "platform/streams.h"
 
 namespace zelvane {
+
+// What the standard composer hands its pages to: the grid of each page it completes.
+using StandardPageSink = PageSink<PageGrid>;
 
 // Composes inputName into outputName (both opened as text) and returns the writer result:
 // 0 done ("標準ファイル出力終了" shown), -1 afterword not written, 1 input cannot be opened,
@@ -21,7 +25,7 @@ namespace zelvane {
 // either stops the reading and is returned.
 WriterResult ComposeStandard(const TFormatSettings& settings, TConversionJob& job,
                              MessageSink& messages, const TextInput& inputName,
-                             std::string_view outputName, PageSink* pages = nullptr);
+                             std::string_view outputName, StandardPageSink* pages = nullptr);
 
 // The streaming core: from the document start to the document end, reading input from its
 // current position to its end. outputName only serves to make the background image relative.
@@ -29,6 +33,6 @@ WriterResult ComposeStandard(const TFormatSettings& settings, TConversionJob& jo
 // Opens and closes nothing.
 WriterResult ComposeStandardStream(const TFormatSettings& settings, TConversionJob& job,
                                    InputStream& input, OutputStream& out,
-                                   std::string_view outputName, PageSink* pages = nullptr);
+                                   std::string_view outputName, StandardPageSink* pages = nullptr);
 
 }  // namespace zelvane

@@ -12,7 +12,6 @@
 
 #include "classic/vertical/glyph_table.h"
 #include "classic/vertical/page_grid.h"
-#include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "platform/shift_jis_bytes.h"
 #include "platform/streams.h"
@@ -351,7 +350,7 @@ struct RunRules {
 //
 // Every cell is stored whole: a centred glyph with the two spaces around it, which a cell of a
 // page holds anyway, as no cell is written twice before the page is reset.
-inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job, InputStream& input,
+inline void PlaceSimpleRun(const TFormatSettings& settings, PageGrid& grid, InputStream& input,
                            int& column, int& row, NotationState& notation,
                            bool notationMarks = true) {
   const int lastRow = settings.CharsPerLine;
@@ -365,7 +364,7 @@ inline void PlaceSimpleRun(const TFormatSettings& settings, TConversionJob& job,
   // reference, which would be read again for every cell.
   NotationState state = notation;
   std::size_t i = 0;
-  RunCursor at{row, column, &job.PageGrid[0][0] + (linesPerPage - 1 - column) * kCellBytes, lastRow,
+  RunCursor at{row, column, &grid.rows[0][0] + (linesPerPage - 1 - column) * kCellBytes, lastRow,
                linesPerPage};
   while (i + 1 < size) {
     if (at.row < lastRow - 1) {
@@ -428,9 +427,9 @@ inline bool ApplyLineBreakRules(const TFormatSettings& settings, int lineBreakCl
 
 // Stores cell at (row, column) of the page grid and moves one row down. A centred cell only
 // changes the grid cell's middle bytes.
-inline void StoreCell(const TFormatSettings& settings, TConversionJob& job, const PendingCell& cell,
+inline void StoreCell(const TFormatSettings& settings, PageGrid& grid, const PendingCell& cell,
                       int column, int& row) {
-  char* bytes = job.PageGrid[row] + (settings.LinesPerPage - 1 - column) * kCellBytes;
+  char* bytes = grid.rows[row] + (settings.LinesPerPage - 1 - column) * kCellBytes;
   if (cell.wholeCell) {
     for (int i = 0; i < kCellBytes; ++i) bytes[i] = static_cast<char>(cell.bytes[i]);
   } else {

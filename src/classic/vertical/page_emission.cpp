@@ -33,16 +33,16 @@ void WritePageLink(OutputStream& out, int page, std::string_view text) {
 
 }  // namespace
 
-void WriteGridLine(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+void WriteGridLine(const TFormatSettings& settings, const PageGrid& grid, OutputStream& out,
                    int row, int skip) {
-  const char* text = job.PageGrid[row];
+  const char* text = grid.rows[row];
   out.Write(kFullWidthSpace);
   WriteEscapedRowBytes(
       out, std::string_view(text + skip * kCellBytes, (settings.LinesPerPage - skip) * kCellBytes));
   out.Write(kFullWidthSpace);
 }
 
-void WriteGridLines(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
+void WriteGridLines(const TFormatSettings& settings, const PageGrid& grid, OutputStream& out,
                     int skip, bool lineFeedAfterHangRow) {
   const bool text = out.IsText();
   const std::size_t from = static_cast<std::size_t>(skip) * kCellBytes;
@@ -52,7 +52,7 @@ void WriteGridLines(const TFormatSettings& settings, const TConversionJob& job, 
     char* to = out.Reserve(5 * length + 8);
     if (to == nullptr) return;
     std::memcpy(to, kFullWidthSpace.data(), 2);
-    to = PutEscapedRowBytes(to + 2, std::string_view(job.PageGrid[row] + from, length), text);
+    to = PutEscapedRowBytes(to + 2, std::string_view(grid.rows[row] + from, length), text);
     std::memcpy(to, kFullWidthSpace.data(), 2);
     to += 2;
     if (row < settings.CharsPerLine || lineFeedAfterHangRow) {
@@ -63,21 +63,21 @@ void WriteGridLines(const TFormatSettings& settings, const TConversionJob& job, 
   }
 }
 
-void EmitStandardPage(const TFormatSettings& settings, TConversionJob& job, OutputStream& out,
+void EmitStandardPage(const TFormatSettings& settings, PageGrid& grid, OutputStream& out,
                       int page) {
-  WritePageHeader(settings, job, out, page, kStandardPageHeader);
+  WritePageHeader(settings, out, page, kStandardPageHeader);
   out.Write(kPageBlockStart);
   if (settings.NextLinkText.empty()) out.Write(kLineFeed);
-  const int skip = settings.SkipBlankLines ? CountBlankColumns(settings, job) : 0;
+  const int skip = settings.SkipBlankLines ? CountBlankColumns(settings, grid) : 0;
   // The hang row is written on every page, without a line feed.
-  WriteGridLines(settings, job, out, skip, /*lineFeedAfterHangRow=*/false);
+  WriteGridLines(settings, grid, out, skip, /*lineFeedAfterHangRow=*/false);
   out.Write(kPageBlockEnd);
   WritePageFooter(settings, out, page - 1);
-  ResetPageGrid(job, settings);
+  ResetPageGrid(settings, grid);
 }
 
-void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job, OutputStream& out,
-                     int page, PageHeaderMode mode) {
+void WritePageHeader(const TFormatSettings& settings, OutputStream& out, int page,
+                     PageHeaderMode mode, std::string_view nnLayerHead) {
   const bool nn = mode == kNNPageHeader;
   if (page == 1) {
     out.Write(kLineBreak);
@@ -98,7 +98,7 @@ void WritePageHeader(const TFormatSettings& settings, const TConversionJob& job,
   if (nn) {
     if (page == 1) out.Write(kLineBreak);
     out.Write(kNNCentreOpen);
-    out.Write(job.NNLayerHead.view());
+    out.Write(nnLayerHead);
   }
   WriteAnchor(out, page);
   if (nn) out.Write(kNNPreOpen);
@@ -109,12 +109,12 @@ void WritePageFooter(const TFormatSettings& settings, OutputStream& out, int pag
   WritePageLink(out, page, settings.PrevPageLinkText.view());
 }
 
-int CountBlankColumns(const TFormatSettings& settings, const TConversionJob& job) {
+int CountBlankColumns(const TFormatSettings& settings, const PageGrid& grid) {
   const int last = settings.LinesPerPage - 1;
   for (int cell = 0; cell < last; ++cell) {
     const int at = cell * kCellBytes;
     for (int row = 0; row <= settings.CharsPerLine; ++row) {
-      const char* bytes = job.PageGrid[row] + at;
+      const char* bytes = grid.rows[row] + at;
       if (bytes[1] != kFullWidthSpace[0] || bytes[2] != kFullWidthSpace[1]) return cell;
     }
   }

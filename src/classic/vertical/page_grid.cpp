@@ -24,15 +24,15 @@ constexpr std::array<char, kGridRowBytes> kBlankRow = [] {
 
 }  // namespace
 
-void ResetPageGrid(TConversionJob& job, const TFormatSettings& settings) {
+void ResetPageGrid(const TFormatSettings& settings, PageGrid& grid) {
   // Once for every page: the row is made once and copied.
   std::array<char, kGridRowBytes> row = kBlankRow;
   const int lineFeedAt = settings.LinesPerPage * kCellBytes;
   row[lineFeedAt] = '\n';
   row[lineFeedAt + 1] = '\0';
   const int rows = settings.CharsPerLine + 1;
-  for (int r = 0; r < rows; ++r) std::memcpy(job.PageGrid[r], row.data(), kGridRowBytes);
-  std::memset(job.PageGrid[rows], 0, sizeof job.PageGrid - sizeof job.PageGrid[0] * rows);
+  for (int r = 0; r < rows; ++r) std::memcpy(grid.rows[r], row.data(), kGridRowBytes);
+  std::memset(grid.rows[rows], 0, sizeof grid.rows - sizeof grid.rows[0] * rows);
 }
 
 void WriteEscapedRowBytes(OutputStream& out, std::string_view bytes) {

@@ -237,23 +237,23 @@ TEST(ComposeBrowserFiles, PreparesTheNNTextsForTheDocumentStart) {
   auto job = testing::EmptyJob();
   TFormatSettings settings = PageSettings(3, 12);
   job->WantNNFile = 1;
-  PrepareBrowserTexts(settings, *job);
-  EXPECT_EQ(job->SpacerBreaks.view(), "<br><br><br><br><br><br><br><br><br><br><br><br><br>\n");
+  BrowserTexts texts{};
+  PrepareBrowserTexts(settings, *job, texts);
+  EXPECT_EQ(texts.spacerBreaks.view(), "<br><br><br><br><br><br><br><br><br><br><br><br><br>\n");
   const std::string head =
       "<layer Z-INDEX=\"1\"><table width=\"100%\"><tr><td valign=\"middle\" align=\"center\">\n"
       "<div class=\"tx16\">";
-  EXPECT_EQ(job->NNLayerHead.view(), head);
-  EXPECT_EQ(job->NNTextLayerOpening.view(), head + "<pre><center>\n");
-  EXPECT_EQ(job->NNRubyLayerOpening.view(),
+  EXPECT_EQ(texts.nnLayerHead.view(), head);
+  EXPECT_EQ(texts.nnTextLayerOpening.view(), head + "<pre><center>\n");
+  EXPECT_EQ(texts.nnRubyLayerOpening.view(),
             "<ilayer Z-INDEX=\"2\"><table width=\"100%\"><tr><td valign=\"middle\" align=\"center\">\n"
             "<div class=\"rub6\"><pre><center>\n");
-  // The NN top anchor without titles stands in the opening of this conversion.
+  // The NN top anchor without titles stands in the opening the composer prepares for itself.
   settings.TopLinkText.Assign("top");
   InputStream in;
   in.OpenMemory("a", StreamMode::kText);
   OutputStream nn;
   nn.OpenMemory(StreamMode::kRaw);
-  job->NNTextLayerOpening.Clear();
   ComposeBrowserStreams(settings, *job, in, nullptr, "", &nn, "/out/an.htm");
   nn.Close();
   EXPECT_NE(nn.Captured().find("\">\n" + head + "<pre><center>\n<a name=\"Top\"></a>\n"

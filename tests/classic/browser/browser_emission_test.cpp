@@ -28,38 +28,40 @@ class BrowserEmission : public ::testing::Test {
     job_ = testing::EmptyJob();
     job_->WantIEFile = 1;
     job_->WantNNFile = 1;
+    page_ = std::make_unique<BrowserPage>();
   }
   void Shape(int linesPerPage, int charsPerLine) {
     settings_.LinesPerPage = linesPerPage;
     settings_.CharsPerLine = charsPerLine;
-    ResetPageGrid(*job_, settings_);
-    ResetRubyRows(settings_, *job_);
-    PrepareBrowserTexts(settings_, *job_);
+    ResetPageGrid(settings_, page_->grid);
+    ResetRubyRows(settings_, page_->ruby);
+    PrepareBrowserTexts(settings_, *job_, page_->texts);
   }
   // Places the notation written after its "(" (as the composer would) at row, column.
   void Notation(int row, int column, std::string_view utf8) {
     const std::string bytes = Sjis(utf8);
     InputStream in;
     in.OpenMemory(bytes, StreamMode::kText);
-    ClearRubyNotation(*job_);
+    ClearRubyNotation(page_->ruby);
     int baseCount = 0, rubyCount = 0, basePlaced = 0, rubyPlaced = 0;
-    ReadRubyNotation(in, *job_, baseCount, rubyCount);
-    ASSERT_EQ(PlaceRubyNotation(settings_, *job_, column, row, rubyPlaced, basePlaced, rubyCount,
-                                baseCount),
+    ReadRubyNotation(in, page_->ruby, baseCount, rubyCount);
+    ASSERT_EQ(PlaceRubyNotation(settings_, page_->grid, page_->ruby, column, row, rubyPlaced,
+                                basePlaced, rubyCount, baseCount),
               0);
   }
   void Put(int row, int column, const std::string& cell) {
-    testing::PutGridCell(settings_, *job_, row, column, cell);
+    testing::PutGridCell(settings_, page_->grid, row, column, cell);
   }
   std::string IEBody() {
-    return testing::CaptureOutput([&](OutputStream& out) { WriteIEPageBody(settings_, *job_, out); });
+    return testing::CaptureOutput([&](OutputStream& out) { WriteIEPageBody(settings_, *page_, out); });
   }
   std::string NNBody() {
-    return testing::CaptureOutput([&](OutputStream& out) { WriteNNPageBody(settings_, *job_, out); });
+    return testing::CaptureOutput([&](OutputStream& out) { WriteNNPageBody(settings_, *page_, out); });
   }
 
   TFormatSettings settings_;
   std::unique_ptr<TConversionJob> job_;
+  std::unique_ptr<BrowserPage> page_;
 };
 
 TEST_F(BrowserEmission, PageWithoutRuby) {
@@ -145,8 +147,8 @@ TEST_F(BrowserEmission, WidePagesGetNoHalfWidthSpaceBeforeNNRubyRows) {
   Notation(0, 23, "字:じ)");
   EXPECT_NE(NNBody().find("\n" + kFullWidthSpace + "     " + Cells("じ")), std::string::npos);
   // With a blank column left out, 23 columns are narrow again.
-  ResetPageGrid(*job_, settings_);
-  ResetRubyRows(settings_, *job_);
+  ResetPageGrid(settings_, page_->grid);
+  ResetRubyRows(settings_, page_->ruby);
   settings_.SkipBlankLines = 1;
   Notation(0, 22, "字:じ)");
   EXPECT_NE(NNBody().find("\n" + kFullWidthSpace + " " + "     " + Cells("じ")), std::string::npos);
@@ -154,11 +156,11 @@ TEST_F(BrowserEmission, WidePagesGetNoHalfWidthSpaceBeforeNNRubyRows) {
 
 TEST_F(BrowserEmission, PageLinksDecideWhoOpensTheNNTextLayer) {
   Shape(2, 10);
-  const std::string opening = "<center>\n" + std::string(job_->NNTextLayerOpening.view());
+  const std::string opening = "<center>\n" + std::string(page_->texts.nnTextLayerOpening.view());
   const auto emit = [&](int page) {
     return testing::CaptureOutput([&](OutputStream& out) {
       int column = 1, row = 1;
-      EmitBrowserPage(settings_, *job_, column, row, page, nullptr, &out);
+      EmitBrowserPage(settings_, *job_, *page_, column, row, page, nullptr, &out);
     });
   };
   // Without page links the page opens the layer itself, and the spacer has no extra break.
@@ -169,7 +171,7 @@ TEST_F(BrowserEmission, PageLinksDecideWhoOpensTheNNTextLayer) {
   // With one, the page header opens it around the anchor, and the spacer starts with "<br>".
   settings_.PrevPageLinkText.Assign("back");
   nn = emit(2);
-  EXPECT_EQ(nn.rfind("<br><br>\n\n<center>\n" + std::string(job_->NNLayerHead.view()) +
+  EXPECT_EQ(nn.rfind("<br><br>\n\n<center>\n" + std::string(page_->texts.nnLayerHead.view()) +
                          "<a name=\"P2\"></a>\n<pre><center>\n",
                      0),
             0u)
@@ -189,17 +191,17 @@ TEST_F(BrowserEmission, EmitClearsThePageAndWritesOnlyWantedFiles) {
   ie.OpenMemory(StreamMode::kRaw);
   nn.OpenMemory(StreamMode::kRaw);
   int column = 1, row = 3;
-  EmitBrowserPage(settings_, *job_, column, row, 1, &ie, &nn);
+  EmitBrowserPage(settings_, *job_, *page_, column, row, 1, &ie, &nn);
   ie.Close();
   nn.Close();
   EXPECT_EQ(nn.Captured(), "");
   EXPECT_NE(ie.Captured().find(Sjis("じ")), std::string::npos);
   EXPECT_EQ(column, 0);
   EXPECT_EQ(row, 0);
-  EXPECT_EQ(job_->PageHasRuby, 0);
-  EXPECT_EQ(job_->RubyRowUsed[1], 0);
-  EXPECT_EQ(std::string(job_->RubyRows[1]), "\n");
-  EXPECT_EQ(std::string(job_->PageGrid[0]), kBlankCell + kBlankCell + "\n");
+  EXPECT_EQ(page_->ruby.pageHasRuby, 0);
+  EXPECT_EQ(page_->ruby.rowUsed[1], 0);
+  EXPECT_EQ(std::string(page_->ruby.rows[1]), "\n");
+  EXPECT_EQ(std::string(page_->grid.rows[0]), kBlankCell + kBlankCell + "\n");
 }
 
 TEST_F(BrowserEmission, MarkupInRowsAndRubyIsEscaped) {

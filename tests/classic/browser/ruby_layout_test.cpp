@@ -77,14 +77,14 @@ struct Notation {
 };
 
 Notation Read(std::string_view bytes) {
-  auto job = testing::EmptyJob();
-  ClearRubyNotation(*job);
+  const auto ruby = std::make_unique<RubyLayout>();
+  ClearRubyNotation(*ruby);
   InputStream in;
   in.OpenMemory(bytes, StreamMode::kText);
   Notation n;
-  n.outcome = ReadRubyNotation(in, *job, n.baseCount, n.rubyCount);
-  n.base.assign(&job->RubyBaseCells[0][0], n.baseCount * kCellBytes);
-  n.ruby.assign(&job->RubyTextCells[0][0], n.rubyCount * kCellBytes);
+  n.outcome = ReadRubyNotation(in, *ruby, n.baseCount, n.rubyCount);
+  n.base.assign(&ruby->baseCells[0][0], n.baseCount * kCellBytes);
+  n.ruby.assign(&ruby->textCells[0][0], n.rubyCount * kCellBytes);
   n.nextByte = in.Read();
   return n;
 }
@@ -132,47 +132,49 @@ TEST(ReadRubyNotation, ReadsTheNotationWhole) {
 class PlaceRubyNotationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    job_ = testing::EmptyJob();
+    grid_ = std::make_unique<PageGrid>();
+    ruby_ = std::make_unique<RubyLayout>();
     settings_ = DefaultFormatSettings();
   }
   void Shape(int linesPerPage, int charsPerLine) {
     settings_.LinesPerPage = linesPerPage;
     settings_.CharsPerLine = charsPerLine;
-    ResetPageGrid(*job_, settings_);
-    ResetRubyRows(settings_, *job_);
+    ResetPageGrid(settings_, *grid_);
+    ResetRubyRows(settings_, *ruby_);
   }
   // Reads the notation after its "(" into the buffers.
   void Load(std::string_view utf8) {
     const std::string bytes = Sjis(utf8);
     InputStream in;
     in.OpenMemory(bytes, StreamMode::kText);
-    ClearRubyNotation(*job_);
+    ClearRubyNotation(*ruby_);
     baseCount_ = rubyCount_ = basePlaced_ = rubyPlaced_ = 0;
-    ASSERT_EQ(ReadRubyNotation(in, *job_, baseCount_, rubyCount_), kRubyNotationClosed);
+    ASSERT_EQ(ReadRubyNotation(in, *ruby_, baseCount_, rubyCount_), kRubyNotationClosed);
   }
   int Place(int& column, int& row) {
-    return PlaceRubyNotation(settings_, *job_, column, row, rubyPlaced_, basePlaced_, rubyCount_,
-                             baseCount_);
+    return PlaceRubyNotation(settings_, *grid_, *ruby_, column, row, rubyPlaced_, basePlaced_,
+                             rubyCount_, baseCount_);
   }
   std::string GridCell(int row, int column) const {
-    return testing::GridCell(settings_, *job_, row, column);
+    return testing::GridCell(settings_, *grid_, row, column);
   }
   // The ruby cell beside column in slot, or "" when the row is not in use.
   std::string RubyCell(int slot, int column) const {
-    if (!job_->RubyRowUsed[slot]) return "";
-    return std::string(job_->RubyRows[slot] + 8 * (settings_.LinesPerPage - column) - 3, 4);
+    if (!ruby_->rowUsed[slot]) return "";
+    return std::string(ruby_->rows[slot] + 8 * (settings_.LinesPerPage - column) - 3, 4);
   }
   // The slots in use, in order.
   std::vector<int> UsedSlots() const {
     std::vector<int> slots;
     for (int s = 0; s < kRubySlots; ++s) {
-      if (job_->RubyRowUsed[s]) slots.push_back(s);
+      if (ruby_->rowUsed[s]) slots.push_back(s);
     }
     return slots;
   }
 
   TFormatSettings settings_;
-  std::unique_ptr<TConversionJob> job_;
+  std::unique_ptr<PageGrid> grid_;
+  std::unique_ptr<RubyLayout> ruby_;
   int baseCount_ = 0, rubyCount_ = 0, basePlaced_ = 0, rubyPlaced_ = 0;
 };
 
@@ -189,10 +191,10 @@ TEST_F(PlaceRubyNotationTest, NotationAtTheTopOfAColumn) {
   EXPECT_EQ(RubyCell(0, 3), Cells("か"));
   EXPECT_EQ(RubyCell(2, 3), Cells("ん"));
   EXPECT_EQ(RubyCell(4, 3), Cells("じ"));
-  EXPECT_EQ(job_->PageHasRuby, 1);
+  EXPECT_EQ(ruby_->pageHasRuby, 1);
   // The row reads as 8 x LinesPerPage bytes and its line feed.
-  EXPECT_EQ(std::strlen(job_->RubyRows[0]), 121u);
-  EXPECT_EQ(job_->RubyRows[0][120], '\n');
+  EXPECT_EQ(std::strlen(ruby_->rows[0]), 121u);
+  EXPECT_EQ(ruby_->rows[0][120], '\n');
 }
 
 TEST_F(PlaceRubyNotationTest, ReadingBesideColumnZeroReplacesTheLineFeed) {
@@ -201,7 +203,7 @@ TEST_F(PlaceRubyNotationTest, ReadingBesideColumnZeroReplacesTheLineFeed) {
   int column = 0, row = 5;
   EXPECT_EQ(Place(column, row), 0);
   EXPECT_EQ(UsedSlots(), std::vector<int>{16});  // the middle place beside row 5
-  EXPECT_EQ(std::string(job_->RubyRows[16] + 117, 5), Cells("じ") + std::string(1, '\0'));
+  EXPECT_EQ(std::string(ruby_->rows[16] + 117, 5), Cells("じ") + std::string(1, '\0'));
 }
 
 TEST_F(PlaceRubyNotationTest, BaseStartingInTheLastRowContinuesInTheNextColumn) {
@@ -235,13 +237,13 @@ TEST_F(PlaceRubyNotationTest, NotationCutByTheEndOfThePageGoesOnAtTheTopOfTheNex
   EXPECT_EQ(GridCell(9, 3), Cells("名"));
   EXPECT_EQ(basePlaced_, 1);
   EXPECT_EQ(rubyPlaced_, 1);
-  EXPECT_EQ(job_->RubySlotCarry, 1);
+  EXPECT_EQ(ruby_->slotCarry, 1);
   EXPECT_EQ(UsedSlots(), std::vector<int>{28});
   EXPECT_EQ(RubyCell(28, 3), Cells("な"));
 
   // The next page.
-  ResetPageGrid(*job_, settings_);
-  ResetRubyRows(settings_, *job_);
+  ResetPageGrid(settings_, *grid_);
+  ResetRubyRows(settings_, *ruby_);
   column = 0;
   row = 0;
   EXPECT_EQ(Place(column, row), 0);
@@ -259,10 +261,10 @@ TEST_F(PlaceRubyNotationTest, ResetMarksEveryRowOfThePageUnused) {
   Load("字:じ)");
   int column = 0, row = 29;
   Place(column, row);
-  ResetRubyRows(settings_, *job_);
-  EXPECT_EQ(job_->PageHasRuby, 0);
+  ResetRubyRows(settings_, *ruby_);
+  EXPECT_EQ(ruby_->pageHasRuby, 0);
   EXPECT_TRUE(UsedSlots().empty());
-  for (int s = 0; s <= 92; ++s) EXPECT_EQ(std::string(job_->RubyRows[s]), "\n") << s;
+  for (int s = 0; s <= 92; ++s) EXPECT_EQ(std::string(ruby_->rows[s]), "\n") << s;
 }
 
 }  // namespace

@@ -15,8 +15,10 @@ using testing::Sjis;
 
 
 std::string DocumentStart(const TFormatSettings& settings, const TConversionJob& job,
-                          TDocumentKind kind) {
-  return testing::CaptureOutput([&](OutputStream& out) { WriteDocumentStart(settings, job, kind, out); });
+                          TDocumentKind kind, std::string_view nnTextLayerOpening = {}) {
+  return testing::CaptureOutput([&](OutputStream& out) {
+    WriteDocumentStart(settings, job, kind, out, nnTextLayerOpening);
+  });
 }
 
 bool Contains(const std::string& text, const std::string& piece) {
@@ -336,7 +338,7 @@ TEST(WriteDocumentStart, IEAndNNFilesNeverGetBaseFontOrFontFace) {
 
 TEST(WriteDocumentStart, TopAnchorAndItsNNLayer) {
   auto job = testing::EmptyJob();
-  job->NNTextLayerOpening.Assign("<layer Z-INDEX=\"1\">[opening]\n<pre><center>\n");
+  const std::string opening = "<layer Z-INDEX=\"1\">[opening]\n<pre><center>\n";
   const std::string anchor = "<a name=\"Top\"></a>\n";
   const std::string wrapped = std::string("<layer Z-INDEX=\"1\">[opening]\n<pre><center>\n") +
                               anchor + "</center></pre></div>\n";
@@ -358,7 +360,7 @@ TEST(WriteDocumentStart, TopAnchorAndItsNNLayer) {
     TFormatSettings settings = DefaultFormatSettings();
     settings.TopLinkText.Assign(c.topLink);
     settings.SubTitle2.Text.Assign(c.title);
-    const std::string start = DocumentStart(settings, *job, c.kind);
+    const std::string start = DocumentStart(settings, *job, c.kind, opening);
     if (c.expectedPiece.empty()) {
       EXPECT_FALSE(Contains(start, "name=\"Top\"")) << c.kind;
       continue;

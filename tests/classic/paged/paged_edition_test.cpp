@@ -359,11 +359,12 @@ TEST(EmitBrowserPageFiles, MissingStandardPageIsReportedAndTheVersionsAreStillWr
   job->BaseName.Assign("o");
   job->Extension.Assign(".htm");
   job->WantIEFile = 1;
-  ResetPageGrid(*job, settings);
-  ResetRubyRows(settings, *job);
-  job->PageHasRuby = 1;
+  auto page = std::make_unique<BrowserPage>();
+  ResetPageGrid(settings, page->grid);
+  ResetRubyRows(settings, page->ruby);
+  page->ruby.pageHasRuby = 1;
   RecordingMessages messages;
-  EXPECT_EQ(EmitBrowserPageFiles(settings, *job, &messages, 1, 1), 0);
+  EXPECT_EQ(EmitBrowserPageFiles(settings, *job, *page, &messages, 1, 1), 0);
   ASSERT_EQ(messages.entries.size(), 1u);
   EXPECT_EQ(testing::Utf8(messages.entries[0].text), "ファイル削除エラー");
   EXPECT_TRUE(testing::PathExists(folder / "o/o1.htm"));

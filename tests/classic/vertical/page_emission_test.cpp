@@ -20,28 +20,29 @@ class PageEmission : public ::testing::Test {
  protected:
   void SetUp() override {
     settings_ = DefaultFormatSettings();
-    job_ = testing::EmptyJob();
+    grid_ = std::make_unique<PageGrid>();
   }
   void Shape(int linesPerPage, int charsPerLine) {
     settings_.LinesPerPage = linesPerPage;
     settings_.CharsPerLine = charsPerLine;
-    ResetPageGrid(*job_, settings_);
+    ResetPageGrid(settings_, *grid_);
   }
   // Column 0 is the rightmost cell.
   void Put(int row, int column, const std::string& cell) {
-    testing::PutGridCell(settings_, *job_, row, column, cell);
+    testing::PutGridCell(settings_, *grid_, row, column, cell);
   }
   std::string Emit(int page) {
     return testing::CaptureOutput(
-        [&](OutputStream& out) { EmitStandardPage(settings_, *job_, out, page); });
+        [&](OutputStream& out) { EmitStandardPage(settings_, *grid_, out, page); });
   }
   std::string Header(int page, PageHeaderMode mode) {
     return testing::CaptureOutput(
-        [&](OutputStream& out) { WritePageHeader(settings_, *job_, out, page, mode); });
+        [&](OutputStream& out) { WritePageHeader(settings_, out, page, mode, nnLayerHead_); });
   }
 
   TFormatSettings settings_;
-  std::unique_ptr<TConversionJob> job_;
+  std::unique_ptr<PageGrid> grid_;
+  std::string nnLayerHead_;  // offered to every mode; only the NN header writes it
 };
 
 TEST_F(PageEmission, WritesEveryRowAndTheHangRowBetweenFullWidthSpacesEscaped) {
@@ -59,7 +60,7 @@ TEST_F(PageEmission, WritesEveryRowAndTheHangRowBetweenFullWidthSpacesEscaped) {
 
   // The grid is reset for the next page.
   for (int row = 0; row <= 10; ++row) {
-    EXPECT_EQ(std::string(job_->PageGrid[row]), kBlankCell + kBlankCell + "\n") << row;
+    EXPECT_EQ(std::string(grid_->rows[row]), kBlankCell + kBlankCell + "\n") << row;
   }
 }
 
@@ -82,7 +83,7 @@ TEST_F(PageEmission, LinkedPageHasHeaderLinkAnchorNoLeadingLineFeedAndBackLink) 
 
 TEST_F(PageEmission, HeaderByPageGapLinkTextsAndMode) {
   Shape(1, 10);
-  job_->NNLayerHead.Assign("<layer>");
+  nnLayerHead_ = "<layer>";
   const std::string nextLink =
       "<div align=\"right\"><font size=2><a href=\"#P2\">N</a></font></div>\n";
   const struct {
@@ -157,7 +158,7 @@ TEST_F(PageEmission, CountBlankColumnsCountsOnlyTheEmptyEndOfThePage) {
     Shape(15, 10);
     for (int i = 0; c.filledColumns[i] >= 0; ++i) Put(3, c.filledColumns[i], c.cell);
     if (c.hangColumn >= 0) Put(10, c.hangColumn, "  \x81\x4B");
-    EXPECT_EQ(CountBlankColumns(settings_, *job_), c.expected) << c.name;
+    EXPECT_EQ(CountBlankColumns(settings_, *grid_), c.expected) << c.name;
   }
 }
 
@@ -196,13 +197,13 @@ TEST_F(PageEmission, GridLinesAreTheGridLinesOneByOne) {
         OutputStream expected;
         expected.OpenMemory(mode);
         for (int row = 0; row <= settings_.CharsPerLine; ++row) {
-          WriteGridLine(settings_, *job_, expected, row, skip);
+          WriteGridLine(settings_, *grid_, expected, row, skip);
           if (row < settings_.CharsPerLine || lineFeedAfterHangRow) expected.Write("\n");
         }
         expected.Close();
         OutputStream lines;
         lines.OpenMemory(mode);
-        WriteGridLines(settings_, *job_, lines, skip, lineFeedAfterHangRow);
+        WriteGridLines(settings_, *grid_, lines, skip, lineFeedAfterHangRow);
         lines.Close();
         EXPECT_EQ(lines.Captured(), expected.Captured()) << skip;
       }

@@ -27,16 +27,16 @@ TEST(ResetPageGrid, FillsCharacterAndHangRowsAndZeroesTheRest) {
     TFormatSettings settings = DefaultFormatSettings();
     settings.LinesPerPage = c.linesPerPage;
     settings.CharsPerLine = c.charsPerLine;
-    auto job = testing::EmptyJob();
-    std::memset(job->PageGrid, 0xAA, sizeof job->PageGrid);  // a page already composed
-    ResetPageGrid(*job, settings);
+    auto grid = std::make_unique<PageGrid>();
+    std::memset(grid->rows, 0xAA, sizeof grid->rows);  // a page already composed
+    ResetPageGrid(settings, *grid);
 
     // The row template, then the line feed and NUL after LinesPerPage cells.
     std::string used = Repeat(kBlankCell, 30) + "\n"s + '\0';
     used[c.linesPerPage * 4] = '\n';
     used[c.linesPerPage * 4 + 1] = '\0';
     for (int row = 0; row < kGridRows; ++row) {
-      const std::string actual(job->PageGrid[row], kGridRowBytes);
+      const std::string actual(grid->rows[row], kGridRowBytes);
       const std::string expected = row <= c.charsPerLine ? used : std::string(kGridRowBytes, '\0');
       EXPECT_EQ(actual, expected) << "row " << row;
     }
