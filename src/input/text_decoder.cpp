@@ -23,6 +23,12 @@ bool AreEightPlainAsciiCharacters(const unsigned char* bytes) {
          !HasZeroByte(word ^ (kEveryByte * '\n'));
 }
 
+// Out of line, so that the loop over the common characters keeps its registers.
+[[gnu::noinline]] int UncommonSequenceLength(const unsigned char* bytes, std::size_t available,
+                                             bool more) {
+  return Utf8SequenceLength(bytes, available, more);
+}
+
 }  // namespace
 
 void DecodedTextSink::Characters(std::string_view utf8, std::size_t) {
@@ -114,7 +120,7 @@ std::size_t TextDecoder::DecodeUtf8(std::string_view bytes, bool more, DecodedTe
       ++count;
       continue;
     }
-    const int length = Utf8SequenceLength(p, static_cast<std::size_t>(end - p), more);
+    const int length = UncommonSequenceLength(p, static_cast<std::size_t>(end - p), more);
     if (length > 0) {
       p += length;
       ++count;

@@ -25,19 +25,15 @@ constexpr std::array<bool, 128> kPlainAsciiInNotation = [] {
   return plain;
 }();
 
-// Steps p over one ordinary character: an ASCII one plain takes, or any whole UTF-8 one. False
-// at any other, and where the bytes end inside a character.
-inline bool StepOverPlain(const unsigned char*& p, const unsigned char* end, bool more,
-                          const std::array<bool, 128>& plain) {
-  if (*p < 0x80) {
-    if (!plain[*p]) return false;
-    ++p;
-    return true;
-  }
+// p past one ordinary character: an ASCII one kPlain takes, or any whole UTF-8 one; p itself at
+// any other, and where the bytes end inside a character. A new pointer, not one changed through a
+// reference, keeps p in a register in the loops.
+template <const std::array<bool, 128>& kPlain>
+inline const unsigned char* AfterPlain(const unsigned char* p, const unsigned char* end,
+                                       bool more) {
+  if (*p < 0x80) return kPlain[*p] ? p + 1 : p;
   const int length = Utf8SequenceLength(p, static_cast<std::size_t>(end - p), more);
-  if (length <= 0) return false;
-  p += length;
-  return true;
+  return length > 0 ? p + length : p;
 }
 
 }  // namespace
@@ -98,7 +94,9 @@ std::size_t ZelvaneNotationReader::FeedSome(std::string_view text, bool more) {
         ++characters;
         continue;
       }
-      if (!StepOverPlain(p, end, more, kPlainAscii)) break;
+      const unsigned char* next = AfterPlain<kPlainAscii>(p, end, more);
+      if (next == p) break;
+      p = next;
       ++characters;
     }
     if (p > start) {
@@ -113,7 +111,10 @@ std::size_t ZelvaneNotationReader::FeedSome(std::string_view text, bool more) {
                                    ? static_cast<std::uint64_t>(kLongestBase - baseCharacters_ + 1)
                                    : static_cast<std::uint64_t>(-1);
     std::uint64_t characters = 0;
-    while (p < end && characters < most && StepOverPlain(p, end, more, kPlainAsciiInNotation)) {
+    while (p < end && characters < most) {
+      const unsigned char* next = AfterPlain<kPlainAsciiInNotation>(p, end, more);
+      if (next == p) break;
+      p = next;
       ++characters;
     }
     if (p > start) {
