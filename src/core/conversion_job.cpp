@@ -27,13 +27,6 @@ std::size_t ExtensionStart(std::string_view path) {
   return dot;
 }
 
-std::string LoweredAndCut(std::string_view extension) {
-  std::string copy(extension);
-  LowerAndCutAtSpace(copy.data());
-  copy.resize(std::strlen(copy.c_str()));
-  return copy;
-}
-
 // A file name Windows would refuse breaks the quoted names in the generated pages.
 bool HasForbiddenCharacter(std::string_view fileName) {
   for (std::size_t i = 0; i < fileName.size(); ++i) {
@@ -64,6 +57,13 @@ void LowerAndCutAtSpace(char* text) {
       text[i] = static_cast<char>(c - 'A' + 'a');
     }
   }
+}
+
+std::string LoweredAndCut(std::string_view text) {
+  std::string copy(text);
+  LowerAndCutAtSpace(copy.data());
+  copy.resize(std::strlen(copy.c_str()));
+  return copy;
 }
 
 void ReplaceChar(char* text, char from, char to) {

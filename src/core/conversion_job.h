@@ -77,6 +77,8 @@ bool PrepareJob(TConversionJob& job, MessageSink& messages, const ConversionRequ
 // In place: "A".."Z" to lower case, and the text ends at its first space.
 // Double-byte characters are left alone.
 void LowerAndCutAtSpace(char* text);
+// A copy of text, lowered and cut the same way: LoweredAndCut(".TXT x") == ".txt"
+std::string LoweredAndCut(std::string_view text);
 // In place: every single-byte character equal to from becomes to.
 void ReplaceChar(char* text, char from, char to);
 

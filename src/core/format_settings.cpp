@@ -5,66 +5,59 @@
 namespace zelvane {
 namespace {
 
-void ResetStyle(TTextStyle& style, std::int32_t size, std::int32_t align) {
-  style.Text.Clear();
+void SetStyle(TTextStyle& style, std::int32_t size, std::int32_t align) {
   style.Size = size;
   style.Align = align;
-  style.Font.Clear();
-  style.Bold = 0;
-  style.Italic = 0;
-  style.Color.Clear();
   style.Color.Assign("#000000");
 }
 
-void ResetColor(ColorText& color, const char* text) {
-  color.Clear();
-  color.Assign(text);
+// The settings of a first start: every field not named here is zero, every text all zero bytes.
+TFormatSettings FirstStartSettings() {
+  TFormatSettings settings;
+  std::memset(&settings, 0, sizeof settings);
+  SetStyle(settings.MainTitle, 7, 1);
+  SetStyle(settings.SubTitle, 3, 1);
+  SetStyle(settings.SubTitle2, 2, 1);
+  settings.RuleLength = 60;
+  settings.RuleAlign = 1;
+  settings.TextColor.Assign("#000000");
+  settings.BgColor.Assign("#ffffff");
+  settings.LinkColor.Assign("#0000FF");
+  settings.VLinkColor.Assign("#800080");
+  settings.ALinkColor.Assign("#FF0000");
+  SetStyle(settings.Link1, 2, 2);
+  SetStyle(settings.Link2, 2, 2);
+  SetStyle(settings.Afterword, 2, 0);
+  settings.LinesPerPage = 15;
+  settings.CharsPerLine = 15;
+  settings.FontSizePx = 16;
+  settings.FontSizeNoCss = 4;
+  settings.WindowWidth = 600;
+  settings.WindowHeight = 400;
+  return settings;
+}
+
+// Copies the page-split group, which each reset leaves to the other.
+void CopyPageGroup(const TFormatSettings& from, TFormatSettings& to) {
+  to.PrevPageLinkText = from.PrevPageLinkText;
+  to.PageBreak = from.PageBreak;
+  to.PageNumbers = from.PageNumbers;
+  to.PageWindow = from.PageWindow;
+  to.PageWindowImages = from.PageWindowImages;
+  to.WindowWidth = from.WindowWidth;
+  to.WindowHeight = from.WindowHeight;
 }
 
 }  // namespace
 
 void ResetToDefaults(TFormatSettings& settings) {
-  ResetStyle(settings.MainTitle, 7, 1);
-  ResetStyle(settings.SubTitle, 3, 1);
-  ResetStyle(settings.SubTitle2, 2, 1);
-  settings.RuleLength = 60;
-  settings.RuleAlign = 1;
-  ResetColor(settings.TextColor, "#000000");
-  ResetColor(settings.BgColor, "#ffffff");
-  ResetColor(settings.LinkColor, "#0000FF");
-  ResetColor(settings.VLinkColor, "#800080");
-  ResetColor(settings.ALinkColor, "#FF0000");
-  settings.BackgroundImage.Clear();
-  ResetStyle(settings.Link1, 2, 2);
-  ResetStyle(settings.Link2, 2, 2);
-  settings.Link1Target.Clear();
-  settings.Link2Target.Clear();
-  settings.Link1Place = 0;
-  settings.Link2Place = 0;
-  settings.LinkBreak = 0;
-  settings.TopLinkText.Clear();
-  settings.NextLinkText.Clear();
-  settings.AfterwordRuleLength = 0;
-  ResetStyle(settings.Afterword, 2, 0);
-  settings.LinesPerPage = 15;
-  settings.CharsPerLine = 15;
-  settings.BodyFont = 0;
-  settings.ColumnGap = 0;
-  settings.SkipBlankLines = 0;
-  settings.NoRubyPlain = 0;
-  settings.FontSizeMode = 0;
-  settings.FontSizePx = 16;
-  settings.FontSizeNoCss = 4;
+  TFormatSettings defaults = FirstStartSettings();
+  CopyPageGroup(settings, defaults);
+  settings = defaults;
 }
 
 void ResetPageDefaults(TFormatSettings& settings) {
-  settings.PageBreak = 0;
-  settings.PageNumbers = 0;
-  settings.PageWindow = 0;
-  settings.PageWindowImages = 0;
-  settings.WindowWidth = 600;
-  settings.WindowHeight = 400;
-  settings.PrevPageLinkText.Clear();
+  CopyPageGroup(FirstStartSettings(), settings);
 }
 
 void NormalizePageOptions(TFormatSettings& settings) {
@@ -79,11 +72,7 @@ void NormalizePageOptions(TFormatSettings& settings) {
 }
 
 TFormatSettings DefaultFormatSettings() {
-  TFormatSettings settings;
-  std::memset(&settings, 0, sizeof settings);
-  ResetToDefaults(settings);
-  ResetPageDefaults(settings);
-  return settings;
+  return FirstStartSettings();
 }
 
 bool HasNoTitle(const TFormatSettings& settings) {

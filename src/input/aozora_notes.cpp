@@ -6,27 +6,16 @@ namespace zelvane {
 namespace {
 
 constexpr Structure Dots(EmphasisDots dots) {
-  Structure s;
-  s.kind = StructureKind::kEmphasisDots;
-  s.dots = dots;
-  return s;
+  return {.kind = StructureKind::kEmphasisDots, .dots = dots};
 }
 constexpr Structure Line(SideLineStyle line) {
-  Structure s;
-  s.kind = StructureKind::kSideLine;
-  s.line = line;
-  return s;
+  return {.kind = StructureKind::kSideLine, .line = line};
 }
 constexpr Structure Plain(StructureKind kind) {
-  Structure s;
-  s.kind = kind;
-  return s;
+  return {.kind = kind};
 }
 constexpr Structure Heading(int level) {
-  Structure s;
-  s.kind = StructureKind::kHeading;
-  s.headingLevel = level;
-  return s;
+  return {.kind = StructureKind::kHeading, .headingLevel = level};
 }
 
 struct StyleWord {

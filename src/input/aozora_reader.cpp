@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,6 +12,7 @@
 #include "input/aozora_notes.h"
 #include "input/character_classes.h"
 #include "input/shift_jis_encoder.h"
+#include "input/utf8_bytes.h"
 
 namespace zelvane {
 
@@ -52,7 +54,6 @@ bool IsContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = kEveryByte * 0x80;
 
 std::uint64_t Load(const char* bytes) {
@@ -102,22 +103,6 @@ std::size_t CharactersBefore(std::string_view text, std::size_t characters, std:
   return characters - CountCharacters(text.substr(offset));
 }
 
-// The bytes of the character at text[at], never past the end.
-std::size_t LengthAt(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  return std::min(length, text.size() - at);
-}
-
-char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t length) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  char32_t codePoint = length == 1 ? lead : lead & (0x3F >> (length - 1));
-  for (std::size_t k = 1; k < length; ++k) {
-    codePoint = codePoint << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
-  }
-  return codePoint;
-}
-
 // Where the character that ends at text[end] starts.
 std::size_t PreviousCharacter(std::string_view text, std::size_t end) {
   std::size_t at = end - 1;
@@ -132,7 +117,7 @@ void AppendUtf32(std::u32string_view text, std::string& out) {
 void ToUtf32(std::string_view utf8, std::u32string& out) {
   out.clear();
   for (std::size_t at = 0; at < utf8.size();) {
-    const std::size_t length = LengthAt(utf8, at);
+    const std::size_t length = Utf8LengthAt(utf8, at);
     out += CodePointAt(utf8, at, length);
     at += length;
   }
@@ -204,6 +189,27 @@ std::size_t CloseIn(const std::vector<AozoraReader::BracketPair>& pairs, std::si
       pairs.begin(), pairs.end(), open,
       [](const AozoraReader::BracketPair& pair, std::size_t at) { return pair.open < at; });
   return it != pairs.end() && it->open == open ? it->close : kNone;
+}
+
+// A note that starts at text[at]: ※［＃words］, a character written as a note (gaiji), or
+// ［＃words］. next is the byte after its ］.
+struct FoundNote {
+  std::string_view words;
+  std::size_t next = 0;
+  bool gaiji = false;
+};
+
+// The note at text[at], its ］ found by closeOf (given the ［); nothing when no note starts there
+// or it never closes.
+template <class CloseOf>
+std::optional<FoundNote> NoteAt(std::string_view text, std::size_t at, CloseOf closeOf) {
+  const bool gaiji = At(text, at, kNoteMark) && StartsNote(text, at + kNoteMark.size());
+  if (!gaiji && !StartsNote(text, at)) return std::nullopt;
+  const std::size_t open = gaiji ? at + kNoteMark.size() : at;
+  const std::size_t close = closeOf(open);
+  if (close == kNone) return std::nullopt;
+  const std::size_t start = open + kSquareOpen.size() + kSharp.size();
+  return FoundNote{text.substr(start, close - start), close + kSquareClose.size(), gaiji};
 }
 
 // The composers ignore control characters other than tab, line feed and form feed, and 0x1A
@@ -496,24 +502,14 @@ void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
     if (i > runStart) AddText(runStart, i - runStart, runCharacters, at(column - runCharacters));
     if (i >= size) break;
 
-    if (At(line, i, kNoteMark) && StartsNote(line, i + kNoteMark.size())) {
-      const std::size_t open = i + kNoteMark.size();
-      const std::size_t end = CloseOf(open);
-      if (end != kNone) {
-        const std::size_t noteStart = open + kSquareOpen.size() + kSharp.size();
-        AddGaiji(line.substr(noteStart, end - noteStart), at(column));
-        advanceTo(end + kSquareClose.size());
-        continue;
+    if (const auto note = NoteAt(line, i, [&](std::size_t open) { return CloseOf(open); })) {
+      if (note->gaiji) {
+        AddGaiji(note->words, at(column));
+      } else {
+        AddNote(note->words, at(column));
       }
-    }
-    if (StartsNote(line, i)) {
-      const std::size_t end = CloseOf(i);
-      if (end != kNone) {
-        const std::size_t noteStart = i + kSquareOpen.size() + kSharp.size();
-        AddNote(line.substr(noteStart, end - noteStart), at(column));
-        advanceTo(end + kSquareClose.size());
-        continue;
-      }
+      advanceTo(note->next);
+      continue;
     }
     if (At(line, i, kRubyMarkText)) {
       AddRubyMark(i, at(column));
@@ -549,7 +545,7 @@ void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
       ++column;
       continue;
     }
-    const std::size_t length = LengthAt(line, i);
+    const std::size_t length = Utf8LengthAt(line, i);
     if (bytes[i] == '\f') {
       Item pageBreak;
       pageBreak.kind = Item::kPageBreak;
@@ -754,41 +750,30 @@ bool AozoraReader::ResolveNotes(std::string_view text, SourcePosition at, bool w
   std::size_t i = 0;
   std::size_t column = 0;
   while (i < text.size()) {
-    if (At(text, i, kNoteMark) && StartsNote(text, i + kNoteMark.size())) {
-      const std::size_t open = i + kNoteMark.size();
-      const std::size_t end = CloseIn(noteBrackets_, open);
-      if (end != kNone) {
-        const std::size_t noteStart = open + kSquareOpen.size() + kSharp.size();
-        const std::string_view note = text.substr(noteStart, end - noteStart);
-        ToUtf32(note, note32_);
+    const auto note =
+        NoteAt(text, i, [&](std::size_t open) { return CloseIn(noteBrackets_, open); });
+    if (note) {
+      if (note->gaiji) {
+        ToUtf32(note->words, note32_);
         GaijiCharacter& gaiji = gaijiRead_;
         gaiji_.Read(note32_, gaiji);
         if (gaiji.character.empty()) {
           out += kGeta;
           if (warn) {
             warnings_.Add(Shifted(at, column), [&] {
-              return "※［＃" + std::string(note) + "］ gives no character code; written as 〓";
+              return "※［＃" + std::string(note->words) +
+                     "］ gives no character code; written as 〓";
             });
           }
         } else {
           AppendUtf32(gaiji.character, out);
         }
-        const std::size_t next = end + kSquareClose.size();
-        column += CountCharacters(text.substr(i, next - i));
-        i = next;
-        continue;
       }
+      column += CountCharacters(text.substr(i, note->next - i));
+      i = note->next;
+      continue;
     }
-    if (StartsNote(text, i)) {
-      const std::size_t end = CloseIn(noteBrackets_, i);
-      if (end != kNone) {
-        const std::size_t next = end + kSquareClose.size();
-        column += CountCharacters(text.substr(i, next - i));
-        i = next;
-        continue;
-      }
-    }
-    const std::size_t length = LengthAt(text, i);
+    const std::size_t length = Utf8LengthAt(text, i);
     if (!IsDroppedControl(static_cast<unsigned char>(text[i]))) out += text.substr(i, length);
     i += length;
     ++column;

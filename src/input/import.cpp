@@ -390,6 +390,14 @@ OpenedText OpenTextToRead(std::string_view sjisName, const ImportOptions& option
   return text;
 }
 
+bool OpenPlainShiftJisText(std::string_view sjisName, InputStream& raw) {
+  if (!raw.Open(sjisName, StreamMode::kRaw)) return false;
+  const int first = raw.Read();
+  if (first == kEndOfInput || first == 0x1A) return false;
+  raw.PushBack(first);
+  return true;
+}
+
 void ReadPlainShiftJisText(InputStream& raw, TextEventSink& events) {
   // The characters as UTF-8, bad bytes as 〓, a block at a time.
   class Gathered final : public DecodedTextSink {

@@ -97,6 +97,10 @@ struct OpenedText {
 OpenedText OpenTextToRead(std::string_view sjisName, const ImportOptions& options,
                           InputStream& raw);
 
+// Opens a Shift-JIS text without notation (an afterword) to read (raw), at its start: false when
+// it cannot be opened or ends before its first byte (0x1A ends it).
+bool OpenPlainShiftJisText(std::string_view sjisName, InputStream& raw);
+
 // A Shift-JIS text without notation (an afterword), to its end or a 0x1A byte, into events:
 // every "(" is text, bad bytes are 〓.
 void ReadPlainShiftJisText(InputStream& raw, TextEventSink& events);

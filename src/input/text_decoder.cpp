@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "input/shift_jis_encoder.h"
+#include "input/utf8_bytes.h"
 #include "platform/shift_jis_bytes.h"
 
 namespace zelvane {
@@ -12,40 +13,6 @@ namespace {
 
 unsigned char ByteAt(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
-}
-
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-
-constexpr bool HasZeroByte(std::uint64_t word) {
-  return ((word - kEveryByte) & ~word & (kEveryByte * 0x80)) != 0;
-}
-
-// True when 24 bytes are eight whole three-byte characters: each lead 1110xxxx but neither E0
-// nor ED (whose second byte has a narrower range), each other byte 10xxxxxx. Most of a Japanese
-// text is such characters; looking at a word at a time passes over them at little cost.
-bool AreEightThreeByteCharacters(const unsigned char* bytes) {
-  struct WordPattern {
-    std::uint64_t mask;
-    std::uint64_t expected;
-    std::uint64_t notLead;  // 0xFF at the bytes that are no lead byte
-  };
-  // Little-endian words of L C C L C C L C, C L C C L C C L, C C L C C L C C.
-  static constexpr WordPattern kWords[3] = {
-      {0xC0F0C0C0F0C0C0F0ULL, 0x80E08080E08080E0ULL, 0xFF00FFFF00FFFF00ULL},
-      {0xF0C0C0F0C0C0F0C0ULL, 0xE08080E08080E080ULL, 0x00FFFF00FFFF00FFULL},
-      {0xC0C0F0C0C0F0C0C0ULL, 0x8080E08080E08080ULL, 0xFFFF00FFFF00FFFFULL},
-  };
-  for (const WordPattern& pattern : kWords) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    bytes += 8;
-    if ((word & pattern.mask) != pattern.expected) return false;
-    if (HasZeroByte((word ^ (kEveryByte * 0xE0)) | pattern.notLead) ||
-        HasZeroByte((word ^ (kEveryByte * 0xED)) | pattern.notLead)) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // True when 8 bytes are ASCII characters and none is CR or LF.
@@ -56,21 +23,18 @@ bool AreEightPlainAsciiCharacters(const unsigned char* bytes) {
          !HasZeroByte(word ^ (kEveryByte * '\n'));
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
+// Out of line, so that the loop over the common characters keeps its registers.
+[[gnu::noinline]] int UncommonSequenceLength(const unsigned char* bytes, std::size_t available,
+                                             bool more) {
+  return Utf8SequenceLength(bytes, available, more);
 }
 
 }  // namespace
 
 void DecodedTextSink::Characters(std::string_view utf8, std::size_t) {
   while (!utf8.empty()) {
-    const std::size_t length = std::min(Utf8Length(ByteAt(utf8, 0)), utf8.size());
-    char32_t codePoint = length == 1 ? ByteAt(utf8, 0) : ByteAt(utf8, 0) & (0x3F >> (length - 1));
-    for (std::size_t k = 1; k < length; ++k) codePoint = codePoint << 6 | (ByteAt(utf8, k) & 0x3F);
-    Character(codePoint, utf8.substr(0, length));
+    const std::size_t length = Utf8LengthAt(utf8, 0);
+    Character(CodePointAt(utf8, 0, length), utf8.substr(0, length));
     utf8.remove_prefix(length);
   }
 }
@@ -151,51 +115,22 @@ std::size_t TextDecoder::DecodeUtf8(std::string_view bytes, bool more, DecodedTe
       ++count;
       continue;
     }
-    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
-        (p[2] & 0xC0) == 0x80) {
+    if (end - p >= 3 && IsPlainThreeByteCharacter(p)) {
       p += 3;
       ++count;
       continue;
     }
-    // Continuation bytes needed, and the range the first of them must fall in (which rules out
-    // overlong forms, surrogates and code points beyond U+10FFFF).
-    std::size_t need = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      need = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      need = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      need = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      endRun();
-      sink.BadBytes(bytes.substr(offset(p), 1));
-      run = ++p;
-      continue;
-    }
-    std::size_t good = 1;  // bytes of a valid start so far
-    while (good <= need) {
-      if (p + good >= end) break;
-      const unsigned char next = p[good];
-      if (next < low || next > high) break;
-      low = 0x80;
-      high = 0xBF;
-      ++good;
-    }
-    if (good == need + 1) {
-      p += good;
+    const int length = UncommonSequenceLength(p, static_cast<std::size_t>(end - p), more);
+    if (length > 0) {
+      p += length;
       ++count;
       continue;
     }
     endRun();
-    if (p + good >= end && more) return offset(p);  // cut by the end of the block
-    sink.BadBytes(bytes.substr(offset(p), good));
-    p += good;
+    if (length == 0) return offset(p);  // cut by the end of the block
+    const auto bad = static_cast<std::size_t>(-length);
+    sink.BadBytes(bytes.substr(offset(p), bad));
+    p += bad;
     run = p;
   }
   endRun();

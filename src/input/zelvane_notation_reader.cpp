@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
+
+#include "input/utf8_bytes.h"
 
 namespace zelvane {
 namespace {
@@ -24,75 +25,15 @@ constexpr std::array<bool, 128> kPlainAsciiInNotation = [] {
   return plain;
 }();
 
-// The UTF-8 sequence at the start of bytes: its length when it is a whole character; 0 when bytes
-// end inside one and more may follow; else minus the length of its longest valid start (at least
-// 1), which stands for one U+FFFD.
-int SequenceLength(const unsigned char* bytes, std::size_t available, bool more) {
-  const unsigned char lead = bytes[0];
-  if (lead < 0x80) return 1;
-  int need = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    need = 1;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    need = 2;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    need = 3;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-  } else {
-    return -1;
-  }
-  for (int i = 1; i <= need; ++i) {
-    if (static_cast<std::size_t>(i) >= available) return more ? 0 : -i;
-    const unsigned char c = bytes[i];
-    if (c < low || c > high) return -i;
-    low = 0x80;
-    high = 0xBF;
-  }
-  return need + 1;
-}
-
-// Eight bytes of a little-endian word at once: which bits of each byte must match what.
-struct WordPattern {
-  std::uint64_t mask;
-  std::uint64_t expected;
-  std::uint64_t notLead;  // 0xFF at the bytes that are no lead byte
-};
-
-// 24 bytes that start with a lead byte hold eight three-byte characters when each lead is 1110xxxx
-// and each other byte 10xxxxxx, and no lead is E0 or ED (whose second byte has a narrower range).
-constexpr WordPattern kThreeByteWords[3] = {
-    // bytes: L C C L C C L C
-    {0xC0F0C0C0F0C0C0F0ULL, 0x80E08080E08080E0ULL, 0xFF00FFFF00FFFF00ULL},
-    // bytes: C L C C L C C L
-    {0xF0C0C0F0C0C0F0C0ULL, 0xE08080E08080E080ULL, 0x00FFFF00FFFF00FFULL},
-    // bytes: C C L C C L C C
-    {0xC0C0F0C0C0F0C0C0ULL, 0x8080E08080E08080ULL, 0xFFFF00FFFF00FFFFULL},
-};
-
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-
-// True when a byte of word is zero.
-constexpr bool HasZeroByte(std::uint64_t word) {
-  return ((word - kEveryByte) & ~word & (kEveryByte * 0x80)) != 0;
-}
-
-bool AreEightThreeByteCharacters(const unsigned char* bytes) {
-  for (const WordPattern& pattern : kThreeByteWords) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    bytes += 8;
-    if ((word & pattern.mask) != pattern.expected) return false;
-    if (HasZeroByte((word ^ (kEveryByte * 0xE0)) | pattern.notLead) ||
-        HasZeroByte((word ^ (kEveryByte * 0xED)) | pattern.notLead)) {
-      return false;
-    }
-  }
-  return true;
+// p past one ordinary character: an ASCII one kPlain takes, or any whole UTF-8 one; p itself at
+// any other, and where the bytes end inside a character. A new pointer, not one changed through a
+// reference, keeps p in a register in the loops.
+template <const std::array<bool, 128>& kPlain>
+inline const unsigned char* AfterPlain(const unsigned char* p, const unsigned char* end,
+                                       bool more) {
+  if (*p < 0x80) return kPlain[*p] ? p + 1 : p;
+  const int length = Utf8SequenceLength(p, static_cast<std::size_t>(end - p), more);
+  return length > 0 ? p + length : p;
 }
 
 }  // namespace
@@ -148,20 +89,14 @@ std::size_t ZelvaneNotationReader::FeedSome(std::string_view text, bool more) {
         characters += 8;
         continue;
       }
-      if (end - p >= 3 && p[0] >= 0xE1 && p[0] <= 0xEF && p[0] != 0xED && (p[1] & 0xC0) == 0x80 &&
-          (p[2] & 0xC0) == 0x80) {
+      if (end - p >= 3 && IsPlainThreeByteCharacter(p)) {
         p += 3;
         ++characters;
         continue;
       }
-      if (*p < 0x80) {
-        if (!kPlainAscii[*p]) break;
-        ++p;
-      } else {
-        const int length = SequenceLength(p, static_cast<std::size_t>(end - p), more);
-        if (length <= 0) break;
-        p += length;
-      }
+      const unsigned char* next = AfterPlain<kPlainAscii>(p, end, more);
+      if (next == p) break;
+      p = next;
       ++characters;
     }
     if (p > start) {
@@ -177,14 +112,9 @@ std::size_t ZelvaneNotationReader::FeedSome(std::string_view text, bool more) {
                                    : static_cast<std::uint64_t>(-1);
     std::uint64_t characters = 0;
     while (p < end && characters < most) {
-      if (*p < 0x80) {
-        if (!kPlainAsciiInNotation[*p]) break;
-        ++p;
-      } else {
-        const int length = SequenceLength(p, static_cast<std::size_t>(end - p), more);
-        if (length <= 0) break;
-        p += length;
-      }
+      const unsigned char* next = AfterPlain<kPlainAsciiInNotation>(p, end, more);
+      if (next == p) break;
+      p = next;
       ++characters;
     }
     if (p > start) {
@@ -199,7 +129,7 @@ std::size_t ZelvaneNotationReader::FeedSome(std::string_view text, bool more) {
       return static_cast<std::size_t>(p - start);
     }
   }
-  const int length = SequenceLength(p, text.size(), more);
+  const int length = Utf8SequenceLength(p, text.size(), more);
   if (length == 0) return 0;
   if (length < 0) {
     Special(kReplacement);

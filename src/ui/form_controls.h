@@ -11,15 +11,18 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QValidator>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/messages.h"
@@ -175,5 +178,14 @@ class PaletteGrid : public QWidget {
 // Enables or disables a control and shows its text in the window-text colour, or in the grey-text
 // colour when disabled.
 void SetEnabledWithTextColor(QWidget* control, bool enabled);
+
+// Each button's click to its slot of form.
+template <class Form>
+void ConnectClicks(Form* form,
+                   std::initializer_list<std::pair<QPushButton*, void (Form::*)()>> clicks) {
+  for (const auto& [button, slot] : clicks) {
+    QObject::connect(button, &QPushButton::clicked, form, slot);
+  }
+}
 
 }  // namespace zelvane

@@ -98,42 +98,48 @@ QSettings EditionChoices() {
   return QSettings(ChoicesFile(), QSettings::IniFormat);
 }
 
+// The last folder separator ("\\" or "/") of a Shift-JIS name, and the last "." after it; npos
+// for either that is not there. A trail byte is never taken for one of them.
+struct NamePlaces {
+  std::size_t separator = std::string_view::npos;
+  std::size_t dot = std::string_view::npos;
+};
+
+NamePlaces PlacesInName(std::string_view sjisName) {
+  NamePlaces places;
+  for (std::size_t i = 0; i < sjisName.size(); ++i) {
+    const auto c = static_cast<unsigned char>(sjisName[i]);
+    if (IsShiftJisLeadByte(c)) {
+      ++i;
+    } else if (c == '\\' || c == '/') {
+      places.separator = i;
+      places.dot = std::string_view::npos;
+    } else if (c == '.') {
+      places.dot = i;
+    }
+  }
+  return places;
+}
+
 const QString kModernKey = QStringLiteral("Editions/Modern");
 const QString kEpubKey = QStringLiteral("Editions/Epub");
 
 }  // namespace
 
 std::optional<std::string> FolderOfTypedName(std::string_view sjisName) {
-  std::size_t separator = std::string_view::npos;
-  for (std::size_t i = 0; i < sjisName.size(); ++i) {
-    const auto c = static_cast<unsigned char>(sjisName[i]);
-    if (IsShiftJisLeadByte(c)) {
-      ++i;
-    } else if (c == '\\' || c == '/') {
-      separator = i;
-    }
-  }
+  const std::size_t separator = PlacesInName(sjisName).separator;
   if (separator == std::string_view::npos) return std::nullopt;
   if (separator == 0) return std::string("/");
   return std::string(sjisName.substr(0, separator));
 }
 
 std::string ProposedOutputName(std::string_view sjisInputName) {
-  std::size_t nameStart = 0;
-  std::size_t dot = std::string_view::npos;
-  for (std::size_t i = 0; i < sjisInputName.size(); ++i) {
-    const auto c = static_cast<unsigned char>(sjisInputName[i]);
-    if (IsShiftJisLeadByte(c)) {
-      ++i;
-    } else if (c == '\\' || c == '/') {
-      nameStart = i + 1;
-      dot = std::string_view::npos;
-    } else if (c == '.') {
-      dot = i;
-    }
-  }
-  const std::size_t end =
-      dot != std::string_view::npos && dot > nameStart ? dot : sjisInputName.size();
+  const NamePlaces places = PlacesInName(sjisInputName);
+  const std::size_t nameStart =
+      places.separator == std::string_view::npos ? 0 : places.separator + 1;
+  const std::size_t end = places.dot != std::string_view::npos && places.dot > nameStart
+                              ? places.dot
+                              : sjisInputName.size();
   return std::string(sjisInputName.substr(0, end)) + ".htm";
 }
 
@@ -282,12 +288,12 @@ void TForm1::TakeDropsOnTheWindow() {
 }
 
 void TForm1::ConnectSignals() {
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-  connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+  ConnectClicks(this, {{Button1, &TForm1::Button1Click},
+                       {Button2, &TForm1::Button2Click},
+                       {Button3, &TForm1::Button3Click},
+                       {Button4, &TForm1::Button4Click},
+                       {Button5, &TForm1::Button5Click},
+                       {Button6, &TForm1::Button6Click}});
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::InputChanged);
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::InputChanged);
 }

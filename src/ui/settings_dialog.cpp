@@ -299,13 +299,6 @@ const std::vector<std::string_view>& PlaceItems() {
   return items;
 }
 
-std::string LoweredAndCut(std::string_view extension) {
-  std::string copy(extension);
-  LowerAndCutAtSpace(copy.data());
-  copy.resize(std::strlen(copy.c_str()));
-  return copy;
-}
-
 bool ExtensionIsOneOf(std::string_view name, std::size_t dot,
                       std::span<const std::string_view> wanted) {
   const std::string lowered = LoweredAndCut(name.substr(dot));
@@ -388,15 +381,15 @@ TForm2::TForm2(TFormatSettings& settings, MessageSink& messages, FileDialogs& di
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-  connect(Button8, &QPushButton::clicked, this, &TForm2::Button8Click);
-  connect(Button9, &QPushButton::clicked, this, &TForm2::Button9Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
-  connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
-  connect(Button7, &QPushButton::clicked, this, &TForm2::Button7Click);
+  ConnectClicks(this, {{Button1, &TForm2::Button1Click},
+                       {Button2, &TForm2::Button2Click},
+                       {Button8, &TForm2::Button8Click},
+                       {Button9, &TForm2::Button9Click},
+                       {Button3, &TForm2::Button3Click},
+                       {Button4, &TForm2::Button4Click},
+                       {Button5, &TForm2::Button5Click},
+                       {Button6, &TForm2::Button6Click},
+                       {Button7, &TForm2::Button7Click}});
   connect(Control<QCheckBox>("PageBreak"), &QCheckBox::toggled, this, &TForm2::CheckBox16Click);
   connect(Control<QCheckBox>("PageWindow"), &QCheckBox::toggled, this, &TForm2::CheckBox18Click);
   for (std::size_t row = 0; row < controls_.size(); ++row) {

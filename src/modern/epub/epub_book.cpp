@@ -217,19 +217,9 @@ class Book final : public EpubPartSink {
     spool_.Write(kStyleSheetItemStart);
     spool_.Write(kStyleSheetName);
     spool_.Write(kEmptyElementEnd);
-    for (int number = 1; number <= PartCount(); ++number) {
-      spool_.Write(kPartItemStart);
-      spool_.Write(PartId(number));
-      spool_.Write(kHrefBetween);
-      spool_.Write(PartPath(number));
-      spool_.Write(kEmptyElementEnd);
-    }
+    WritePartElements(kPartItemStart, /*withPath=*/true);
     spool_.Write(kSpineStart);
-    for (int number = 1; number <= PartCount(); ++number) {
-      spool_.Write(kPartItemRefStart);
-      spool_.Write(PartId(number));
-      spool_.Write(kEmptyElementEnd);
-    }
+    WritePartElements(kPartItemRefStart, /*withPath=*/false);
     spool_.Write(kPackageEnd);
   }
 
@@ -237,6 +227,20 @@ class Book final : public EpubPartSink {
   const std::vector<std::uint64_t>& partLengths() const { return partLengths_; }
 
  private:
+  // An empty element a part, naming the part (and its file, withPath): the manifest's items, the
+  // spine's references.
+  void WritePartElements(std::string_view start, bool withPath) {
+    for (int number = 1; number <= PartCount(); ++number) {
+      spool_.Write(start);
+      spool_.Write(PartId(number));
+      if (withPath) {
+        spool_.Write(kHrefBetween);
+        spool_.Write(PartPath(number));
+      }
+      spool_.Write(kEmptyElementEnd);
+    }
+  }
+
   const TFormatSettings& settings_;
   const TConversionJob& job_;
   OutputStream& spool_;
@@ -250,10 +254,7 @@ class Book final : public EpubPartSink {
 // The afterword file as the book's last part: false when it is missing or empty.
 bool WriteAfterword(const TFormatSettings& settings, EpubPartSplitter& parts) {
   InputStream input;
-  if (!input.Open(settings.Afterword.Text.view(), StreamMode::kRaw)) return false;
-  const int first = input.Read();
-  if (first == kEndOfInput || first == 0x1A) return false;
-  input.PushBack(first);
+  if (!OpenPlainShiftJisText(settings.Afterword.Text.view(), input)) return false;
   parts.BreakPart();
   // An indented afterword stands in from the column's start, as in the modern edition.
   Structure indent;

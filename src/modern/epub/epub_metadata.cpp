@@ -40,6 +40,18 @@ void AppendDigits(std::string& text, int value, int width) {
   text += digits;
 }
 
+// The bytes of the blank (ASCII blank, tab, full-width space) utf8 starts with, or ends with
+// when atEnd; 0 when there is none.
+std::size_t BlankBytes(std::string_view utf8, bool atEnd) {
+  constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // 　
+  if (utf8.empty()) return 0;
+  const char edge = atEnd ? utf8.back() : utf8.front();
+  if (edge == ' ' || edge == '\t') return 1;
+  const bool ideographic =
+      atEnd ? utf8.ends_with(kIdeographicSpace) : utf8.starts_with(kIdeographicSpace);
+  return ideographic ? kIdeographicSpace.size() : 0;
+}
+
 }  // namespace
 
 void TextDigest::HashByte(unsigned char byte) {
@@ -154,25 +166,13 @@ std::array<std::uint64_t, 2> TextDigest::Fingerprint() const {
 }
 
 std::string_view WithoutBlanksAround(std::string_view utf8) {
-  constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // 　
-  for (bool trimmed = true; trimmed;) {
-    trimmed = false;
-    if (!utf8.empty() && (utf8.front() == ' ' || utf8.front() == '\t')) {
-      utf8.remove_prefix(1);
-      trimmed = true;
-    } else if (utf8.starts_with(kIdeographicSpace)) {
-      utf8.remove_prefix(kIdeographicSpace.size());
-      trimmed = true;
-    }
-    if (!utf8.empty() && (utf8.back() == ' ' || utf8.back() == '\t')) {
-      utf8.remove_suffix(1);
-      trimmed = true;
-    } else if (utf8.ends_with(kIdeographicSpace)) {
-      utf8.remove_suffix(kIdeographicSpace.size());
-      trimmed = true;
-    }
+  for (;;) {
+    const std::size_t front = BlankBytes(utf8, /*atEnd=*/false);
+    utf8.remove_prefix(front);
+    const std::size_t back = BlankBytes(utf8, /*atEnd=*/true);
+    utf8.remove_suffix(back);
+    if (front == 0 && back == 0) return utf8;
   }
-  return utf8;
 }
 
 std::string BookIdentifier(const TextDigest& digest) {
@@ -213,19 +213,17 @@ std::string ModifiedTimeText(std::int64_t secondsSince1970) {
   constexpr std::int64_t kEarliest = -62167219200;
   constexpr std::int64_t kLatest = 253402300799;
   const CivilTime time = UtcCivilTime(std::clamp(secondsSince1970, kEarliest, kLatest));
+  const struct {
+    int value;
+    int width;
+    char after;
+  } fields[] = {{time.year, 4, '-'}, {time.month, 2, '-'},  {time.day, 2, 'T'},
+                {time.hour, 2, ':'}, {time.minute, 2, ':'}, {time.second, 2, 'Z'}};
   std::string text;
-  AppendDigits(text, time.year, 4);
-  text += '-';
-  AppendDigits(text, time.month, 2);
-  text += '-';
-  AppendDigits(text, time.day, 2);
-  text += 'T';
-  AppendDigits(text, time.hour, 2);
-  text += ':';
-  AppendDigits(text, time.minute, 2);
-  text += ':';
-  AppendDigits(text, time.second, 2);
-  text += 'Z';
+  for (const auto& field : fields) {
+    AppendDigits(text, field.value, field.width);
+    text += field.after;
+  }
   return text;
 }
 

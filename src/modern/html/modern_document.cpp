@@ -236,10 +236,7 @@ void WriteModernLinkBlocks(const TFormatSettings& settings, int place, std::stri
 
 WriterResult WriteAfterwordBlock(const TFormatSettings& settings, OutputStream& out) {
   InputStream input;
-  if (!input.Open(settings.Afterword.Text.view(), StreamMode::kRaw)) return kAfterwordNotWritten;
-  const int first = input.Read();
-  if (first == kEndOfInput || first == 0x1A) return kAfterwordNotWritten;
-  input.PushBack(first);
+  if (!OpenPlainShiftJisText(settings.Afterword.Text.view(), input)) return kAfterwordNotWritten;
   out.Write(kAsideStart);
   if (settings.AfterwordRuleLength != 0) out.Write("<hr class=\"afterword-rule\">\n");
   ModernTextWriter writer(out);

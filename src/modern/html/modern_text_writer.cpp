@@ -184,6 +184,7 @@ void ModernTextWriter::Open(const Structure& structure) {
     default: break;
   }
   if (!lineOpen_) OpenLine();
+  Element element = Element::kSpan;
   switch (structure.kind) {
     case StructureKind::kEmphasisDots: {
       out_.Write(kEmphasisStart);
@@ -199,8 +200,8 @@ void ModernTextWriter::Open(const Structure& structure) {
         out_.Write(kAttributeEnd);
       }
       out_.Write(kTagEnd);
-      Push(Element::kEmphasis);
-      return;
+      element = Element::kEmphasis;
+      break;
     }
     case StructureKind::kSideLine:
       out_.Write(kSideLineStart);
@@ -212,21 +213,20 @@ void ModernTextWriter::Open(const Structure& structure) {
           kSideLineClasses[static_cast<std::size_t>(structure.line) % kSideLineClasses.size()]);
       out_.Write(kAttributeEnd);
       out_.Write(kTagEnd);
-      Push(Element::kSpan);
-      return;
+      break;
     case StructureKind::kBold:
       out_.Write(kBoldStart);
-      Push(Element::kBold);
-      return;
+      element = Element::kBold;
+      break;
     case StructureKind::kItalic:
       out_.Write(kItalicStart);
-      Push(Element::kItalic);
-      return;
+      element = Element::kItalic;
+      break;
     default:  // kUpright
       out_.Write(kUprightStart);
-      Push(Element::kSpan);
-      return;
+      break;
   }
+  Push(element);
 }
 
 void ModernTextWriter::Close(const Structure&) {
