@@ -59,10 +59,11 @@ class HeldMessages final : public MessageSink {
 class WriterOnTheSide {
  public:
   using Writer = std::function<int(TConversionJob&, MessageSink&)>;
-  WriterOnTheSide(const TConversionJob& job, Writer write)
+  // alone: as for SideWork.
+  WriterOnTheSide(const TConversionJob& job, Writer write, const std::function<void()>& alone)
       : job_(std::make_unique<TConversionJob>(job)),
         write_(std::move(write)),
-        work_([this] { result_ = write_(*job_, messages_); }) {}
+        work_([this] { result_ = write_(*job_, messages_); }, alone) {}
 
   void Wait() { work_.Wait(); }
   // Its result, its messages passed on and a failure's name in job.FailedName.
@@ -249,6 +250,8 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
   // One reading of the text for every writer, each on a core of its own; an input that cannot be
   // opened is left to the writers, which say so as they always have.
   SharedText text(kReaders);
+  // Work that found no thread of its own runs at once: the reading must then not wait for it.
+  const auto alone = [&text] { text.HoldEverything(); };
   const auto input = [&](int reader) {
     return read ? TextInput(job.InputPath.view(), text.Reader(reader))
                 : TextInput(job.InputPath.view());
@@ -259,21 +262,25 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
   }
   std::unique_ptr<SideWork> reading;
   if (read) {
-    reading = std::make_unique<SideWork>([&] {
-      OutputStream classic;
-      classic.OpenSink(text, StreamMode::kRaw);
-      read(classic);
-      classic.Close();
-      text.Finish();
-    });
+    reading = std::make_unique<SideWork>(
+        [&] {
+          OutputStream classic;
+          classic.OpenSink(text, StreamMode::kRaw);
+          read(classic);
+          classic.Close();
+          text.Finish();
+        },
+        alone);
   }
   std::unique_ptr<SideWork> checking;
   if (check && read) {
-    checking = std::make_unique<SideWork>([&] {
-      InputStream stream;
-      stream.OpenSource(text.Reader(kCheckReader), StreamMode::kText);
-      check(stream);
-    });
+    checking = std::make_unique<SideWork>(
+        [&] {
+          InputStream stream;
+          stream.OpenSource(text.Reader(kCheckReader), StreamMode::kText);
+          check(stream);
+        },
+        alone);
   } else {
     text.Reader(kCheckReader).Done();
   }
@@ -281,10 +288,12 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
   std::unique_ptr<WriterOnTheSide> horizontal, browserFiles;
   if (job.WantHorizontalFile != 0) {
     horizontal = std::make_unique<WriterOnTheSide>(
-        job, [&settings, &input](TConversionJob& side, MessageSink& sideMessages) {
+        job,
+        [&settings, &input](TConversionJob& side, MessageSink& sideMessages) {
           return WriteHorizontal(settings, side, sideMessages, input(kHorizontalReader),
                                  side.HorizontalPath.view());
-        });
+        },
+        alone);
   } else {
     text.Reader(kHorizontalReader).Done();
   }
@@ -293,12 +302,14 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
   PagesWritten pagesWritten;
   if (wantBrowserFiles) {
     browserFiles = std::make_unique<WriterOnTheSide>(
-        job, [&](TConversionJob& side, MessageSink& sideMessages) {
+        job,
+        [&](TConversionJob& side, MessageSink& sideMessages) {
           BrowserPageFiles browserPages(settings, side, &sideMessages);
           AwaitedPages awaited(browserPages, pagesWritten, text, kBrowserReader);
           return ComposeBrowserFiles(settings, side, sideMessages, input(kBrowserReader), ie.view(),
                                      nn.view(), settings.PageBreak ? &awaited : nullptr);
-        });
+        },
+        alone);
   } else {
     text.Reader(kBrowserReader).Done();
   }

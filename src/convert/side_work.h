@@ -11,7 +11,8 @@ namespace zelvane {
 
 class SideWork {
  public:
-  explicit SideWork(const std::function<void()>& work);
+  // alone, when given, is called first when no thread can be had and work is done at once.
+  explicit SideWork(const std::function<void()>& work, const std::function<void()>& alone = {});
   ~SideWork() { Wait(); }
   SideWork(const SideWork&) = delete;
   SideWork& operator=(const SideWork&) = delete;

@@ -345,7 +345,7 @@ ImportResult ReadText(InputStream& raw, const InputDetection& detected,
   while (!ended && (got = raw.ReadBlock(block.data(), block.size())) > 0) {
     std::string_view bytes(block.data(), got);
     if (readers.rawBytes) readers.rawBytes(bytes);
-    if (asRead) classic.WriteWithoutLineFeeds(bytes);  // text mode is the reader's business
+    if (asRead) classic.Write(bytes);
     bytes.remove_prefix(std::min(skip, bytes.size()));
     skip -= std::min(skip, got);
     if (shiftJis && readers.endsAt1A) {

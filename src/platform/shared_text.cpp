@@ -9,9 +9,10 @@ SharedText::SharedText(int readers) : states_(static_cast<std::size_t>(readers))
   for (int i = 0; i < readers; ++i) readers_.push_back(std::make_unique<Cursor>(*this, i));
 }
 
-bool SharedText::WriterMayGoOn() const {
+bool SharedText::WriterMayGoOn(std::uint64_t lead) const {
+  if (holdEverything_) return true;
   for (const ReaderState& state : states_) {
-    if (!state.done && !state.waiting && written_ - state.read > kLead) return false;
+    if (!state.done && !state.waiting && written_ - state.read > lead) return false;
   }
   return true;
 }
@@ -30,7 +31,12 @@ void SharedText::LetGo() {
 void SharedText::Take(std::string_view bytes) {
   while (!bytes.empty()) {
     std::unique_lock lock(mutex_);
-    moreRoom_.wait(lock, [this] { return WriterMayGoOn(); });
+    if (!WriterMayGoOn(kLead)) {
+      // Woken once the slowest reader has caught up half the lead, not at each block it reads.
+      writerWaits_ = true;
+      moreRoom_.wait(lock, [this] { return WriterMayGoOn(kLead / 2); });
+      writerWaits_ = false;
+    }
     const std::size_t at = static_cast<std::size_t>(written_ % kBlock);
     if (at == 0) {
       // A block may have gone while readers were past it: the next one starts at written_.
@@ -46,8 +52,9 @@ void SharedText::Take(std::string_view bytes) {
     lock.lock();
     written_ += take;
     bytes.remove_prefix(take);
+    const bool wake = readersWaiting_ > 0;
     lock.unlock();
-    moreText_.notify_all();
+    if (wake) moreText_.notify_all();
   }
 }
 
@@ -57,6 +64,14 @@ void SharedText::Finish() {
     finished_ = true;
   }
   moreText_.notify_all();
+}
+
+void SharedText::HoldEverything() {
+  {
+    const std::lock_guard lock(mutex_);
+    holdEverything_ = true;
+  }
+  moreRoom_.notify_all();
 }
 
 void SharedText::SetWaiting(int reader, bool waiting) {
@@ -73,8 +88,12 @@ std::string_view SharedText::BytesFrom(int reader, std::uint64_t offset, std::ui
   state.read = offset;
   state.keep = std::max(state.keep, std::min(keepFrom, offset));
   LetGo();
-  moreRoom_.notify_all();
-  moreText_.wait(lock, [&] { return finished_ || written_ > offset; });
+  if (writerWaits_ && WriterMayGoOn(kLead / 2)) moreRoom_.notify_all();
+  if (!finished_ && written_ <= offset) {
+    ++readersWaiting_;
+    moreText_.wait(lock, [&] { return finished_ || written_ > offset; });
+    --readersWaiting_;
+  }
   if (offset >= written_ || offset < firstBlock_) return {};
   const std::uint64_t inBlocks = offset - firstBlock_;
   const char* block = blocks_[static_cast<std::size_t>(inBlocks / kBlock)].get();

@@ -22,8 +22,8 @@ namespace zelvane {
 
 class SharedText final : public ByteSink {
  public:
-  static constexpr std::size_t kBlock = 1 << 16;
-  static constexpr std::uint64_t kLead = 64 * kBlock;
+  static constexpr std::size_t kBlock = 1 << 18;
+  static constexpr std::uint64_t kLead = 8 * kBlock;
 
   explicit SharedText(int readers);
   SharedText(const SharedText&) = delete;
@@ -39,6 +39,9 @@ class SharedText final : public ByteSink {
   // A reader that waits for something else than the text (another edition's page) does not hold
   // the writer back meanwhile; the bytes it has not read are kept.
   void SetWaiting(int i, bool waiting);
+  // The writer waits for no reader any more: for readers that cannot run beside it (no thread
+  // could be had), at the cost of holding the rest of the text.
+  void HoldEverything();
 
  private:
   class Cursor final : public ByteSource {
@@ -62,8 +65,9 @@ class SharedText final : public ByteSink {
 
   std::string_view BytesFrom(int reader, std::uint64_t offset, std::uint64_t keepFrom);
   void ReaderDone(int reader);
-  bool WriterMayGoOn() const;  // with mutex_ held
-  void LetGo();                // with mutex_ held
+  // With mutex_ held: whether the writer is within lead bytes of every reader that counts.
+  bool WriterMayGoOn(std::uint64_t lead) const;
+  void LetGo();  // with mutex_ held
 
   std::mutex mutex_;
   std::condition_variable moreText_;  // readers wait on it
@@ -72,6 +76,11 @@ class SharedText final : public ByteSink {
   std::uint64_t firstBlock_ = 0;  // offset of blocks_.front()
   std::uint64_t written_ = 0;
   bool finished_ = false;
+  bool holdEverything_ = false;
+  // Who sleeps, so that nobody is woken for nothing: a wake-up for every block read or written
+  // costs more than the copying.
+  bool writerWaits_ = false;
+  int readersWaiting_ = 0;
   std::vector<ReaderState> states_;
   std::vector<std::unique_ptr<Cursor>> readers_;
 };

@@ -117,5 +117,17 @@ TEST(SharedText, ReadersDoneOrWaitingDoNotHoldTheWriterBack) {
   EXPECT_EQ(whole, text);  // a waiting reader's bytes are kept for it
 }
 
+// A reader that could get no thread of its own reads only after the writer: the writer holds
+// the whole text for it instead of waiting forever.
+TEST(SharedText, HoldingEverythingLetsAReaderComeAfterTheWriter) {
+  const std::string text = LongText();
+  SharedText shared(1);
+  shared.HoldEverything();
+  WriteInPieces(shared, text, {SharedText::kBlock});
+  InputStream in;
+  in.OpenSource(shared.Reader(0), StreamMode::kRaw);
+  EXPECT_EQ(ReadAll(in), text);
+}
+
 }  // namespace
 }  // namespace zelvane
