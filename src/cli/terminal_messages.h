@@ -6,15 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "convert/failure_reason.h"
 #include "platform/messages.h"
 
 namespace zelvane {
-
-// The reason of a failure in the command line's words, without "reason: "; nullopt when the
-// message says it all.
-//   FailureReason({kOpenToRead, "missing.txt", ENOENT}) == "No such file or directory"
-//   FailureReason({kRefuseOutputName, "", 0}) == "the output must end in .htm, .html, ..."
-std::optional<std::string> FailureReason(const Failure& failure);
 
 // The lines a message shows as (UTF-8, each ending in "\n").
 std::string TerminalText(std::string_view sjisMessage);

@@ -166,14 +166,19 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
   ImportWarnings notation;
   const ConversionResult result = RunConversion(
       settings, job, noted,
-      [&](OutputStream& classic) {
+      [&](OutputStream& classic, ReadingPass pass) {
+        raw.Seek(0);
+        TextReaders readers;
+        readers.classic = &classic;
+        readers.classicAsRead = true;
+        if (pass == ReadingPass::kClassicAgain) {
+          ReadText(raw, text.detected, readers);
+          return;
+        }
         EventsToEach events;
         if (modern && (modernResult = modern->Start()) == kWriterSuccess)
           events.Add(modern->Text());
         if (book && (bookResult = book->Start()) == kWriterSuccess) events.Add(book->Text());
-        TextReaders readers;
-        readers.classic = &classic;
-        readers.classicAsRead = true;
         if (!events.empty()) readers.events = &events;
         if (ShiftJisCheck* check =
                 checked.Reading(text.detected.encoding == TextEncoding::kShiftJis)) {

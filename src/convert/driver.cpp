@@ -1,10 +1,8 @@
 #include "convert/driver.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,77 +78,6 @@ class WriterOnTheSide {
   HeldMessages messages_;
   int result_ = kWriterSuccess;
   SideWork work_;  // last: started once the rest stands, waited for before it goes
-};
-
-// The standard page files written so far: the browser composer of page-split mode moves each
-// aside once it stands, composing beside the standard composer.
-class PagesWritten {
- public:
-  void Written(int page) {
-    {
-      const std::lock_guard lock(mutex_);
-      written_ = std::max(written_, page);
-    }
-    changed_.notify_all();
-  }
-  // No more pages come (the text ended, or the standard file failed).
-  void End() {
-    {
-      const std::lock_guard lock(mutex_);
-      ended_ = true;
-    }
-    changed_.notify_all();
-  }
-  void WaitFor(int page) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return ended_ || written_ >= page; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int written_ = -1;
-  bool ended_ = false;
-};
-
-class AnnouncedPages final : public StandardPageSink {
- public:
-  AnnouncedPages(StandardPageSink& pages, PagesWritten& written)
-      : pages_(pages), written_(written) {}
-  WriterResult PageDone(const PageGrid& grid, int page, int last) override {
-    const WriterResult result = pages_.PageDone(grid, page, last);
-    written_.Written(page);
-    return result;
-  }
-  WriterResult TextDone(int afterwordPage) override {
-    const WriterResult result = pages_.TextDone(afterwordPage);
-    written_.End();
-    return result;
-  }
-
- private:
-  StandardPageSink& pages_;
-  PagesWritten& written_;
-};
-
-// While it waits for a standard page, the browser composer does not hold back the reading.
-class AwaitedPages final : public BrowserPageSink {
- public:
-  AwaitedPages(BrowserPageSink& pages, PagesWritten& written, SharedText& text, int reader)
-      : pages_(pages), written_(written), text_(text), reader_(reader) {}
-  WriterResult PageDone(const BrowserPage& composed, int page, int last) override {
-    text_.SetWaiting(reader_, true);
-    written_.WaitFor(page);
-    text_.SetWaiting(reader_, false);
-    return pages_.PageDone(composed, page, last);
-  }
-  WriterResult TextDone(int afterwordPage) override { return pages_.TextDone(afterwordPage); }
-
- private:
-  BrowserPageSink& pages_;
-  PagesWritten& written_;
-  SharedText& text_;
-  int reader_;
 };
 
 // The readers of the classic text, one a writer.
@@ -266,7 +193,7 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
         [&] {
           OutputStream classic;
           classic.OpenSink(text, StreamMode::kRaw);
-          read(classic);
+          read(classic, ReadingPass::kEveryReader);
           classic.Close();
           text.Finish();
         },
@@ -297,27 +224,48 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
   } else {
     text.Reader(kHorizontalReader).Done();
   }
-  // In page-split mode the browser composer gives each standard page that holds ruby its
-  // versions, once the page stands.
-  PagesWritten pagesWritten;
-  if (wantBrowserFiles) {
+  // The whole IE and NN files are composed beside the standard file. In page-split mode the
+  // browser composer gives each standard page that holds ruby its versions, so it follows the
+  // standard composer, from a reading of its own: beside it, the text between a page of the one
+  // and the same page of the other would have to be held, and their pages differ in length.
+  const bool browserPages = wantBrowserFiles && settings.PageBreak;
+  if (wantBrowserFiles && !browserPages) {
     browserFiles = std::make_unique<WriterOnTheSide>(
         job,
         [&](TConversionJob& side, MessageSink& sideMessages) {
-          BrowserPageFiles browserPages(settings, side, &sideMessages);
-          AwaitedPages awaited(browserPages, pagesWritten, text, kBrowserReader);
           return ComposeBrowserFiles(settings, side, sideMessages, input(kBrowserReader), ie.view(),
-                                     nn.view(), settings.PageBreak ? &awaited : nullptr);
+                                     nn.view());
         },
         alone);
   } else {
     text.Reader(kBrowserReader).Done();
   }
   StandardPageFiles standardPages(settings, job);
-  AnnouncedPages announced(standardPages, pagesWritten);
-  int result = ComposeStandard(settings, job, messages, input(kStandardReader),
-                               standardTarget.view(), settings.PageBreak ? &announced : nullptr);
-  pagesWritten.End();
+  int result =
+      ComposeStandard(settings, job, messages, input(kStandardReader), standardTarget.view(),
+                      settings.PageBreak ? &standardPages : nullptr);
+  if (result <= 0 && browserPages) {
+    BrowserPageFiles pages(settings, job, &messages);
+    if (read) {
+      SharedText again(1);
+      SideWork reading(
+          [&] {
+            OutputStream classic;
+            classic.OpenSink(again, StreamMode::kRaw);
+            read(classic, ReadingPass::kClassicAgain);
+            classic.Close();
+            again.Finish();
+          },
+          [&again] { again.HoldEverything(); });
+      result = ComposeBrowserFiles(settings, job, messages,
+                                   TextInput(job.InputPath.view(), again.Reader(0)), ie.view(),
+                                   nn.view(), &pages);
+      reading.Wait();
+    } else {
+      result = ComposeBrowserFiles(settings, job, messages, TextInput(job.InputPath.view()),
+                                   ie.view(), nn.view(), &pages);
+    }
+  }
   // After a failure of the standard file the others are let be: their messages are not shown.
   if (result <= 0 && browserFiles) result = browserFiles->Finish(job, messages);
   if (result <= 0 && settings.PageWindow) {
@@ -340,7 +288,8 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
     return RunConversion(settings, job, messages, {}, {});
   }
   return RunConversion(settings, job, messages,
-                       [&](OutputStream& classic) {
+                       [&](OutputStream& classic, ReadingPass) {
+                         raw.Seek(0);
                          TextReaders readers;
                          readers.classic = &classic;
                          readers.classicAsRead = true;

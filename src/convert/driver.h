@@ -20,15 +20,19 @@ enum ConversionResult : int {
   kDispatchFailed = 5,
 };
 
-// Hands the classic text (Shift-JIS in Zelvane's notation) to classic as it reads it, once.
-using ClassicReading = std::function<void(OutputStream& classic)>;
+// Hands the classic text (Shift-JIS in Zelvane's notation) to classic as it reads it: for every
+// reader of the text, or once more for the IE and NN versions of a page-split edition's pages
+// (the classic text alone, nothing else then).
+enum class ReadingPass { kEveryReader, kClassicAgain };
+using ClassicReading = std::function<void(OutputStream& classic, ReadingPass pass)>;
 // Reads the classic text beside the writers (the notation check).
 using ClassicCheck = std::function<void(InputStream& classic)>;
 
 // Writes every classic edition the job asks for: the frame around the text first (page-split
 // files, dispatch pages: a failure there stops the run before any text is read), then read runs
 // on a core of its own and every writer composes from what it reads, each on its own core, while
-// check reads it too. Without read, each writer reads job.InputPath itself (it cannot be opened).
+// check reads it too; the IE and NN versions of a page-split edition's pages follow from a second
+// pass. Without read, each writer reads job.InputPath itself (it cannot be opened).
 ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& job,
                                MessageSink& messages, const ClassicReading& read,
                                const ClassicCheck& check);

@@ -12,7 +12,7 @@ SharedText::SharedText(int readers) : states_(static_cast<std::size_t>(readers))
 bool SharedText::WriterMayGoOn(std::uint64_t lead) const {
   if (holdEverything_) return true;
   for (const ReaderState& state : states_) {
-    if (!state.done && !state.waiting && written_ - state.read > lead) return false;
+    if (!state.done && written_ - state.read > lead) return false;
   }
   return true;
 }
@@ -70,14 +70,6 @@ void SharedText::HoldEverything() {
   {
     const std::lock_guard lock(mutex_);
     holdEverything_ = true;
-  }
-  moreRoom_.notify_all();
-}
-
-void SharedText::SetWaiting(int reader, bool waiting) {
-  {
-    const std::lock_guard lock(mutex_);
-    states_[static_cast<std::size_t>(reader)].waiting = waiting;
   }
   moreRoom_.notify_all();
 }

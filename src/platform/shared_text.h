@@ -36,9 +36,6 @@ class SharedText final : public ByteSink {
   // Reader i (0 .. readers - 1), to open an InputStream on. Until it is Done the writer keeps
   // every byte it has not read.
   ByteSource& Reader(int i) { return *readers_[static_cast<std::size_t>(i)]; }
-  // A reader that waits for something else than the text (another edition's page) does not hold
-  // the writer back meanwhile; the bytes it has not read are kept.
-  void SetWaiting(int i, bool waiting);
   // The writer waits for no reader any more: for readers that cannot run beside it (no thread
   // could be had), at the cost of holding the rest of the text.
   void HoldEverything();
@@ -60,7 +57,6 @@ class SharedText final : public ByteSink {
     std::uint64_t read = 0;  // every byte before it is read
     std::uint64_t keep = 0;  // every byte before it may go
     bool done = false;
-    bool waiting = false;
   };
 
   std::string_view BytesFrom(int reader, std::uint64_t offset, std::uint64_t keepFrom);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "convert/failure_reason.h"
 #include "ui/sjis_qt.h"
 
 namespace zelvane {
@@ -69,13 +70,26 @@ std::optional<RgbColor> QtFileDialogs::ChooseColor(QWidget* owner) {
   return last_color_;
 }
 
-void QtMessageBoxes::ShowMessage(std::string_view text, MessageKind /*kind*/) {
+namespace {
+
+void ShowBox(std::string_view text, const std::optional<std::string>& reason) {
   QWidget* owner = QApplication::activeModalWidget();
   if (owner == nullptr) owner = QApplication::activeWindow();
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("MsgBox"), FromSjis(text), QMessageBox::Ok,
                   owner);
   box.setTextFormat(Qt::PlainText);
+  if (reason) box.setInformativeText(QString::fromStdString(*reason));
   box.exec();
+}
+
+}  // namespace
+
+void QtMessageBoxes::ShowMessage(std::string_view text, MessageKind /*kind*/) {
+  ShowBox(text, std::nullopt);
+}
+
+void QtMessageBoxes::ShowFailure(std::string_view text, const Failure& failure) {
+  ShowBox(text, FailureReason(failure));
 }
 
 }  // namespace zelvane

@@ -47,10 +47,12 @@ class QtFileDialogs final : public FileDialogs {
   RgbColor last_color_{255, 255, 255};
 };
 
-// A modal box over the active window, caption "MsgBox", the text as plain text, an OK button.
+// A modal box over the active window, caption "MsgBox", the text as plain text, an OK button; a
+// failure that knows why it happened says so below its text.
 class QtMessageBoxes final : public MessageSink {
  public:
   void ShowMessage(std::string_view text, MessageKind kind) override;
+  void ShowFailure(std::string_view text, const Failure& failure) override;
 };
 
 }  // namespace zelvane

@@ -96,8 +96,8 @@ TEST(SharedText, AMarkKeepsWhatIsReadAgain) {
   EXPECT_EQ(read, text);
 }
 
-// One reader stops early, another waits for something else: the writer finishes all the same.
-TEST(SharedText, ReadersDoneOrWaitingDoNotHoldTheWriterBack) {
+// One reader stops early, another never reads: the writer finishes all the same.
+TEST(SharedText, ReadersThatAreDoneDoNotHoldTheWriterBack) {
   const std::string text = LongText();
   SharedText shared(3);
   shared.Reader(2).Done();  // never read at all
@@ -107,14 +107,15 @@ TEST(SharedText, ReadersDoneOrWaitingDoNotHoldTheWriterBack) {
     in.OpenSource(shared.Reader(0), StreamMode::kRaw);
     for (int i = 0; i < 10; ++i) in.Read();
   });  // closing the stream tells the text it is done
-  shared.SetWaiting(1, true);
+  std::thread whole_reader([&] {
+    InputStream in;
+    in.OpenSource(shared.Reader(1), StreamMode::kRaw);
+    whole = ReadAll(in);
+  });
   WriteInPieces(shared, text, {SharedText::kBlock});
   early.join();
-  shared.SetWaiting(1, false);
-  InputStream in;
-  in.OpenSource(shared.Reader(1), StreamMode::kRaw);
-  whole = ReadAll(in);
-  EXPECT_EQ(whole, text);  // a waiting reader's bytes are kept for it
+  whole_reader.join();
+  EXPECT_EQ(whole, text);
 }
 
 // A reader that could get no thread of its own reads only after the writer: the writer holds

@@ -410,15 +410,10 @@ WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
 WriterResult WriteEpubBookOfFile(const TFormatSettings& settings, TConversionJob& job,
                                  std::string_view inputName, const ImportOptions& options,
                                  std::string_view bookName) {
-  std::unique_ptr<EpubBookWriter> book;
-  return ReadTextFileInto(
-      inputName, options, job, {},
-      [&](const InputDetection& detected) {
-        book = std::make_unique<EpubBookWriter>(settings, job, bookName,
-                                                EpubSourceOf(detected, inputName));
-        return book->Start();
-      },
-      [&]() -> TextEventSink& { return book->Text(); }, [&] { return book->Finish(); });
+  return ReadTextFile(
+      inputName, options, job, [&](const InputDetection& detected, const TextWalk& walk) {
+        return WriteEpubBook(settings, job, walk, bookName, EpubSourceOf(detected, inputName));
+      });
 }
 
 EpubSource EpubSourceOf(const InputDetection& detected, std::string_view inputName) {

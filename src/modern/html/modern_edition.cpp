@@ -53,30 +53,31 @@ WriterResult WriteModernEdition(const TFormatSettings& settings, TConversionJob&
   return page.Finish();
 }
 
-WriterResult ReadTextFileInto(std::string_view inputName, const ImportOptions& options,
-                              TConversionJob& job, TextReaders readers,
-                              const std::function<WriterResult(const InputDetection&)>& start,
-                              const std::function<TextEventSink&()>& events,
-                              const std::function<WriterResult()>& finish) {
+WriterResult ReadTextFile(std::string_view inputName, const ImportOptions& options,
+                          TConversionJob& job, const TextFileWriter& write) {
   InputStream raw;
   const OpenedText text = OpenTextToRead(inputName, options, raw);
-  if (!text.opened || text.empty) {
-    AssignFailedName(job, inputName);
-    return text.opened ? kInputEmpty : kInputCannotOpen;
+  if (!text.opened) {
+    RecordFailure(job, FailedOperation::kOpenToRead, inputName, raw.LastError());
+    return kInputCannotOpen;
   }
-  if (const WriterResult started = start(text.detected); started != kWriterSuccess) return started;
-  readers.events = &events();
-  ReadText(raw, text.detected, readers);
-  return finish();
+  if (text.empty) {
+    AssignFailedName(job, inputName);
+    return kInputEmpty;
+  }
+  return write(text.detected, [&](TextEventSink& sink) {
+    TextReaders readers;
+    readers.events = &sink;
+    ReadText(raw, text.detected, readers);
+  });
 }
 
 WriterResult WriteModernEditionOfFile(const TFormatSettings& settings, TConversionJob& job,
                                       std::string_view inputName, const ImportOptions& options,
                                       std::string_view modernName) {
-  ModernEditionWriter page(settings, job, modernName);
-  return ReadTextFileInto(
-      inputName, options, job, {}, [&](const InputDetection&) { return page.Start(); },
-      [&]() -> TextEventSink& { return page.Text(); }, [&] { return page.Finish(); });
+  return ReadTextFile(inputName, options, job, [&](const InputDetection&, const TextWalk& walk) {
+    return WriteModernEdition(settings, job, walk, modernName);
+  });
 }
 
 }  // namespace zelvane

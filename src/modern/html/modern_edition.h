@@ -58,13 +58,11 @@ WriterResult WriteModernEditionOfFile(const TFormatSettings& settings, TConversi
                                       std::string_view inputName, const ImportOptions& options,
                                       std::string_view modernName);
 
-// The frame of writing a file's text into one writer: opens and detects it (kInputCannotOpen,
-// kInputEmpty with job.FailedName = inputName), start(detected), one ReadText into events(),
-// then finish().
-WriterResult ReadTextFileInto(std::string_view inputName, const ImportOptions& options,
-                              TConversionJob& job, TextReaders readers,
-                              const std::function<WriterResult(const InputDetection&)>& start,
-                              const std::function<TextEventSink&()>& events,
-                              const std::function<WriterResult()>& finish);
+// Opens the text file inputName and finds its encoding and notation (kInputCannotOpen, kInputEmpty
+// with the failure in job), then returns write(detected, walk): walk reads the text once into the
+// sink it is given.
+using TextFileWriter = std::function<WriterResult(const InputDetection&, const TextWalk&)>;
+WriterResult ReadTextFile(std::string_view inputName, const ImportOptions& options,
+                          TConversionJob& job, const TextFileWriter& write);
 
 }  // namespace zelvane

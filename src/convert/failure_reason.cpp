@@ -1,0 +1,43 @@
+#include "convert/failure_reason.h"
+
+#include "platform/file_status.h"
+
+namespace zelvane {
+namespace {
+
+struct Refusal {
+  FailedOperation rule;
+  std::string_view reason;
+};
+
+// The rules PrepareJob applies to the names, in the words of the command line.
+constexpr Refusal kRefusals[] = {
+    {FailedOperation::kRefuseInputName,
+     "the input must end in .txt (or have no extension: .txt is added)"},
+    {FailedOperation::kRefuseOutputName, "the output must end in .htm, .html, .shtm or .shtml"},
+    {FailedOperation::kRefuseCharacter,
+     "a file name must not hold \" * < > ? | or a control character"},
+};
+
+constexpr std::string_view kWriteFailed =
+    "it could not be written in full (a full disk, or a file size limit)";
+
+}  // namespace
+
+std::optional<std::string> FailureReason(const Failure& failure) {
+  for (const Refusal& refusal : kRefusals) {
+    if (failure.operation == refusal.rule) return std::string(refusal.reason);
+  }
+  switch (failure.operation) {
+    case FailedOperation::kNone: return std::nullopt;
+    case FailedOperation::kWrite:
+      // A write that failed without a code of its own fell short too.
+      if (failure.error == 0 || IsOutOfRoom(failure.error)) return std::string(kWriteFailed);
+      return ErrorText(failure.error);
+    default:
+      if (failure.error == 0) return std::nullopt;
+      return ErrorText(failure.error);
+  }
+}
+
+}  // namespace zelvane
