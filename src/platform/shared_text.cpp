@@ -23,6 +23,7 @@ void SharedText::LetGo() {
     if (!state.done) keep = std::min(keep, state.keep);
   }
   while (!blocks_.empty() && firstBlock_ + kBlock <= keep) {
+    if (spare_.size() < kSpareBlocks) spare_.push_back(std::move(blocks_.front()));
     blocks_.pop_front();
     firstBlock_ += kBlock;
   }
@@ -41,7 +42,12 @@ void SharedText::Take(std::string_view bytes) {
     if (at == 0) {
       // A block may have gone while readers were past it: the next one starts at written_.
       if (blocks_.empty()) firstBlock_ = written_;
-      blocks_.push_back(std::make_unique<char[]>(kBlock));
+      if (spare_.empty()) {
+        blocks_.push_back(std::make_unique<char[]>(kBlock));
+      } else {
+        blocks_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+      }
     }
     const std::size_t take = std::min(bytes.size(), kBlock - at);
     // Readers only look at bytes before written_, so this copy may run without the lock; the

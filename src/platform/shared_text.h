@@ -23,7 +23,8 @@ namespace zelvane {
 class SharedText final : public ByteSink {
  public:
   static constexpr std::size_t kBlock = 1 << 18;
-  static constexpr std::uint64_t kLead = 8 * kBlock;
+  static constexpr std::uint64_t kLead = 4 * kBlock;
+  static constexpr std::size_t kSpareBlocks = 2;
 
   explicit SharedText(int readers);
   SharedText(const SharedText&) = delete;
@@ -69,6 +70,8 @@ class SharedText final : public ByteSink {
   std::condition_variable moreText_;  // readers wait on it
   std::condition_variable moreRoom_;  // the writer waits on it
   std::deque<std::unique_ptr<char[]>> blocks_;
+  // Blocks let go, taken again before new ones: the same few blocks serve the whole text.
+  std::vector<std::unique_ptr<char[]>> spare_;
   std::uint64_t firstBlock_ = 0;  // offset of blocks_.front()
   std::uint64_t written_ = 0;
   bool finished_ = false;
