@@ -80,6 +80,21 @@ class WriterOnTheSide {
   SideWork work_;  // last: started once the rest stands, waited for before it goes
 };
 
+// Runs read into text on a core of its own. Readers that find no thread of their own run after it
+// (as does the reading itself then): text then holds everything for them instead of waiting.
+std::unique_ptr<SideWork> StartReading(SharedText& text, const ClassicReading& read,
+                                       ReadingPass pass) {
+  return std::make_unique<SideWork>(
+      [&text, &read, pass] {
+        OutputStream classic;
+        classic.OpenSink(text, StreamMode::kRaw);
+        read(classic, pass);
+        classic.Close();
+        text.Finish();
+      },
+      [&text] { text.HoldEverything(); });
+}
+
 // The readers of the classic text, one a writer.
 enum ClassicReader : int {
   kStandardReader,
@@ -188,17 +203,7 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
     text.Finish();
   }
   std::unique_ptr<SideWork> reading;
-  if (read) {
-    reading = std::make_unique<SideWork>(
-        [&] {
-          OutputStream classic;
-          classic.OpenSink(text, StreamMode::kRaw);
-          read(classic, ReadingPass::kEveryReader);
-          classic.Close();
-          text.Finish();
-        },
-        alone);
-  }
+  if (read) reading = StartReading(text, read, ReadingPass::kEveryReader);
   std::unique_ptr<SideWork> checking;
   if (check && read) {
     checking = std::make_unique<SideWork>(
@@ -248,19 +253,12 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
     BrowserPageFiles pages(settings, job, &messages);
     if (read) {
       SharedText again(1);
-      SideWork reading(
-          [&] {
-            OutputStream classic;
-            classic.OpenSink(again, StreamMode::kRaw);
-            read(classic, ReadingPass::kClassicAgain);
-            classic.Close();
-            again.Finish();
-          },
-          [&again] { again.HoldEverything(); });
+      const std::unique_ptr<SideWork> readingAgain =
+          StartReading(again, read, ReadingPass::kClassicAgain);
       result = ComposeBrowserFiles(settings, job, messages,
                                    TextInput(job.InputPath.view(), again.Reader(0)), ie.view(),
                                    nn.view(), &pages);
-      reading.Wait();
+      readingAgain->Wait();
     } else {
       result = ComposeBrowserFiles(settings, job, messages, TextInput(job.InputPath.view()),
                                    ie.view(), nn.view(), &pages);

@@ -5,6 +5,7 @@
 // the number of writes and, a line each, the files whose writes failed to ZELVANE_WRITE_LOG.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ long failAt = 0;
 bool failOnce = false;
 char failedFiles[16384] = "";  // each file whose write failed, a line each
 std::size_t failedLength = 0;
+// The editions write from several threads at once: each write is counted and noted whole.
+pthread_mutex_t counting = PTHREAD_MUTEX_INITIALIZER;
 
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 using FwriteFunction = size_t (*)(const void*, size_t, size_t, FILE*);
@@ -46,10 +49,19 @@ __attribute__((destructor)) void WriteLog() {
   ::close(fd);
 }
 
+bool CountedFails(int fd);
+
 // True when this write to fd is to fail.
 bool Fails(int fd) {
   struct stat status;
   if (fd <= 2 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  pthread_mutex_lock(&counting);
+  const bool fails = CountedFails(fd);
+  pthread_mutex_unlock(&counting);
+  return fails;
+}
+
+bool CountedFails(int fd) {
   ++writes;
   if (failAt <= 0 || writes < failAt || (failOnce && writes > failAt)) return false;
   char link[64], name[4096];

@@ -191,18 +191,22 @@ void PrepareBrowserTexts(const TFormatSettings& settings, const TConversionJob& 
   texts.nnRubyLayerOpening.Clear();
   if (settings.PageBreak) {
     // The layers of an NN page file: full-height tables whose text blocks carry the body font.
-    texts.nnTextLayerOpening.Append(
-        "<layer Z-INDEX=\"1\"><table width=\"100%\" height=\"100%\" class=\"tl0\">"
-        "<tr><td valign=\"middle\">\n");
-    texts.nnTextLayerOpening.Append(kDivTx16);
-    AppendBodyFontTag(settings.BodyFont, texts.nnTextLayerOpening);
-    texts.nnTextLayerOpening.Append(kPagedNNPreOpen);
-    texts.nnRubyLayerOpening.Append(
-        "<ilayer LEFT=\"0\" TOP=\"7\" Z-INDEX=\"2\"><table width=\"100%\" height=\"100%\" "
-        "class=\"tl1\"><tr><td valign=\"middle\">\n");
-    texts.nnRubyLayerOpening.Append(kDivRub6);
-    AppendBodyFontTag(settings.BodyFont, texts.nnRubyLayerOpening);
-    texts.nnRubyLayerOpening.Append(kPagedNNPreOpen);
+    // Each layer's opening: its table, its text block, the body font, the preformatted block.
+    const auto open = [&settings](FixedText<256>& opening, std::string_view table,
+                                  std::string_view block) {
+      opening.Append(table);
+      opening.Append(block);
+      AppendBodyFontTag(settings.BodyFont, opening);
+      opening.Append(kPagedNNPreOpen);
+    };
+    open(texts.nnTextLayerOpening,
+         "<layer Z-INDEX=\"1\"><table width=\"100%\" height=\"100%\" class=\"tl0\">"
+         "<tr><td valign=\"middle\">\n",
+         kDivTx16);
+    open(texts.nnRubyLayerOpening,
+         "<ilayer LEFT=\"0\" TOP=\"7\" Z-INDEX=\"2\"><table width=\"100%\" height=\"100%\" "
+         "class=\"tl1\"><tr><td valign=\"middle\">\n",
+         kDivRub6);
     return;
   }
   texts.nnLayerHead.Append(kTextLayerStart);

@@ -189,18 +189,29 @@ void WriteBaseFontElement(TDocumentKind kind, int fontSizeNoCss, int fontSizeMod
   }
 }
 
-void WriteStandardBaseFontStatements(int fontSizeNoCss, int fontSizeMode, OutputStream& out) {
-  out.Write("if(navigator.appName.charAt(0)==\"M\"){\n");
-  out.Write("\tif(navigator.appVersion.indexOf(\"Mac\") == -1 ||\n");
-  out.Write("\t   navigator.appVersion.charAt(0) != 4){\n");
-  out.Write("\t\t");
+namespace {
+
+// The basefont a script writes: one step above the chosen size, or builtIn with the built-in
+// sizes.
+void WriteScriptedBaseFont(std::string_view indent, int fontSizeNoCss, int fontSizeMode,
+                           std::string_view builtIn, OutputStream& out) {
+  out.Write(indent);
   out.Write(kScriptedBaseFontStart);
   if (fontSizeMode != 0) {
     out.WriteNumber(static_cast<long long>(fontSizeNoCss) + 1);
   } else {
-    out.Write("5");
+    out.Write(builtIn);
   }
   out.Write(kScriptedBaseFontEnd);
+}
+
+}  // namespace
+
+void WriteStandardBaseFontStatements(int fontSizeNoCss, int fontSizeMode, OutputStream& out) {
+  out.Write("if(navigator.appName.charAt(0)==\"M\"){\n");
+  out.Write("\tif(navigator.appVersion.indexOf(\"Mac\") == -1 ||\n");
+  out.Write("\t   navigator.appVersion.charAt(0) != 4){\n");
+  WriteScriptedBaseFont("\t\t", fontSizeNoCss, fontSizeMode, "5", out);
   out.Write("\t}\n");
   out.Write(kBlockEnd);
 }
@@ -215,14 +226,7 @@ void WriteBaseFont(TDocumentKind kind, int fontSizeNoCss, int fontSizeMode, int 
     WriteStandardBaseFontStatements(fontSizeNoCss, fontSizeMode, out);
   } else {
     out.Write(kIfMacintosh);
-    out.Write("\t");
-    out.Write(kScriptedBaseFontStart);
-    if (fontSizeMode != 0) {
-      out.WriteNumber(static_cast<long long>(fontSizeNoCss) + 1);
-    } else {
-      out.Write("4");
-    }
-    out.Write(kScriptedBaseFontEnd);
+    WriteScriptedBaseFont("\t", fontSizeNoCss, fontSizeMode, "4", out);
     out.Write(kBlockEnd);
   }
   out.Write(kScriptEnd);

@@ -16,6 +16,13 @@
 namespace zelvane {
 namespace {
 
+// The end every page of this file has: body and html closed, the file closed.
+WriterResult FinishPage(OutputStream& out, std::string_view name, TConversionJob& job) {
+  out.Write(kBodyEnd);
+  out.Write(kHtmlEnd);
+  return CloseWriterOutput(out, name, job);
+}
+
 constexpr std::string_view kRefreshStart = "<meta http-equiv=\"refresh\" content=\"5;URL=";
 // <br><br>当コンテンツはJavaScript1.2を使用しています<br>\n
 constexpr std::string_view kScriptNotice =
@@ -118,9 +125,7 @@ WriterResult WriteTitlePage(const TFormatSettings& settings, TConversionJob& job
   }
   WriteNextPageLink(settings, job, out, 0, 0);
   out.Write(kFullPageTableEnd);
-  out.Write(kBodyEnd);
-  out.Write(kHtmlEnd);
-  return CloseWriterOutput(out, name, job);
+  return FinishPage(out, name, job);
 }
 
 WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob& job,
@@ -192,9 +197,7 @@ WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob&
   }
   out.Write("location.href = tergetw;\n");
   out.Write(kScriptEnd);
-  out.Write(kBodyEnd);
-  out.Write(kHtmlEnd);
-  return CloseWriterOutput(out, launcher, job);
+  return FinishPage(out, launcher, job);
 }
 
 WriterResult WritePageDispatch(const TFormatSettings& settings, TConversionJob& job,
@@ -212,9 +215,7 @@ WriterResult WritePageDispatch(const TFormatSettings& settings, TConversionJob& 
   out.Write(kScriptStart);
   WriteBrowserChain(job, 0, plain, ie, nn, out);
   out.Write(kScriptEnd);
-  out.Write(kBodyEnd);
-  out.Write(kHtmlEnd);
-  return CloseWriterOutput(out, pageFile, job);
+  return FinishPage(out, pageFile, job);
 }
 
 }  // namespace zelvane
