@@ -1,6 +1,6 @@
 #pragma once
-// A conversion as both front ends run it: the input read in its encoding and notation, the
-// design's editions (RunConversion), then the editions for today's readers.
+// A conversion as both front ends run it: the input detected once and read once, in its encoding
+// and notation, into the design's editions (RunConversion) and the editions for today's readers.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,11 +42,12 @@ struct InputReport {
 // conversion). An input that cannot be opened reads as Shift-JIS in Zelvane's notation.
 InputReport DetectConversionInput(std::string_view sjisInputPath, const ConversionExtras& extras);
 
-// The whole conversion after PrepareJob: reads the input in its encoding and notation (a text that
-// is not Shift-JIS in Zelvane's notation is imported into a temporary Shift-JIS file first, so
-// every design edition is exactly what that import gives), runs RunConversion, then writes the
-// modern edition that extras ask for. Messages as RunConversion shows them, naming the input as
-// the user gave it; report gets what the input held.
+// The whole conversion after PrepareJob: detects the input's encoding and notation once and reads
+// it once; the design's editions compose its Shift-JIS text in Zelvane's notation (for a text in
+// another encoding or notation exactly what its import gives), while the modern edition and the
+// book that extras ask for are written from the same walk. Messages as RunConversion shows them,
+// naming the input as the user gave it, then those of the modern edition and the book; report
+// gets what the input held.
 ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJob& job,
                                    const ConversionExtras& extras, MessageSink& messages,
                                    InputReport& report);

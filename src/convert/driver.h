@@ -1,6 +1,7 @@
 #pragma once
-// Runs one conversion after PrepareJob: decides which files are written under which names, calls
-// the writers in order, stops at the first hard failure and turns writer results into messages.
+// Runs the design's editions of one conversion after PrepareJob: decides which files are written
+// under which names, runs the writers, each on a core of its own, from one reading of the text,
+// stops at the first hard failure and turns writer results into messages.
 #include <functional>
 #include <string>
 

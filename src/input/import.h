@@ -1,6 +1,7 @@
 #pragma once
-// Importing a text as people have it (Shift-JIS, UTF-8 or UTF-16; Zelvane's notation or Aozora
-// Bunko's) into the Shift-JIS text in Zelvane's notation that the composers read.
+// Reading a text as people have it (Shift-JIS, UTF-8 or UTF-16; Zelvane's notation or Aozora
+// Bunko's) once, into the document events and the Shift-JIS text in Zelvane's notation that the
+// classic composers read (ReadText); the import writes the latter to a file.
 //
 //   InputStream raw;   raw.Open(name, StreamMode::kRaw);
 //   OutputStream sjis; sjis.Open(imported, StreamMode::kText);  // line feeds become CR LF
