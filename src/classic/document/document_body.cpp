@@ -33,6 +33,13 @@ void WriteWindowsFontEndScript(OutputStream& out) {
   out.Write(kScriptEnd);
 }
 
+void WriteHeadEndAndBodyTag(const TFormatSettings& settings, TConversionJob& job,
+                            std::string_view pageName, OutputStream& out) {
+  out.Write(kHeadEnd);
+  FillRelativeBackground(settings, job, pageName);
+  WriteBodyTag(settings, job, out);
+}
+
 void FillRelativeBackground(const TFormatSettings& settings, TConversionJob& job,
                             std::string_view pageName) {
   job.RelativeBackgroundPath = settings.BackgroundImage;

@@ -16,6 +16,9 @@ void WriteBodyTag(const TFormatSettings& settings, const TConversionJob& job, Ou
 // written, as every page writer does right before its body tag.
 void FillRelativeBackground(const TFormatSettings& settings, TConversionJob& job,
                             std::string_view pageName);
+// "</head>", then the body tag with the background made relative to pageName.
+void WriteHeadEndAndBodyTag(const TFormatSettings& settings, TConversionJob& job,
+                            std::string_view pageName, OutputStream& out);
 // The non-empty title blocks, then the title rule when at least one was written.
 void WriteTitleBlocks(const TFormatSettings& settings, OutputStream& out);
 void WriteStyledText(const TTextStyle& style, OutputStream& out);

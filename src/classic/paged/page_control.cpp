@@ -155,9 +155,7 @@ WriterResult WritePageControlWindow(const TFormatSettings& settings, TConversion
   out.Write(kGeneratorMeta);
   out.Write(kContentTypeMeta);
   WriteScript(settings, job, out);
-  out.Write(kHeadEnd);
-  FillRelativeBackground(settings, job, name);
-  WriteBodyTag(settings, job, out);
+  WriteHeadEndAndBodyTag(settings, job, name, out);
   if (settings.PageWindowImages) {
     WriteImageButtons(out);
   } else {

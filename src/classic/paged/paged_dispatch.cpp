@@ -115,9 +115,7 @@ WriterResult WriteTitlePage(const TFormatSettings& settings, TConversionJob& job
   WriteTitleStart(job, out);
   out.Write(kTitleEnd);
   out.Write(kContentTypeMeta);
-  out.Write(kHeadEnd);
-  FillRelativeBackground(settings, job, name);
-  WriteBodyTag(settings, job, out);
+  WriteHeadEndAndBodyTag(settings, job, name, out);
   out.Write(kFullPageTableStart);
   // The title blocks without the rule that follows them in one-file documents.
   for (const TTextStyle* title : {&settings.MainTitle, &settings.SubTitle, &settings.SubTitle2}) {
@@ -147,9 +145,7 @@ WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob&
   out.Write(kScriptStart);
   out.Write("function GoBack(){\n\thistory.back();\n}\n");
   out.Write(kScriptEnd);
-  out.Write(kHeadEnd);
-  FillRelativeBackground(settings, job, dispatch);
-  WriteBodyTag(settings, job, out);
+  WriteHeadEndAndBodyTag(settings, job, dispatch, out);
   out.Write(kScriptNotice);
   out.Write(kRefreshNotice);
   out.Write(kManualLinkStart);
@@ -173,9 +169,7 @@ WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob&
   out.Write(kTitleEnd);
   out.Write(kGeneratorMeta);
   out.Write(kContentTypeMeta);
-  out.Write(kHeadEnd);
-  FillRelativeBackground(settings, job, launcherPath);
-  WriteBodyTag(settings, job, out);
+  WriteHeadEndAndBodyTag(settings, job, launcherPath, out);
   out.Write(kScript12Start);
   WriteTargetVariable(job, out);
   if (settings.PageWindow) {
@@ -209,9 +203,7 @@ WriterResult WritePageDispatch(const TFormatSettings& settings, TConversionJob& 
   out.Write(kTitleEnd);
   out.Write(kContentTypeMeta);
   WriteRefresh(plain, out);
-  out.Write(kHeadEnd);
-  FillRelativeBackground(settings, job, pageFile);
-  WriteBodyTag(settings, job, out);
+  WriteHeadEndAndBodyTag(settings, job, pageFile, out);
   out.Write(kScriptStart);
   WriteBrowserChain(job, 0, plain, ie, nn, out);
   out.Write(kScriptEnd);
