@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "input/aozora_images.h"
 #include "input/aozora_notes.h"
 #include "input/character_classes.h"
 #include "input/shift_jis_encoder.h"
@@ -19,7 +20,7 @@ namespace zelvane {
 // One piece of the current line, in order. Text pieces hold characters that stand side by side
 // in the source, so that the column of each is known.
 struct AozoraReader::Item {
-  enum Kind : std::uint8_t { kText, kGaiji, kRuby, kRubyMark, kOpen, kClose, kPageBreak };
+  enum Kind : std::uint8_t { kText, kGaiji, kRuby, kRubyMark, kOpen, kClose, kPageBreak, kImage };
   Kind kind = kText;
   // The text, as bytes of the line (kText, kRubyMark) or of arena_ (kGaiji: its character;
   // kRuby: the base), and its characters (none for kRubyMark and for a kGaiji without code).
@@ -30,7 +31,7 @@ struct AozoraReader::Item {
   std::size_t extraBegin = 0;
   std::size_t extraSize = 0;
   SourcePosition at;
-  int structure = -1;  // kOpen, kClose: index into structures_
+  int structure = -1;  // kOpen, kClose: index into structures_; kImage: into images_
   PageBreakKind pageBreak = PageBreakKind::kPage;
 };
 
@@ -792,7 +793,9 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
   const AozoraNote read = ReadAozoraNote(note32_);
   std::vector<BlockEvent>& blockEvents = lineHasContent_ ? blockAfter_ : blockBefore_;
   switch (read.kind) {
-    case NoteKind::kIgnored: return;
+    case NoteKind::kIgnored:
+      if (auto image = ReadImageNote(note32_)) AddImage(*image, at);
+      return;
     case NoteKind::kPageBreak: {
       Item pageBreak;
       pageBreak.kind = Item::kPageBreak;
@@ -841,6 +844,21 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
       blockIndentOpen_ = false;
       return;
   }
+}
+
+void AozoraReader::AddImage(const ImageNoteWords& words, SourcePosition at) {
+  lineHasContent_ = true;
+  HeldImage& image = images_.emplace_back();
+  AppendUtf32(words.file, image.file);
+  AppendUtf32(words.caption, image.caption);
+  AppendUtf32(words.text, image.text);
+  image.width = words.width;
+  image.height = words.height;
+  Item item;
+  item.kind = Item::kImage;
+  item.structure = static_cast<int>(images_.size() - 1);
+  item.at = at;
+  items_.push_back(item);
 }
 
 // Cuts a text item in two at offset (bytes).
@@ -964,6 +982,17 @@ void AozoraReader::FlushLine(bool lineEnds) {
         sink_.Ruby(TextOf(item), std::string_view(arena_).substr(item.extraBegin, item.extraSize),
                    item.at);
         break;
+      case Item::kImage: {
+        showOpen();
+        const HeldImage& held = images_[static_cast<std::size_t>(item.structure)];
+        sink_.Image({.file = held.file,
+                     .width = held.width,
+                     .height = held.height,
+                     .caption = held.caption,
+                     .text = held.text,
+                     .at = item.at});
+        break;
+      }
       case Item::kOpen: open.push_back(item.structure); break;
       case Item::kClose: {
         std::size_t k = open.size();
@@ -995,6 +1024,7 @@ void AozoraReader::FlushLine(bool lineEnds) {
   }
 
   items_.clear();
+  images_.clear();
   structures_.clear();
   openRanges_.clear();
   blockBefore_.clear();

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/aozora_images.h"
 #include "input/gaiji.h"
 #include "input/import_warnings.h"
 #include "input/text_events.h"
@@ -76,6 +77,7 @@ class AozoraReader {
   void AddRubyMark(std::size_t begin, SourcePosition at);
   bool AddRuby(std::size_t readingBegin, std::size_t readingSize);
   void AddNote(std::string_view note, SourcePosition at);
+  void AddImage(const ImageNoteWords& words, SourcePosition at);
   void AddNamedStructure(const Structure& structure, std::string_view named);
   int AddStructure(const Structure& structure);
   // Appends text to out with each character written as a note resolved and the other notes and
@@ -96,6 +98,14 @@ class AozoraReader {
   bool bracketsFound_ = false;
   std::size_t bracketsScanned_ = 0;    // bytes looked at for a ］ since the line began
   std::vector<Structure> structures_;  // of the current line's Open and Close items
+  struct HeldImage {
+    std::string file;
+    std::string caption;
+    std::string text;
+    int width = 0;
+    int height = 0;
+  };
+  std::vector<HeldImage> images_;  // of the current line's kImage items
   std::vector<int> openRanges_;        // structures opened by a range note, not yet ended
   std::vector<BlockEvent> blockBefore_;
   std::vector<BlockEvent> blockAfter_;

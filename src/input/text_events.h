@@ -30,6 +30,27 @@ enum class StructureKind : std::uint8_t {
   kHeading,       // 大見出し, 中見出し, 小見出し
   kUpright,       // 縦中横: set across the column
   kIndent,        // 字下げ
+  kKaeriten,      // 返り点 (［＃二］, ［＃レ］): its characters are the mark
+  kOkurigana,     // 訓点送り仮名 (［＃（ノ）］): its characters are the kana
+  kAlignEnd,      // 地付き, 地から N 字上げ: the line (or the rest of it) at the foot
+  kLineLength,    // 字詰め: lines of at most `cells` characters
+  kCentredPage,   // ページの左右中央: a page of its own, centred
+  kFontSize,      // N 段階大きな文字 (step > 0), N 段階小さな文字 (step < 0)
+  kSuperscript,   // 上付き小文字
+  kSubscript,     // 下付き小文字
+  kSmallRight,    // 行右小書き
+  kSmallLeft,     // 行左小書き
+  kBox,           // 罫囲み
+  kHorizontal,    // 横組み
+  kWarichu,       // 割り注: two small lines within the column
+  kNoteBreak,     // ［＃改行］ inside a 割り注: the second line starts; holds nothing
+  kCaption,       // キャプション
+};
+
+enum class HeadingForm : std::uint8_t {
+  kOwnLine,  // 大見出し: the line is the heading
+  kRunIn,    // 同行大見出し: the text after it goes on in the same line
+  kWindow,   // 窓大見出し: set in a box at the head of the lines beside it
 };
 
 enum class EmphasisDots : std::uint8_t {
@@ -58,10 +79,25 @@ struct Structure {
   SideLineStyle line = SideLineStyle::kSolid;  // kSideLine
   bool leftSide = false;                       // kEmphasisDots, kSideLine: 左に…
   int headingLevel = 0;  // kHeading: 1 大見出し, 2 中見出し, 3 小見出し
+  HeadingForm headingForm = HeadingForm::kOwnLine;  // kHeading
   int indent = 0;        // kIndent: cells before the first line of a paragraph
   int wrapIndent = 0;    // kIndent: cells before the lines it wraps into
-  bool block = false;  // kIndent: whole lines up to its Close (ここから…), else this line only
+  int cells = 0;         // kAlignEnd: cells left free at the foot; kLineLength: cells a line
+  int step = 0;          // kFontSize: steps larger (> 0) or smaller (< 0)
+  // kIndent, kAlignEnd, kLineLength, kCentredPage, kFontSize, kBox, kHorizontal, kCaption: whole
+  // lines up to its Close (ここから…), else within or from the start of this line only.
+  bool block = false;
   friend bool operator==(const Structure&, const Structure&) = default;
+};
+
+// An illustration (［＃挿絵（fig1.png、横320×縦240）入る］).
+struct ImageNote {
+  std::string_view file;     // as the note names it: relative to the text's folder
+  int width = 0;             // pixels as noted; 0 when the note gives none
+  int height = 0;
+  std::string_view caption;  // 「…」のキャプション付きの図; empty when there is none
+  std::string_view text;     // what stands for it where no image is shown: ［挿絵］
+  SourcePosition at;
 };
 
 // Opens and closes nest: a Close always ends the innermost open structure. Every structure but a
@@ -80,6 +116,14 @@ class TextEventSink {
   // Furigana: reading beside base. at is the first character of the base. A character written
   // as a note inside either comes as its character, 〓 when the note gives no code.
   virtual void Ruby(std::string_view base, std::string_view reading, SourcePosition at) = 0;
+  // Furigana on the left of base (［＃「X」の左に「Y」のルビ］), with the right-hand reading
+  // when it has one too. A sink that has no left side shows one of them as furigana.
+  virtual void LeftRuby(std::string_view base, std::string_view right, std::string_view left,
+                        SourcePosition at) {
+    Ruby(base, right.empty() ? left : right, at);
+  }
+  // An illustration. A sink that shows no images shows its text instead.
+  virtual void Image(const ImageNote& image) { Text(image.text, image.at); }
   virtual void LineEnd() = 0;
   virtual void PageBreak(PageBreakKind kind) = 0;
   virtual void Open(const Structure& structure) = 0;
@@ -111,6 +155,13 @@ class EventsToEach final : public TextEventSink {
   }
   void Ruby(std::string_view base, std::string_view reading, SourcePosition at) override {
     for (TextEventSink* sink : sinks_) sink->Ruby(base, reading, at);
+  }
+  void LeftRuby(std::string_view base, std::string_view right, std::string_view left,
+                SourcePosition at) override {
+    for (TextEventSink* sink : sinks_) sink->LeftRuby(base, right, left, at);
+  }
+  void Image(const ImageNote& image) override {
+    for (TextEventSink* sink : sinks_) sink->Image(image);
   }
   void LineEnd() override {
     for (TextEventSink* sink : sinks_) sink->LineEnd();

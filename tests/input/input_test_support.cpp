@@ -13,6 +13,7 @@ std::string StructureName(const Structure& s) {
                                           "double-circle",   "bullseye",       "cross"};
   static constexpr const char* kLines[] = {"solid", "double", "chain", "dashed", "wavy"};
   const std::string side = s.leftSide ? "left-" : "";
+  const std::string block = s.block ? "block-" : "";
   switch (s.kind) {
     case StructureKind::kEmphasisDots:
       return side + "dots:" + kDots[static_cast<int>(s.dots)];
@@ -22,13 +23,31 @@ std::string StructureName(const Structure& s) {
       return "bold";
     case StructureKind::kItalic:
       return "italic";
-    case StructureKind::kHeading:
-      return "h" + std::to_string(s.headingLevel);
+    case StructureKind::kHeading: {
+      static constexpr const char* kForms[] = {"", "-run-in", "-window"};
+      return "h" + std::to_string(s.headingLevel) + kForms[static_cast<int>(s.headingForm)];
+    }
     case StructureKind::kUpright:
       return "upright";
     case StructureKind::kIndent:
       return std::string(s.block ? "block-" : "") + "indent" + std::to_string(s.indent) + "/" +
              std::to_string(s.wrapIndent);
+    case StructureKind::kKaeriten: return "kaeriten";
+    case StructureKind::kOkurigana: return "okurigana";
+    case StructureKind::kAlignEnd: return block + "foot" + std::to_string(s.cells);
+    case StructureKind::kLineLength: return block + "length" + std::to_string(s.cells);
+    case StructureKind::kCentredPage: return block + "centred";
+    case StructureKind::kFontSize:
+      return block + "size" + (s.step > 0 ? "+" : "") + std::to_string(s.step);
+    case StructureKind::kSuperscript: return "sup";
+    case StructureKind::kSubscript: return "sub";
+    case StructureKind::kSmallRight: return "small-right";
+    case StructureKind::kSmallLeft: return "small-left";
+    case StructureKind::kBox: return block + "box";
+    case StructureKind::kHorizontal: return block + "horizontal";
+    case StructureKind::kWarichu: return "warichu";
+    case StructureKind::kNoteBreak: return "br";
+    case StructureKind::kCaption: return block + "caption";
   }
   return "?";
 }

@@ -12,7 +12,8 @@ namespace zelvane::testing {
 
 std::string StructureName(const Structure& structure);
 
-// Writes down what it hears as one readable string: text as it is, R{base/reading},
+// Writes down what it hears as one readable string: text as it is, R{base/reading} (and
+// R{base/right/left:reading} for furigana on the left), I{file/WxH/caption/text} for an image,
 // G{character/description}, ⏎ for a line end, <page>, <recto>, <spread>, <column>, and
 // <name> … </name> around structure.
 class EventRecorder final : public TextEventSink {
@@ -28,6 +29,18 @@ class EventRecorder final : public TextEventSink {
   void Ruby(std::string_view base, std::string_view reading, SourcePosition at) override {
     events += "R{" + std::string(base) + "/" + std::string(reading) + "}";
     positions.push_back(at);
+  }
+  void LeftRuby(std::string_view base, std::string_view right, std::string_view left,
+                SourcePosition at) override {
+    events += "R{" + std::string(base) + "/" + std::string(right) + "/left:" + std::string(left) +
+              "}";
+    positions.push_back(at);
+  }
+  void Image(const ImageNote& image) override {
+    events += "I{" + std::string(image.file) + "/" + std::to_string(image.width) + "x" +
+              std::to_string(image.height) + "/" + std::string(image.caption) + "/" +
+              std::string(image.text) + "}";
+    positions.push_back(image.at);
   }
   void LineEnd() override { events += "⏎"; }
   void PageBreak(PageBreakKind kind) override;

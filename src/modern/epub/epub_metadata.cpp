@@ -12,6 +12,8 @@ enum EventMark : unsigned char {
   kGaijiMark = 0x01,
   kRubyMark = 0x02,
   kFieldMark = 0x03,
+  kImageMark = 0x04,
+  kLeftRubyMark = 0x05,
   kLineEndMark = 0x0A,
   kPageBreakMark = 0x0C,
   kOpenMark = 0x0E,
@@ -121,6 +123,28 @@ void TextDigest::Ruby(std::string_view base, std::string_view reading, SourcePos
   next_.Ruby(base, reading, at);
 }
 
+void TextDigest::LeftRuby(std::string_view base, std::string_view right, std::string_view left,
+                          SourcePosition at) {
+  HashByte(kLeftRubyMark);
+  Hash(base);
+  HashByte(kFieldMark);
+  Hash(right);
+  HashByte(kFieldMark);
+  Hash(left);
+  HashByte(kFieldMark);
+  if (!base.empty()) Keep(base);
+  next_.LeftRuby(base, right, left, at);
+}
+
+void TextDigest::Image(const ImageNote& image) {
+  HashByte(kImageMark);
+  Hash(image.file);
+  HashByte(kFieldMark);
+  Hash(image.text);
+  HashByte(kFieldMark);
+  next_.Image(image);
+}
+
 void TextDigest::LineEnd() {
   HashByte(kLineEndMark);
   EndOpeningLine();
@@ -141,6 +165,13 @@ void TextDigest::Open(const Structure& structure) {
        {static_cast<int>(structure.kind), static_cast<int>(structure.dots),
         static_cast<int>(structure.line), structure.leftSide ? 1 : 0, structure.headingLevel,
         structure.indent, structure.wrapIndent, structure.block ? 1 : 0}) {
+    const auto value = static_cast<std::uint32_t>(field);
+    for (int shift = 0; shift < 32; shift += 8)
+      HashByte(static_cast<unsigned char>(value >> shift));
+  }
+  // Fields added later count only where they are set, so that a book's identifier stays.
+  for (const int field : {static_cast<int>(structure.headingForm), structure.cells, structure.step}) {
+    if (field == 0) continue;
     const auto value = static_cast<std::uint32_t>(field);
     for (int shift = 0; shift < 32; shift += 8)
       HashByte(static_cast<unsigned char>(value >> shift));

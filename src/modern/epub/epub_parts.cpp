@@ -57,6 +57,22 @@ void EpubPartSplitter::Ruby(std::string_view base, std::string_view reading, Sou
   writer_.Ruby(base, reading, at);
 }
 
+void EpubPartSplitter::LeftRuby(std::string_view base, std::string_view right,
+                                std::string_view left, SourcePosition at) {
+  CollectHeading(base);
+  ForwardPending();
+  lineHasText_ = true;
+  SplitIfLong();
+  writer_.LeftRuby(base, right, left, at);
+}
+
+void EpubPartSplitter::Image(const ImageNote& image) {
+  ForwardPending();
+  lineHasText_ = true;
+  SplitIfLong();
+  writer_.Image(image);
+}
+
 void EpubPartSplitter::LineEnd() {
   EndHeading();
   ForwardPending();

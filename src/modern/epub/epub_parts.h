@@ -54,6 +54,9 @@ class EpubPartSplitter final : public TextEventSink {
   void Text(std::string_view utf8, SourcePosition at) override;
   void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) override;
   void Ruby(std::string_view base, std::string_view reading, SourcePosition at) override;
+  void LeftRuby(std::string_view base, std::string_view right, std::string_view left,
+                SourcePosition at) override;
+  void Image(const ImageNote& image) override;
   void LineEnd() override;
   void PageBreak(PageBreakKind kind) override;
   void Open(const Structure& structure) override;

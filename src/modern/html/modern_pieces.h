@@ -164,6 +164,8 @@ inline constexpr std::string_view kLineBreakTag = "<br>";
 inline constexpr std::string_view kUprightStart = "<span class=\"tcy\">";
 inline constexpr std::string_view kSpanEnd = "</span>";
 inline constexpr std::string_view kRubyStart = "<ruby>";
+// Furigana on the left: an outer ruby set under (left of, in vertical writing) its base.
+inline constexpr std::string_view kLeftRubyStart = "<ruby class=\"left\">";
 inline constexpr std::string_view kRubyReadingStart =
     "<rp>\xEF\xBC\x88</rp><rt>";  // <rp>（</rp><rt>
 inline constexpr std::string_view kRubyEnd =

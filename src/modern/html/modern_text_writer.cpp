@@ -117,6 +117,29 @@ void ModernTextWriter::Ruby(std::string_view base, std::string_view reading, Sou
   out_.Write(kRubyEnd);
 }
 
+void ModernTextWriter::LeftRuby(std::string_view base, std::string_view right,
+                                std::string_view left, SourcePosition at) {
+  if (left.empty()) {
+    Ruby(base, right, at);
+    return;
+  }
+  Boundary();
+  if (!lineOpen_) OpenLine();
+  out_.Write(kLeftRubyStart);
+  if (right.empty()) {
+    WriteEscapedHtml(base, out_);
+  } else {
+    out_.Write(kRubyStart);
+    WriteEscapedHtml(base, out_);
+    out_.Write(kRubyReadingStart);
+    WriteEscapedHtml(right, out_);
+    out_.Write(kRubyEnd);
+  }
+  out_.Write(kRubyReadingStart);
+  WriteEscapedHtml(left, out_);
+  out_.Write(kRubyEnd);
+}
+
 void ModernTextWriter::LineEnd() {
   Boundary();
   CloseInlineElements();

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "input/text_events.h"
+#include "modern/html/modern_images.h"
 #include "platform/streams.h"
 
 namespace zelvane {
@@ -31,6 +32,12 @@ class ModernTextWriter final : public TextEventSink {
   // The character itself, or ※［＃description］ when the note gave none.
   void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) override;
   void Ruby(std::string_view base, std::string_view reading, SourcePosition at) override;
+  // Furigana on both sides: the left reading under the base in vertical writing.
+  void LeftRuby(std::string_view base, std::string_view right, std::string_view left,
+                SourcePosition at) override;
+  // The image where the shelf placed it; one it could not place is shown as its text.
+  void Image(const ImageNote& image) override;
+  void SetImageShelf(ImageShelf* shelf) { images_ = shelf; }
   // Ends the paragraph; a line with nothing in it is a blank paragraph that keeps its space.
   void LineEnd() override;
   void PageBreak(PageBreakKind kind) override;
@@ -61,6 +68,7 @@ class ModernTextWriter final : public TextEventSink {
   void Boundary();
 
   OutputStream& out_;
+  ImageShelf* images_ = nullptr;
   bool lineOpen_ = false;
   bool lineHadContent_ = false;  // the line put something on the page (before a page break too)
   std::string_view lineEnd_;     // the closing tag of the open line element
