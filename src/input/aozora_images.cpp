@@ -41,7 +41,7 @@ std::optional<ImageNoteWords> ReadImageNote(std::u32string_view note) {
   }
   constexpr std::u32string_view kCaptioned = U"のキャプション付きの";
   if (!what.empty() && what.front() == U'「') {
-    const std::size_t close = what.find(U"」" );
+    const std::size_t close = what.find(U"」");
     if (close != std::u32string_view::npos &&
         what.substr(close + 1, kCaptioned.size()) == kCaptioned) {
       words.caption = what.substr(1, close - 1);

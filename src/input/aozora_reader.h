@@ -106,7 +106,7 @@ class AozoraReader {
     int height = 0;
   };
   std::vector<HeldImage> images_;  // of the current line's kImage items
-  std::vector<int> openRanges_;        // structures opened by a range note, not yet ended
+  std::vector<int> openRanges_;    // structures opened by a range note, not yet ended
   std::vector<BlockEvent> blockBefore_;
   std::vector<BlockEvent> blockAfter_;
   bool lineHasNote_ = false;

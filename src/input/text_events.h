@@ -80,10 +80,10 @@ struct Structure {
   bool leftSide = false;                       // kEmphasisDots, kSideLine: 左に…
   int headingLevel = 0;  // kHeading: 1 大見出し, 2 中見出し, 3 小見出し
   HeadingForm headingForm = HeadingForm::kOwnLine;  // kHeading
-  int indent = 0;        // kIndent: cells before the first line of a paragraph
-  int wrapIndent = 0;    // kIndent: cells before the lines it wraps into
-  int cells = 0;         // kAlignEnd: cells left free at the foot; kLineLength: cells a line
-  int step = 0;          // kFontSize: steps larger (> 0) or smaller (< 0)
+  int indent = 0;      // kIndent: cells before the first line of a paragraph
+  int wrapIndent = 0;  // kIndent: cells before the lines it wraps into
+  int cells = 0;       // kAlignEnd: cells left free at the foot; kLineLength: cells a line
+  int step = 0;        // kFontSize: steps larger (> 0) or smaller (< 0)
   // kIndent, kAlignEnd, kLineLength, kCentredPage, kFontSize, kBox, kHorizontal, kCaption: whole
   // lines up to its Close (ここから…), else within or from the start of this line only.
   bool block = false;
@@ -92,8 +92,8 @@ struct Structure {
 
 // An illustration (［＃挿絵（fig1.png、横320×縦240）入る］).
 struct ImageNote {
-  std::string_view file;     // as the note names it: relative to the text's folder
-  int width = 0;             // pixels as noted; 0 when the note gives none
+  std::string_view file;  // as the note names it: relative to the text's folder
+  int width = 0;          // pixels as noted; 0 when the note gives none
   int height = 0;
   std::string_view caption;  // 「…」のキャプション付きの図; empty when there is none
   std::string_view text;     // what stands for it where no image is shown: ［挿絵］

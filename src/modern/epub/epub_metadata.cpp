@@ -170,7 +170,8 @@ void TextDigest::Open(const Structure& structure) {
       HashByte(static_cast<unsigned char>(value >> shift));
   }
   // Fields added later count only where they are set, so that a book's identifier stays.
-  for (const int field : {static_cast<int>(structure.headingForm), structure.cells, structure.step}) {
+  for (const int field :
+       {static_cast<int>(structure.headingForm), structure.cells, structure.step}) {
     if (field == 0) continue;
     const auto value = static_cast<std::uint32_t>(field);
     for (int shift = 0; shift < 32; shift += 8)
