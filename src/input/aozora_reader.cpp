@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "input/aozora_accents.h"
 #include "input/aozora_images.h"
 #include "input/aozora_notes.h"
 #include "input/character_classes.h"
@@ -20,7 +21,18 @@ namespace zelvane {
 // One piece of the current line, in order. Text pieces hold characters that stand side by side
 // in the source, so that the column of each is known.
 struct AozoraReader::Item {
-  enum Kind : std::uint8_t { kText, kGaiji, kRuby, kRubyMark, kOpen, kClose, kPageBreak, kImage };
+  enum Kind : std::uint8_t { kText,
+    kGaiji,
+    kRuby,
+    kRubyMark,
+    kOpen,
+    kClose,
+    kPageBreak,
+    kImage,
+    kAccent,          // accented letters of 〔…〕, in arena_
+    kRubyRangeMark,   // 注記付き: where the base of furigana named at its end starts
+    kNoteBreak,       // 改行 inside a 割り注
+  };
   Kind kind = kText;
   // The text, as bytes of the line (kText, kRubyMark) or of arena_ (kGaiji: its character;
   // kRuby: the base), and its characters (none for kRubyMark and for a kGaiji without code).
@@ -30,6 +42,9 @@ struct AozoraReader::Item {
   // kGaiji: its description; kRuby: the reading. Bytes of arena_.
   std::size_t extraBegin = 0;
   std::size_t extraSize = 0;
+  // kRuby: the reading on the left, when it has one. Bytes of arena_.
+  std::size_t leftBegin = 0;
+  std::size_t leftSize = 0;
   SourcePosition at;
   int structure = -1;  // kOpen, kClose: index into structures_; kImage: into images_
   PageBreakKind pageBreak = PageBreakKind::kPage;
@@ -50,6 +65,9 @@ constexpr std::string_view kSharp = "＃";
 constexpr std::string_view kRubyMarkText = "｜";
 constexpr std::string_view kReadingOpen = "《";
 constexpr std::string_view kReadingClose = "》";
+constexpr std::string_view kAccentOpen = "〔";
+constexpr std::string_view kAccentClose = "〕";
+constexpr std::size_t kNoteOpenCharacters = 2;  // ［＃
 
 bool IsContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -247,7 +265,7 @@ bool IsRule(std::string_view line) {
   return characters >= 10;
 }
 
-// Whether the three bytes at bytes are ※, ［, ｜ or 《.
+// Whether the three bytes at bytes are ※, ［, ｜, 《 or 〔.
 bool EndsSpecial(const char* bytes) {
   const auto byte = [&](int k) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k]));
@@ -257,6 +275,7 @@ bool EndsSpecial(const char* bytes) {
     case 0xEFBCBB:  // ［
     case 0xEFBD9C:  // ｜
     case 0xE3808A:  // 《
+    case 0xE38094:  // 〔
       return true;
     default: return false;
   }
@@ -268,7 +287,7 @@ struct Run {
 };
 
 // Where a run of text starting at from ends, and its characters: it ends at a control character
-// other than tab, or at a ※ (E2 80 BB), ［ (EF BC BB), ｜ (EF BD 9C) or 《 (E3 80 8A). Those are
+// other than tab, or at a ※ (E2 80 BB), ［ (EF BC BB), ｜ (EF BD 9C), 《 (E3 80 8A) or 〔 (E3 80 94). Those are
 // found by their last two bytes, which are rare together in Japanese text, many bytes at a time;
 // a run's bytes are nearly all of a text's.
 Run RunEnd(std::string_view text, std::size_t from) {
@@ -307,7 +326,9 @@ Run RunEnd(std::string_view text, std::size_t from) {
                       _mm_or_si128(afterZero, _mm_cmpeq_epi8(before, splat(0xBC))));
     const __m128i bar =
         _mm_and_si128(_mm_cmpeq_epi8(block, splat(0x9C)), _mm_cmpeq_epi8(before, splat(0xBD)));
-    const __m128i open = _mm_and_si128(_mm_cmpeq_epi8(block, splat(0x8A)), afterZero);
+    const __m128i open = _mm_and_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, splat(0x8A)), _mm_cmpeq_epi8(block, splat(0x94))),
+        afterZero);
     auto candidates = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_or_si128(_mm_or_si128(control, noteOrSquare), _mm_or_si128(bar, open))));
     for (; candidates != 0; candidates &= candidates - 1) {
@@ -323,7 +344,8 @@ Run RunEnd(std::string_view text, std::size_t from) {
     const std::uint64_t word = Load(data + at);
     std::uint64_t candidates =
         ZeroBytes(word & (kEveryByte * 0xE0)) | ZeroBytes(word ^ (kEveryByte * 0xBB)) |
-        ZeroBytes(word ^ (kEveryByte * 0x9C)) | ZeroBytes(word ^ (kEveryByte * 0x8A));
+        ZeroBytes(word ^ (kEveryByte * 0x9C)) | ZeroBytes(word ^ (kEveryByte * 0x8A)) |
+        ZeroBytes(word ^ (kEveryByte * 0x94));
     for (; candidates != 0; candidates &= candidates - 1) {
       const std::size_t end =
           stopAt(at + static_cast<std::size_t>(std::countr_zero(candidates)) / 8);
@@ -333,7 +355,7 @@ Run RunEnd(std::string_view text, std::size_t from) {
   }
   for (std::size_t k = at; k < size; ++k) {
     const auto c = static_cast<unsigned char>(data[k]);
-    if (c < 0x20 || c == 0xBB || c == 0x9C || c == 0x8A) {
+    if (c < 0x20 || c == 0xBB || c == 0x9C || c == 0x8A || c == 0x94) {
       if (const std::size_t end = stopAt(k); end != kNone) return ending(end);
     }
   }
@@ -404,14 +426,15 @@ void AozoraReader::ReplayLegend() {
 
 void AozoraReader::Finish() {
   if (legend_ == LegendState::kInside) ReplayLegend();
-  if (blockIndentOpen_) {
-    sink_.Close(blockIndent_);
-    blockIndentOpen_ = false;
+  while (!openBlocks_.empty()) {
+    sink_.Close(openBlocks_.back());
+    openBlocks_.pop_back();
   }
 }
 
 std::string_view AozoraReader::TextOf(const Item& item) const {
-  const bool inArena = item.kind == Item::kGaiji || item.kind == Item::kRuby;
+  const bool inArena =
+      item.kind == Item::kGaiji || item.kind == Item::kRuby || item.kind == Item::kAccent;
   return std::string_view(inArena ? std::string_view(arena_) : line_).substr(item.begin, item.size);
 }
 
@@ -546,6 +569,13 @@ void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
       ++column;
       continue;
     }
+    if (At(line, i, kAccentOpen)) {
+      const std::size_t close = line.find(kAccentClose, i + kAccentOpen.size());
+      if (close != kNone && AddAccents(i + kAccentOpen.size(), close, at(column))) {
+        advanceTo(close + kAccentClose.size());
+        continue;
+      }
+    }
     const std::size_t length = Utf8LengthAt(line, i);
     if (bytes[i] == '\f') {
       Item pageBreak;
@@ -580,6 +610,19 @@ void AozoraReader::AddText(std::size_t begin, std::size_t size, std::size_t char
   item.characters = characters;
   item.at = at;
   items_.push_back(item);
+}
+
+bool AozoraReader::AddAccents(std::size_t open, std::size_t close, SourcePosition at) {
+  Item item;
+  item.kind = Item::kAccent;
+  item.begin = arena_.size();
+  if (!AppendAccented(line_.substr(open, close - open), arena_)) return false;
+  lineHasContent_ = true;
+  item.size = arena_.size() - item.begin;
+  item.characters = CountCharacters(TextOf(item));
+  item.at = at;
+  items_.push_back(item);
+  return true;
 }
 
 void AozoraReader::AddGaiji(std::string_view note, SourcePosition at) {
@@ -624,26 +667,57 @@ void AozoraReader::AddRubyMark(std::size_t begin, SourcePosition at) {
   items_.push_back(mark);
 }
 
+// Appends an item's text (from byte `from` on) to the base of ruby, which is being written at
+// the end of arena_; a character written as a note without code shows as 〓.
+void AozoraReader::AppendToBase(Item& ruby, const Item& item, std::size_t from) {
+  if (item.kind == Item::kGaiji && item.size == 0) {
+    arena_ += kGeta;
+    ruby.characters += 1;
+    return;
+  }
+  const std::string_view text = TextOf(item).substr(from);
+  ruby.characters += from == 0 ? item.characters : CountCharacters(text);
+  if (item.kind == Item::kText) {
+    arena_ += text;
+  } else {
+    // arena_ may move as it grows: the text is copied through an offset.
+    arena_.append(arena_, item.begin + from, item.size - from);
+  }
+}
+
+bool AozoraReader::IsBaseText(const Item& item) {
+  return item.kind == Item::kText || item.kind == Item::kGaiji || item.kind == Item::kAccent;
+}
+
+// The furigana's base is every character after items_[mark] (a ｜ or the start of a range);
+// notes between stay before it. False when no character follows the mark.
+bool AozoraReader::RubyAfter(std::size_t mark, Item ruby) {
+  others_.clear();
+  bool empty = true;
+  for (std::size_t k = mark + 1; k < items_.size(); ++k) {
+    const Item& item = items_[k];
+    if (IsBaseText(item)) {
+      if (empty) ruby.at = item.at;
+      empty = false;
+      AppendToBase(ruby, item, 0);
+    } else {
+      others_.push_back(item);
+    }
+  }
+  if (empty) return false;
+  ruby.size = arena_.size() - ruby.begin;
+  items_.resize(mark);
+  items_.insert(items_.end(), others_.begin(), others_.end());
+  items_.push_back(ruby);
+  return true;
+}
+
 bool AozoraReader::AddRuby(std::size_t readingBegin, std::size_t readingSize) {
   Item ruby;
   ruby.kind = Item::kRuby;
   ruby.extraBegin = readingBegin;
   ruby.extraSize = readingSize;
   ruby.begin = arena_.size();
-  // Appends an item's text to the base; a character written as a note without code shows as 〓.
-  const auto addToBase = [&](const Item& item, std::size_t from) {
-    if (item.kind == Item::kGaiji && item.size == 0) {
-      arena_ += kGeta;
-      ruby.characters += 1;
-    } else if (item.kind == Item::kGaiji) {
-      arena_.append(arena_, item.begin, item.size);
-      ruby.characters += item.characters;
-    } else {
-      const std::string_view text = line_.substr(item.begin + from, item.size - from);
-      arena_ += text;
-      ruby.characters += CountCharacters(text);
-    }
-  };
 
   std::size_t mark = kNone;
   for (std::size_t k = items_.size(); rubyMarkPending_ && k-- > 0;) {
@@ -653,25 +727,18 @@ bool AozoraReader::AddRuby(std::size_t readingBegin, std::size_t readingSize) {
     }
   }
   if (mark != kNone) {
-    // ｜base《reading》: the base is every character after the ｜; notes between stay before it.
-    others_.clear();
-    bool empty = true;
-    for (std::size_t k = mark + 1; k < items_.size(); ++k) {
-      const Item& item = items_[k];
-      if (item.kind == Item::kText || item.kind == Item::kGaiji) {
-        if (empty) ruby.at = item.at;
-        empty = false;
-        addToBase(item, 0);
-      } else {
-        others_.push_back(item);
-      }
-    }
-    if (empty) return false;
-    ruby.size = arena_.size() - ruby.begin;
+    // ｜base《reading》
+    if (!RubyAfter(mark, ruby)) return false;
     rubyMarkPending_ = false;
-    items_.resize(mark);
-    items_.insert(items_.end(), others_.begin(), others_.end());
-    items_.push_back(ruby);
+    return true;
+  }
+  // Accented letters (〔…〕) right before 《 are the base as one word.
+  if (!items_.empty() && items_.back().kind == Item::kAccent) {
+    const Item accent = items_.back();
+    ruby.at = accent.at;
+    AppendToBase(ruby, accent, 0);
+    ruby.size = arena_.size() - ruby.begin;
+    items_.back() = ruby;
     return true;
   }
 
@@ -723,7 +790,7 @@ bool AozoraReader::AddRuby(std::size_t readingBegin, std::size_t readingSize) {
       CharactersBefore(TextOf(items_[startItem]), items_[startItem].characters, startOffset);
   ruby.at = Shifted(items_[startItem].at, startCharacters);
   for (std::size_t k = startItem; k < items_.size(); ++k) {
-    addToBase(items_[k], k == startItem ? startOffset : 0);
+    AppendToBase(ruby, items_[k], k == startItem ? startOffset : 0);
   }
   ruby.size = arena_.size() - ruby.begin;
   if (startOffset > 0) {
@@ -793,27 +860,53 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
   const AozoraNote read = ReadAozoraNote(note32_);
   std::vector<BlockEvent>& blockEvents = lineHasContent_ ? blockAfter_ : blockBefore_;
   switch (read.kind) {
-    case NoteKind::kIgnored:
-      if (auto image = ReadImageNote(note32_)) AddImage(*image, at);
+    case NoteKind::kUnknown:
+      if (auto image = ReadImageNote(note32_)) {
+        AddImage(*image, at);
+        return;
+      }
+      warnings_.Add(at, [&] {
+        return "［＃" + std::string(note) + "］ is not a note this reader knows; left out";
+      });
       return;
+    case NoteKind::kEditorial: return;
     case NoteKind::kPageBreak: {
+      // A page of its own ends where the next page starts.
+      for (std::size_t k = openBlocks_.size(); k-- > 0;) {
+        if (openBlocks_[k].kind == StructureKind::kCentredPage) EndBlock(k, blockEvents);
+      }
       Item pageBreak;
       pageBreak.kind = Item::kPageBreak;
       pageBreak.pageBreak = read.pageBreak;
       items_.push_back(pageBreak);
       return;
     }
-    case NoteKind::kNamedStructure: {
+    case NoteKind::kNamedStructure:
+    case NoteKind::kNamedRuby: {
       std::string& named = unused_;
       named.clear();
       AppendUtf32(read.named, named);
       named_.clear();
       ResolveNotes(named, at, /*warn=*/false, named_);
-      AddNamedStructure(read.structure, named_);
+      const std::optional<NamedRange> range = FindNamed(named_);
+      if (!range) {
+        warnings_.Add(at, [&] {
+          return "［＃" + std::string(note) + "］ names text not found before it; left out";
+        });
+        return;
+      }
+      if (read.kind == NoteKind::kNamedStructure) {
+        AddNamedStructure(read.structure, *range);
+      } else if (!AddNamedRuby(read.reading, read.left, *range)) {
+        warnings_.Add(at, [&] {
+          return "［＃" + std::string(note) +
+                 "］ names text that holds other furigana or notes; left out";
+        });
+      }
       return;
     }
     case NoteKind::kRangeStart:
-    case NoteKind::kLineIndent: {
+    case NoteKind::kLineStructure: {
       Item open;
       open.kind = Item::kOpen;
       open.structure = AddStructure(read.structure);
@@ -823,7 +916,7 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
     }
     case NoteKind::kRangeEnd:
       for (std::size_t k = openRanges_.size(); k-- > 0;) {
-        if (structures_[openRanges_[k]] == read.structure) {
+        if (EndsRange(read.structure, structures_[openRanges_[k]])) {
           Item close;
           close.kind = Item::kClose;
           close.structure = openRanges_[k];
@@ -833,16 +926,88 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
         }
       }
       return;
-    case NoteKind::kBlockIndentStart:
-      if (blockIndentOpen_) blockEvents.push_back({false, blockIndent_});
+    case NoteKind::kRubyRangeStart: {
+      lineHasContent_ = true;
+      Item mark;
+      mark.kind = Item::kRubyRangeMark;
+      mark.at = at;
+      items_.push_back(mark);
+      return;
+    }
+    case NoteKind::kRubyRangeEnd: {
+      std::size_t mark = items_.size();
+      while (mark > 0 && items_[mark - 1].kind != Item::kRubyRangeMark) --mark;
+      Item ruby;
+      ruby.kind = Item::kRuby;
+      const std::size_t readingBegin = arena_.size();
+      AppendUtf32(read.reading, arena_);
+      (read.left ? ruby.leftBegin : ruby.extraBegin) = readingBegin;
+      (read.left ? ruby.leftSize : ruby.extraSize) = arena_.size() - readingBegin;
+      ruby.begin = arena_.size();
+      if (mark == 0 || !RubyAfter(mark - 1, ruby)) {
+        warnings_.Add(at, [&] {
+          return "［＃" + std::string(note) + "］ ends no range of text; left out";
+        });
+      }
+      return;
+    }
+    case NoteKind::kInsertedText: {
+      // The note's own characters stand in the line, set apart by their structure.
+      std::size_t begin = static_cast<std::size_t>(note.data() - line_.data());
+      for (std::size_t k = 0; k < read.insertedStart; ++k) begin += Utf8LengthAt(line_, begin);
+      std::size_t end = begin;
+      for (std::size_t k = 0; k < read.insertedSize; ++k) end += Utf8LengthAt(line_, end);
+      const int id = AddStructure(read.structure);
+      Item open;
+      open.kind = Item::kOpen;
+      open.structure = id;
+      items_.push_back(open);
+      AddText(begin, end - begin, read.insertedSize,
+              Shifted(at, kNoteOpenCharacters + read.insertedStart));
+      Item close;
+      close.kind = Item::kClose;
+      close.structure = id;
+      items_.push_back(close);
+      return;
+    }
+    case NoteKind::kNoteBreak: {
+      Item noteBreak;
+      noteBreak.kind = Item::kNoteBreak;
+      items_.push_back(noteBreak);
+      return;
+    }
+    case NoteKind::kBlockStart:
+      // A block of a kind already open takes its place (ここから３字下げ after ここから２字下げ).
+      for (std::size_t k = openBlocks_.size(); k-- > 0;) {
+        if (openBlocks_[k].kind == read.structure.kind) {
+          EndBlock(k, blockEvents);
+          break;
+        }
+      }
       blockEvents.push_back({true, read.structure});
-      blockIndent_ = read.structure;
-      blockIndentOpen_ = true;
+      openBlocks_.push_back(read.structure);
       return;
-    case NoteKind::kBlockIndentEnd:
-      if (blockIndentOpen_) blockEvents.push_back({false, blockIndent_});
-      blockIndentOpen_ = false;
+    case NoteKind::kBlockEnd:
+      for (std::size_t k = openBlocks_.size(); k-- > 0;) {
+        if (EndsRange(read.structure, openBlocks_[k]) ||
+            (openBlocks_[k].kind == read.structure.kind &&
+             read.structure.kind != StructureKind::kFontSize)) {
+          EndBlock(k, blockEvents);
+          return;
+        }
+      }
       return;
+  }
+}
+
+// Ends openBlocks_[k]: the blocks opened inside it close before it and open again after it.
+void AozoraReader::EndBlock(std::size_t k, std::vector<BlockEvent>& blockEvents) {
+  for (std::size_t inner = openBlocks_.size(); inner-- > k;) {
+    blockEvents.push_back({false, openBlocks_[inner]});
+  }
+  openBlocks_.erase(openBlocks_.begin() + static_cast<std::ptrdiff_t>(k));
+  for (std::size_t inner = k; inner < openBlocks_.size(); ++inner) {
+    blockEvents.push_back({true, openBlocks_[inner]});
   }
 }
 
@@ -875,10 +1040,9 @@ void AozoraReader::SplitText(std::size_t k, std::size_t offset) {
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(k + 1), rest);
 }
 
-// 「named」 names the last text of the line that reads so: the structure opens before it and
-// closes after it. A boundary inside a ruby base or a character written as a note takes it whole.
-void AozoraReader::AddNamedStructure(const Structure& structure, std::string_view named) {
-  if (named.empty()) return;
+// Where the last text of the line (or so) that reads `named` stands; nothing when none does.
+std::optional<AozoraReader::NamedRange> AozoraReader::FindNamed(std::string_view named) {
+  if (named.empty()) return std::nullopt;
   // The text is looked for among the last kNamedLookBehind characters of the line or so.
   const std::size_t namedCharacters = CountCharacters(named);
   std::size_t first = items_.size();
@@ -890,7 +1054,7 @@ void AozoraReader::AddNamedStructure(const Structure& structure, std::string_vie
   // starts with the last few items and takes in more only while it finds nothing.
   std::size_t found = kNone;
   for (std::size_t from = items_.size(), wanted = namedCharacters; found == kNone;) {
-    if (from == first) return;
+    if (from == first) return std::nullopt;
     for (std::size_t seen = 0; from > first && seen < wanted;) {
       --from;
       seen += items_[from].characters;
@@ -900,9 +1064,7 @@ void AozoraReader::AddNamedStructure(const Structure& structure, std::string_vie
     flatPieces_.clear();
     for (std::size_t k = from; k < items_.size(); ++k) {
       const Item& item = items_[k];
-      if (item.kind != Item::kText && item.kind != Item::kGaiji && item.kind != Item::kRuby) {
-        continue;
-      }
+      if (!IsBaseText(item) && item.kind != Item::kRuby) continue;
       flatPieces_.push_back({k, flat_.size()});
       flat_ += item.kind == Item::kGaiji && item.size == 0 ? kGeta : TextOf(item);
     }
@@ -921,7 +1083,13 @@ void AozoraReader::AddNamedStructure(const Structure& structure, std::string_vie
   const std::size_t startOffset = found - startPiece.start;
   const std::size_t endItem = endPiece.item;
   const std::size_t endOffset = found + named.size() - endPiece.start;  // just past the text
+  return NamedRange{startItem, startOffset, endItem, endOffset};
+}
 
+// 「named」 names the last text of the line that reads so: the structure opens before it and
+// closes after it. A boundary inside a ruby base or a character written as a note takes it whole.
+void AozoraReader::AddNamedStructure(const Structure& structure, const NamedRange& range) {
+  const auto [startItem, startOffset, endItem, endOffset] = range;
   const int id = AddStructure(structure);
   if (items_[endItem].kind == Item::kText && endOffset < items_[endItem].size) {
     SplitText(endItem, endOffset);
@@ -939,6 +1107,55 @@ void AozoraReader::AddNamedStructure(const Structure& structure, std::string_vie
   open.kind = Item::kOpen;
   open.structure = id;
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(openAt), open);
+}
+
+// Furigana over the named text: its characters become the base (a character written as a note
+// among them too). Over the base of furigana that is there already, the reading goes on the side
+// that is free. False when the text holds other furigana or notes.
+bool AozoraReader::AddNamedRuby(std::u32string_view reading, bool left, const NamedRange& range) {
+  auto [startItem, startOffset, endItem, endOffset] = range;
+  if (startItem == endItem && items_[startItem].kind == Item::kRuby) {
+    Item& ruby = items_[startItem];
+    if (startOffset != 0 || endOffset != ruby.size) return false;
+    if (left && ruby.leftSize == 0) {
+      ruby.leftBegin = arena_.size();
+      AppendUtf32(reading, arena_);
+      ruby.leftSize = arena_.size() - ruby.leftBegin;
+      return true;
+    }
+    if (!left && ruby.extraSize == 0) {
+      ruby.extraBegin = arena_.size();
+      AppendUtf32(reading, arena_);
+      ruby.extraSize = arena_.size() - ruby.extraBegin;
+      return true;
+    }
+    return false;
+  }
+  for (std::size_t k = startItem; k <= endItem; ++k) {
+    if (!IsBaseText(items_[k])) return false;
+  }
+  if (items_[endItem].kind == Item::kText && endOffset < items_[endItem].size) {
+    SplitText(endItem, endOffset);
+  }
+  if (items_[startItem].kind == Item::kText && startOffset > 0) {
+    SplitText(startItem, startOffset);
+    ++startItem;
+    ++endItem;
+  }
+  Item ruby;
+  ruby.kind = Item::kRuby;
+  const std::size_t readingBegin = arena_.size();
+  AppendUtf32(reading, arena_);
+  (left ? ruby.leftBegin : ruby.extraBegin) = readingBegin;
+  (left ? ruby.leftSize : ruby.extraSize) = arena_.size() - readingBegin;
+  ruby.begin = arena_.size();
+  ruby.at = items_[startItem].at;
+  for (std::size_t k = startItem; k <= endItem; ++k) AppendToBase(ruby, items_[k], 0);
+  ruby.size = arena_.size() - ruby.begin;
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(startItem + 1),
+               items_.begin() + static_cast<std::ptrdiff_t>(endItem + 1));
+  items_[startItem] = ruby;
+  return true;
 }
 
 // Hands the line to the sink. Structures open lazily, right before the first text inside them,
@@ -977,11 +1194,29 @@ void AozoraReader::FlushLine(bool lineEnds) {
         sink_.Gaiji(TextOf(item), std::string_view(arena_).substr(item.extraBegin, item.extraSize),
                     item.at);
         break;
-      case Item::kRuby:
+      case Item::kRuby: {
         showOpen();
-        sink_.Ruby(TextOf(item), std::string_view(arena_).substr(item.extraBegin, item.extraSize),
-                   item.at);
+        const std::string_view right = std::string_view(arena_).substr(item.extraBegin, item.extraSize);
+        if (item.leftSize > 0) {
+          sink_.LeftRuby(TextOf(item), right,
+                         std::string_view(arena_).substr(item.leftBegin, item.leftSize), item.at);
+        } else {
+          sink_.Ruby(TextOf(item), right, item.at);
+        }
         break;
+      }
+      case Item::kAccent:
+        showOpen();
+        sink_.Text(TextOf(item), item.at);
+        break;
+      case Item::kNoteBreak: {
+        showOpen();
+        constexpr Structure kBreak{.kind = StructureKind::kNoteBreak};
+        sink_.Open(kBreak);
+        sink_.Close(kBreak);
+        break;
+      }
+      case Item::kRubyRangeMark: break;
       case Item::kImage: {
         showOpen();
         const HeldImage& held = images_[static_cast<std::size_t>(item.structure)];

@@ -12,6 +12,7 @@
 // Lines are read as UTF-8, as they come: the runs of text between notations pass through whole.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +79,23 @@ class AozoraReader {
   bool AddRuby(std::size_t readingBegin, std::size_t readingSize);
   void AddNote(std::string_view note, SourcePosition at);
   void AddImage(const ImageNoteWords& words, SourcePosition at);
-  void AddNamedStructure(const Structure& structure, std::string_view named);
+  // Where a named text stands among the line's items: from byte startOffset of items_[startItem]
+  // to just before byte endOffset of items_[endItem].
+  struct NamedRange {
+    std::size_t startItem;
+    std::size_t startOffset;
+    std::size_t endItem;
+    std::size_t endOffset;
+  };
+  std::optional<NamedRange> FindNamed(std::string_view named);
+  void AddNamedStructure(const Structure& structure, const NamedRange& range);
+  bool AddNamedRuby(std::u32string_view reading, bool left, const NamedRange& range);
+  static bool IsBaseText(const Item& item);
+  void AppendToBase(Item& ruby, const Item& item, std::size_t from);
+  bool RubyAfter(std::size_t mark, Item ruby);
+  void EndBlock(std::size_t k, std::vector<BlockEvent>& blockEvents);
+  // 〔…〕 from byte open to byte close of the line, when it holds the accent notation.
+  bool AddAccents(std::size_t open, std::size_t close, SourcePosition at);
   int AddStructure(const Structure& structure);
   // Appends text to out with each character written as a note resolved and the other notes and
   // dropped control characters left out; false when text held none of them.
@@ -128,8 +145,7 @@ class AozoraReader {
 
   // Across lines.
   std::vector<Structure> carriedRanges_;  // ranges still open at the end of the last line
-  bool blockIndentOpen_ = false;
-  Structure blockIndent_;
+  std::vector<Structure> openBlocks_;  // ここから… blocks, innermost last
 
   // The legend block: its lines while it is not known to be one.
   enum class LegendState { kLooking, kInside, kDone };

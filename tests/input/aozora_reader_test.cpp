@@ -163,7 +163,7 @@ TEST(AozoraReader, IndentationByLineAndByBlock) {
   ExpectEvents(std::begin(cases), std::end(cases));
 }
 
-TEST(AozoraReader, PageBreaksAndDroppedNotes) {
+TEST(AozoraReader, PageBreaksAndNotesLeftOut) {
   const EventCase cases[] = {
       {"a\n［＃改ページ］\nb", "a⏎<page>b"},  // a line of notes alone has no line end
       {"a［＃改丁］b", "a<recto>b"},
@@ -173,7 +173,6 @@ TEST(AozoraReader, PageBreaksAndDroppedNotes) {
       {"［＃傍点］a［＃改ページ］b［＃傍点終わり］",
        "<dots:sesame>a</dots:sesame><page><dots:sesame>b</dots:sesame>"},
       {"広場へに［＃「広場へに」はママ］店", "広場へに店"},
-      {"a［＃地付き］b", "ab"},
       {"a［＃］b", "ab"},
       {"a［＃［＃b］］c", "ac"},
       {"a\n［＃ママ］\nb", "a⏎b"},

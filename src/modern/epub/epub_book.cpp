@@ -10,6 +10,7 @@
 #include "modern/epub/epub_archive.h"
 #include "modern/epub/epub_metadata.h"
 #include "modern/epub/epub_parts.h"
+#include "modern/html/modern_pieces.h"
 #include "modern/epub/epub_pieces.h"
 #include "modern/epub/epub_xhtml.h"
 #include "modern/html/html_text.h"
@@ -90,6 +91,7 @@ std::string TitlePage(const TFormatSettings& settings) {
 
 std::string StyleSheet(const TFormatSettings& settings) {
   std::string sheet(kBookStyleSheet);
+  sheet += kNoteStyleSheet;
   sheet += settings.BodyFont == 1 ? kSerifBody : kSansSerifBody;
   // The space between columns as the modern edition sets it: a quarter em for each step.
   const int lineHeight = 175 + 25 * std::clamp(settings.ColumnGap, 0, 40);

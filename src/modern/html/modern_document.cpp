@@ -291,6 +291,7 @@ void WriteModernDocumentStart(const TFormatSettings& settings, const TConversion
   WriteEscapedHtml(ModernPageTitle(settings, job), out);
   out.Write(kModernTitleEnd);
   out.Write(kModernStyleSheet);
+  out.Write(kNoteStyleSheet);
   WriteSettingsStyleSheet(settings, pageName, out);
   out.Write(kModernHeadEnd);
   WriteModernLinkBlocks(settings, 0, pageName, out);

@@ -204,6 +204,49 @@ inline constexpr std::string_view kClassAttribute = " class=\"";
 inline constexpr std::string_view kAttributeEnd = "\"";
 inline constexpr std::string_view kTagEnd = ">";
 
+// The notes of Aozora Bunko texts beyond emphasis and headings: a span within a line, a
+// paragraph, or a block of paragraphs, with a class each (see kNoteStyleSheet).
+inline constexpr std::string_view kSpanWithClass = "<span class=\"";
+inline constexpr std::string_view kParagraphWithClass = "<p class=\"";
+inline constexpr std::string_view kBlockWithClass = "<div class=\"";
+inline constexpr std::string_view kSuperscriptStart = "<sup>";
+inline constexpr std::string_view kSuperscriptEnd = "</sup>";
+inline constexpr std::string_view kSubscriptStart = "<sub>";
+inline constexpr std::string_view kSubscriptEnd = "</sub>";
+inline constexpr std::string_view kFootProperty = "padding-inline-end:";
+inline constexpr std::string_view kLineLengthProperty = "max-inline-size:";
+inline constexpr std::string_view kLargerClass = "larger-";
+inline constexpr std::string_view kSmallerClass = "smaller-";
+inline constexpr std::string_view kWindowHeadingClass = "window-heading heading-";
+inline constexpr std::string_view kRunInHeadingClass = "heading-";
+inline constexpr int kLargestSizeStep = 5;
+
+// Vertical writing: "under" is the left of the column, "super" its right.
+inline constexpr std::string_view kNoteStyleSheet =
+    ".kaeriten{font-size:0.5em;vertical-align:sub}\n"
+    ".okurigana{font-size:0.5em;vertical-align:super}\n"
+    ".foot{text-align:end}\n"
+    ".foot-rest{float:right}\n"
+    ".middle-page{display:flex;flex-direction:column;justify-content:center;"
+    "min-block-size:80vw}\n"
+    ".larger-1{font-size:1.2em}\n.larger-2{font-size:1.44em}\n.larger-3{font-size:1.73em}\n"
+    ".larger-4{font-size:2.07em}\n.larger-5{font-size:2.49em}\n"
+    ".smaller-1{font-size:0.83em}\n.smaller-2{font-size:0.69em}\n"
+    ".smaller-3{font-size:0.58em}\n.smaller-4{font-size:0.48em}\n.smaller-5{font-size:0.4em}\n"
+    "sup,sub{font-size:0.6em}\n"
+    ".small-right{font-size:0.6em;vertical-align:super}\n"
+    ".small-left{font-size:0.6em;vertical-align:sub}\n"
+    ".box{border:1px solid;padding:0.1em}\n"
+    "div.box{padding:0.5em}\n"
+    ".horizontal{-webkit-writing-mode:horizontal-tb;writing-mode:horizontal-tb;"
+    "display:inline-block}\n"
+    "div.horizontal{display:block}\n"
+    ".warichu{display:inline-block;font-size:0.5em;line-height:1.2;vertical-align:middle}\n"
+    ".caption{font-size:0.8em}\n"
+    ".window-heading{float:left;border:1px solid;padding:0.2em;margin:0 0 0.2em 0.5em}\n"
+    "ruby.left{-webkit-ruby-position:after;ruby-position:under}\n"
+    "ruby.left ruby{-webkit-ruby-position:before;ruby-position:over}\n";
+
 // Indents in characters: a paragraph of its own, or a block of paragraphs.
 inline constexpr std::string_view kIndentedParagraphStart = "<p";
 inline constexpr std::string_view kIndentBlockStart = "<div class=\"indent\"";

@@ -1,6 +1,7 @@
 #include "modern/html/modern_text_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "modern/html/html_text.h"
@@ -164,25 +165,29 @@ void ModernTextWriter::Open(const Structure& structure) {
     ++dropped_;
     return;
   }
+  if (structure.block) {
+    // Between lines only: inside one it would split the line.
+    const bool inLine =
+        lineOpen_ || std::any_of(open_.begin(), open_.begin() + depth_, [](Element e) {
+          return e != Element::kNothing && e != Element::kBlock;
+        });
+    if (inLine) {
+      Push(Element::kNothing);
+      return;
+    }
+    if (structure.kind == StructureKind::kIndent) {
+      out_.Write(kIndentBlockStart);
+      WriteIndentStyle(structure);
+      out_.Write(kTagEnd);
+    } else {
+      WriteNoteTag(kBlockWithClass, structure);
+    }
+    out_.WriteByte('\n');
+    Push(Element::kBlock);
+    return;
+  }
   switch (structure.kind) {
     case StructureKind::kIndent:
-      if (structure.block) {
-        // Between lines only: inside one it would split the line.
-        const bool inLine =
-            lineOpen_ || std::any_of(open_.begin(), open_.begin() + depth_, [](Element e) {
-              return e != Element::kNothing && e != Element::kBlock;
-            });
-        if (inLine) {
-          Push(Element::kNothing);
-          return;
-        }
-        out_.Write(kIndentBlockStart);
-        WriteIndentStyle(structure);
-        out_.Write(kTagEnd);
-        out_.WriteByte('\n');
-        Push(Element::kBlock);
-        return;
-      }
       if (!lineOpen_) {
         out_.Write(kIndentedParagraphStart);
         WriteIndentStyle(structure);
@@ -193,8 +198,29 @@ void ModernTextWriter::Open(const Structure& structure) {
       }
       Push(Element::kNothing);  // the paragraph ends with its line, not with the indent
       return;
+    case StructureKind::kAlignEnd:
+      if (!lineOpen_) {
+        WriteNoteTag(kParagraphWithClass, structure);
+        lineOpen_ = true;
+        lineHadContent_ = true;
+        lineEnd_ = kParagraphEnd;
+        Push(Element::kNothing);  // the paragraph ends with its line
+        return;
+      }
+      break;
+    case StructureKind::kNoteBreak:
+      if (!lineOpen_) OpenLine();
+      out_.Write(kLineBreakTag);
+      Push(Element::kNothing);
+      return;
     case StructureKind::kHeading: {
       const int level = std::clamp(structure.headingLevel, 1, 3) - 1;
+      if (structure.headingForm != HeadingForm::kOwnLine) {
+        if (!lineOpen_) OpenLine();
+        WriteNoteTag(kSpanWithClass, structure);
+        Push(Element::kSpan);
+        return;
+      }
       if (!lineOpen_) {
         OpenLineWith(kHeadingStarts[level], kHeadingEnds[level]);
         Push(Element::kLine);
@@ -245,11 +271,56 @@ void ModernTextWriter::Open(const Structure& structure) {
       out_.Write(kItalicStart);
       element = Element::kItalic;
       break;
-    default:  // kUpright
-      out_.Write(kUprightStart);
+    case StructureKind::kUpright: out_.Write(kUprightStart); break;
+    case StructureKind::kSuperscript:
+      out_.Write(kSuperscriptStart);
+      element = Element::kSuperscript;
       break;
+    case StructureKind::kSubscript:
+      out_.Write(kSubscriptStart);
+      element = Element::kSubscript;
+      break;
+    default: WriteNoteTag(kSpanWithClass, structure); break;
   }
   Push(element);
+}
+
+void ModernTextWriter::WriteNoteTag(std::string_view start, const Structure& structure) {
+  out_.Write(start);
+  switch (structure.kind) {
+    case StructureKind::kKaeriten: out_.Write("kaeriten"); break;
+    case StructureKind::kOkurigana: out_.Write("okurigana"); break;
+    case StructureKind::kAlignEnd: out_.Write(lineOpen_ ? "foot-rest" : "foot"); break;
+    case StructureKind::kLineLength: out_.Write("line-length"); break;
+    case StructureKind::kCentredPage: out_.Write("middle-page"); break;
+    case StructureKind::kFontSize:
+      out_.Write(structure.step > 0 ? kLargerClass : kSmallerClass);
+      out_.WriteNumber(std::clamp(std::abs(structure.step), 1, kLargestSizeStep));
+      break;
+    case StructureKind::kSmallRight: out_.Write("small-right"); break;
+    case StructureKind::kSmallLeft: out_.Write("small-left"); break;
+    case StructureKind::kBox: out_.Write("box"); break;
+    case StructureKind::kHorizontal: out_.Write("horizontal"); break;
+    case StructureKind::kWarichu: out_.Write("warichu"); break;
+    case StructureKind::kCaption: out_.Write("caption"); break;
+    case StructureKind::kHeading:
+      out_.Write(structure.headingForm == HeadingForm::kWindow ? kWindowHeadingClass
+                                                               : kRunInHeadingClass);
+      out_.WriteNumber(std::clamp(structure.headingLevel, 1, 3));
+      break;
+    default: break;
+  }
+  out_.Write(kAttributeEnd);
+  const bool foot = structure.kind == StructureKind::kAlignEnd && structure.cells > 0;
+  const bool length = structure.kind == StructureKind::kLineLength && structure.cells > 0;
+  if (foot || length) {
+    out_.Write(kIndentStyleStart);
+    out_.Write(foot ? kFootProperty : kLineLengthProperty);
+    out_.WriteNumber(ClampedIndent(structure.cells));
+    out_.Write(kEmUnit);
+    out_.Write(kAttributeEnd);
+  }
+  out_.Write(kTagEnd);
 }
 
 void ModernTextWriter::Close(const Structure&) {
@@ -265,6 +336,8 @@ void ModernTextWriter::Close(const Structure&) {
     case Element::kSpan: out_.Write(kSpanEnd); break;
     case Element::kBold: out_.Write(kBoldEnd); break;
     case Element::kItalic: out_.Write(kItalicEnd); break;
+    case Element::kSuperscript: out_.Write(kSuperscriptEnd); break;
+    case Element::kSubscript: out_.Write(kSubscriptEnd); break;
     case Element::kLine: CloseLine(); break;
     case Element::kBlock:
       CloseLine();
@@ -307,6 +380,8 @@ void ModernTextWriter::CloseInlineElements() {
       case Element::kSpan: out_.Write(kSpanEnd); break;
       case Element::kBold: out_.Write(kBoldEnd); break;
       case Element::kItalic: out_.Write(kItalicEnd); break;
+      case Element::kSuperscript: out_.Write(kSuperscriptEnd); break;
+      case Element::kSubscript: out_.Write(kSubscriptEnd); break;
       case Element::kLine: CloseLine(); break;
       default: break;
     }

@@ -52,7 +52,17 @@ class ModernTextWriter final : public TextEventSink {
 
  private:
   // What a Close ends.
-  enum class Element : std::uint8_t { kNothing, kEmphasis, kSpan, kBold, kItalic, kLine, kBlock };
+  enum class Element : std::uint8_t {
+    kNothing,
+    kEmphasis,
+    kSpan,
+    kBold,
+    kItalic,
+    kSuperscript,
+    kSubscript,
+    kLine,
+    kBlock,
+  };
 
   void OpenLine();
   void OpenLineWith(std::string_view start, std::string_view end);
@@ -61,6 +71,8 @@ class ModernTextWriter final : public TextEventSink {
   void CloseInlineElements();
   void Push(Element element);
   void WriteIndentStyle(const Structure& structure);
+  // start (a tag with its class attribute opened), the structure's class and style, and ">".
+  void WriteNoteTag(std::string_view start, const Structure& structure);
   // Writes the digits waiting for what follows them; nextIsLetter when an ASCII letter does.
   void FlushDigits(bool nextIsLetter);
   void DigitAt(char digit, unsigned char before);
