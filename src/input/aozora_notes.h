@@ -13,16 +13,16 @@ enum class NoteKind {
   kEditorial,  // for whoever checks the source (ママ, 底本では…): nothing to show
   kPageBreak,  // 改ページ, 改丁, 改見開き, 改段
   kNamedStructure,  // 「…」に傍点, 「…」は太字, 「…」は中見出し: text right before the note
-  kNamedRuby,       // 「X」に「Y」の注記, 「X」の左に「Y」のルビ: furigana over text before it
+  kNamedRuby,  // 「X」に「Y」の注記, 「X」の左に「Y」のルビ: furigana over text before it
   kRangeStart,      // 傍点, 太字, 縦中横, ここから太字 …: up to the matching end
   kRangeEnd,        // 傍点終わり, 縦中横終わり, ここで太字終わり …
   kRubyRangeStart,  // 注記付き, 左にルビ付き: the base of furigana given at its end
   kRubyRangeEnd,    // 「Y」の注記付き終わり, 左に「Y」のルビ付き終わり
-  kLineStructure,   // ２字下げ, 地付き, 地から２字上げ: this line (the rest of it, within one)
-  kBlockStart,      // ここから２字下げ, ここから地付き, ページの左右中央 …: lines up to the end
-  kBlockEnd,        // ここで字下げ終わり, ここで地付き終わり …
-  kInsertedText,    // 返り点 (二, レ) and 訓点送り仮名 (（ノ）): characters of the note's own
-  kNoteBreak,       // 改行: the second line of a 割り注
+  kLineStructure,  // ２字下げ, 地付き, 地から２字上げ: this line (the rest of it, within one)
+  kBlockStart,  // ここから２字下げ, ここから地付き, ページの左右中央 …: lines up to the end
+  kBlockEnd,    // ここで字下げ終わり, ここで地付き終わり …
+  kInsertedText,  // 返り点 (二, レ) and 訓点送り仮名 (（ノ）): characters of the note's own
+  kNoteBreak,  // 改行: the second line of a 割り注
 };
 
 struct AozoraNote {

@@ -21,7 +21,8 @@ namespace zelvane {
 // One piece of the current line, in order. Text pieces hold characters that stand side by side
 // in the source, so that the column of each is known.
 struct AozoraReader::Item {
-  enum Kind : std::uint8_t { kText,
+  enum Kind : std::uint8_t {
+    kText,
     kGaiji,
     kRuby,
     kRubyMark,
@@ -29,9 +30,9 @@ struct AozoraReader::Item {
     kClose,
     kPageBreak,
     kImage,
-    kAccent,          // accented letters of 〔…〕, in arena_
-    kRubyRangeMark,   // 注記付き: where the base of furigana named at its end starts
-    kNoteBreak,       // 改行 inside a 割り注
+    kAccent,         // accented letters of 〔…〕, in arena_
+    kRubyRangeMark,  // 注記付き: where the base of furigana named at its end starts
+    kNoteBreak,      // 改行 inside a 割り注
   };
   Kind kind = kText;
   // The text, as bytes of the line (kText, kRubyMark) or of arena_ (kGaiji: its character;
@@ -287,9 +288,9 @@ struct Run {
 };
 
 // Where a run of text starting at from ends, and its characters: it ends at a control character
-// other than tab, or at a ※ (E2 80 BB), ［ (EF BC BB), ｜ (EF BD 9C), 《 (E3 80 8A) or 〔 (E3 80 94). Those are
-// found by their last two bytes, which are rare together in Japanese text, many bytes at a time;
-// a run's bytes are nearly all of a text's.
+// other than tab, or at a ※ (E2 80 BB), ［ (EF BC BB), ｜ (EF BD 9C), 《 (E3 80 8A) or 〔 (E3 80
+// 94). Those are found by their last two bytes, which are rare together in Japanese text, many
+// bytes at a time; a run's bytes are nearly all of a text's.
 Run RunEnd(std::string_view text, std::size_t from) {
   const char* const data = text.data();
   const std::size_t size = text.size();
@@ -945,9 +946,8 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
       (read.left ? ruby.leftSize : ruby.extraSize) = arena_.size() - readingBegin;
       ruby.begin = arena_.size();
       if (mark == 0 || !RubyAfter(mark - 1, ruby)) {
-        warnings_.Add(at, [&] {
-          return "［＃" + std::string(note) + "］ ends no range of text; left out";
-        });
+        warnings_.Add(
+            at, [&] { return "［＃" + std::string(note) + "］ ends no range of text; left out"; });
       }
       return;
     }
@@ -1158,10 +1158,52 @@ bool AozoraReader::AddNamedRuby(std::u32string_view reading, bool left, const Na
   return true;
 }
 
+// A 割り注 without ［＃改行］ breaks into its second line halfway, so that its two lines are as
+// long as each other.
+void AozoraReader::BreakSplitNotes() {
+  for (std::size_t open = 0; open < items_.size(); ++open) {
+    if (items_[open].kind != Item::kOpen ||
+        structures_[static_cast<std::size_t>(items_[open].structure)].kind !=
+            StructureKind::kWarichu) {
+      continue;
+    }
+    std::size_t end = open + 1;
+    std::size_t characters = 0;
+    bool broken = false;
+    for (; end < items_.size(); ++end) {
+      const Item& item = items_[end];
+      if (item.kind == Item::kClose && item.structure == items_[open].structure) break;
+      if (item.kind == Item::kNoteBreak) broken = true;
+      if (IsBaseText(item) || item.kind == Item::kRuby) characters += item.characters;
+    }
+    if (broken || characters < 2) continue;
+    std::size_t wanted = (characters + 1) / 2;
+    for (std::size_t k = open + 1; k < end; ++k) {
+      Item& item = items_[k];
+      if (!IsBaseText(item) && item.kind != Item::kRuby) continue;
+      if (item.characters < wanted) {
+        wanted -= item.characters;
+        continue;
+      }
+      std::size_t at = k + 1;
+      if (item.kind == Item::kText && item.characters > wanted) {
+        std::size_t offset = 0;
+        for (std::size_t c = 0; c < wanted; ++c) offset += Utf8LengthAt(TextOf(item), offset);
+        SplitText(k, offset);
+      }
+      Item noteBreak;
+      noteBreak.kind = Item::kNoteBreak;
+      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), noteBreak);
+      break;
+    }
+  }
+}
+
 // Hands the line to the sink. Structures open lazily, right before the first text inside them,
 // so that none is empty; one closed while others opened after it are still open closes them
 // first and opens them again after it, so that every Close ends the innermost open structure.
 void AozoraReader::FlushLine(bool lineEnds) {
+  BreakSplitNotes();
   for (const BlockEvent& event : blockBefore_) {
     if (event.open) {
       sink_.Open(event.structure);
@@ -1196,7 +1238,8 @@ void AozoraReader::FlushLine(bool lineEnds) {
         break;
       case Item::kRuby: {
         showOpen();
-        const std::string_view right = std::string_view(arena_).substr(item.extraBegin, item.extraSize);
+        const std::string_view right =
+            std::string_view(arena_).substr(item.extraBegin, item.extraSize);
         if (item.leftSize > 0) {
           sink_.LeftRuby(TextOf(item), right,
                          std::string_view(arena_).substr(item.leftBegin, item.leftSize), item.at);

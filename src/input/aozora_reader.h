@@ -101,6 +101,7 @@ class AozoraReader {
   // dropped control characters left out; false when text held none of them.
   bool ResolveNotes(std::string_view text, SourcePosition at, bool warn, std::string& out);
   void SplitText(std::size_t item, std::size_t offset);
+  void BreakSplitNotes();
   void FlushLine(bool lineEnds);
 
   TextEventSink& sink_;
@@ -145,7 +146,7 @@ class AozoraReader {
 
   // Across lines.
   std::vector<Structure> carriedRanges_;  // ranges still open at the end of the last line
-  std::vector<Structure> openBlocks_;  // ここから… blocks, innermost last
+  std::vector<Structure> openBlocks_;     // ここから… blocks, innermost last
 
   // The legend block: its lines while it is not known to be one.
   enum class LegendState { kLooking, kInside, kDone };

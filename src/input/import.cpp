@@ -260,7 +260,8 @@ class Importer final : public DecodedTextSink {
       const std::string_view sjis = encoder_.Encoded(line_, unmappable_);
       for (const UnmappableCharacter& missing : unmappable_) {
         warnings_.Add({start.line, start.column + missing.index}, [&] {
-          return NameCharacter(missing.codePoint) + " has no Shift-JIS form; written as 〓";
+          return NameCharacter(missing.codePoint) + " has no Shift-JIS form; written as " +
+                 std::string(missing.writtenAs);
         });
       }
       out_.Write(sjis);

@@ -5,6 +5,33 @@
 #include <cstring>
 
 namespace zelvane {
+
+std::string_view UnaccentedLetters(char32_t codePoint) {
+  // U+00C0 to U+00FF, × and ÷ (which Shift-JIS holds) as nothing.
+  static constexpr std::string_view kLatin1[64] = {
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I",  "I",
+      "D", "N", "O", "O", "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", "TH", "ss",
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+      "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+  if (codePoint >= 0xC0 && codePoint <= 0xFF) return kLatin1[codePoint - 0xC0];
+  switch (codePoint) {
+    case 0xA1: return "!";  // ¡
+    case 0xBF: return "?";  // ¿
+    case 0x100: return "A";
+    case 0x101: return "a";
+    case 0x112: return "E";
+    case 0x113: return "e";
+    case 0x12A: return "I";
+    case 0x12B: return "i";
+    case 0x14C: return "O";
+    case 0x14D: return "o";
+    case 0x152: return "OE";
+    case 0x153: return "oe";
+    case 0x16A: return "U";
+    case 0x16B: return "u";
+    default: return {};
+  }
+}
 ShiftJisEncoder::ShiftJisEncoder()
     : toShiftJis_("UTF-8", "CP932"), forms_(std::make_unique<std::uint16_t[]>(kKept)) {}
 
@@ -105,7 +132,12 @@ std::size_t ShiftJisEncoder::EncodeInto(std::string_view utf8,
     }
     char sjis[16];
     std::size_t length = form == kRefused ? 0 : Convert(codePoint, sjis);
-    if (length == 0) {
+    if (const std::string_view letters = UnaccentedLetters(codePoint);
+        length == 0 && !letters.empty()) {
+      unmappable.push_back({index, codePoint, letters});
+      letters.copy(sjis, letters.size());
+      length = letters.size();
+    } else if (length == 0) {
       unmappable.push_back({index, codePoint});
       std::size_t at = 0;
       if (kMarks && rules.Marked(EncodeRules::CodeOf(kGetaMark))) {

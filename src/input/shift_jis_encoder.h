@@ -3,7 +3,8 @@
 // UTF-16 gives exactly the bytes the same text saved as Shift-JIS has. The code points other JIS
 // tables give for a few characters (U+301C 〜, U+2014 —, U+2016 ‖, U+2212 −, U+00A2 ¢, U+00A3 £,
 // U+00AC ¬) land on the code page's own bytes (81 60, 81 5C, 81 61, 81 7C, 81 91, 81 92, 81 CA):
-// glibc's CP932 maps them itself. A character the code page cannot hold becomes 〓 (81 AC).
+// glibc's CP932 maps them itself. A character the code page cannot hold becomes 〓 (81 AC), but
+// for an accented Latin letter, which loses its accent instead (é becomes e).
 //
 // iconv is asked once for each character of the Basic Multilingual Plane a text holds, and its
 // answer kept: a call for every run of text costs far more than the text's bytes do.
@@ -25,7 +26,12 @@ inline constexpr std::string_view kGetaMark = "\x81\xAC";
 struct UnmappableCharacter {
   std::size_t index = 0;  // characters before it in the text given to Encode
   char32_t codePoint = 0;
+  std::string_view writtenAs = "〓";  // UTF-8: 〓, or the letters of an accented one without it
 };
+
+// A Latin letter with an accent as the plain letters it is written with where it cannot be
+// held (é as e, æ as ae, ß as ss); empty for any other character.
+std::string_view UnaccentedLetters(char32_t codePoint);
 
 // What Encode does with a few characters on the way, for a writer of notation: the ASCII
 // characters of fullWidth are written as their full-width forms ("(" as "（"), and mark, when not

@@ -30,7 +30,7 @@ std::string_view ShiftJisNotationWriter::Encode(std::string_view utf8, const Enc
     warnings_.Add(place, [&] {
       std::string message = NameCharacter(missing.codePoint);
       if (!what.empty()) message += " (" + std::string(what) + ")";
-      return message + " has no Shift-JIS form; written as 〓";
+      return message + " has no Shift-JIS form; written as " + std::string(missing.writtenAs);
     });
   }
   return sjis;

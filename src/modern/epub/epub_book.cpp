@@ -10,11 +10,11 @@
 #include "modern/epub/epub_archive.h"
 #include "modern/epub/epub_metadata.h"
 #include "modern/epub/epub_parts.h"
-#include "modern/html/modern_pieces.h"
 #include "modern/epub/epub_pieces.h"
 #include "modern/epub/epub_xhtml.h"
 #include "modern/html/html_text.h"
 #include "modern/html/modern_document.h"
+#include "modern/html/modern_pieces.h"
 #include "platform/file_status.h"
 #include "platform/file_time.h"
 #include "platform/files.h"
@@ -180,6 +180,13 @@ class Book final : public EpubPartSink {
     partLengths_.push_back(part.Captured().size());
   }
 
+  void PartStartsOn(int number, PageBreakKind kind) override {
+    if (sides_.size() <= static_cast<std::size_t>(number)) {
+      sides_.resize(static_cast<std::size_t>(number) + 1, PageBreakKind::kPage);
+    }
+    sides_[static_cast<std::size_t>(number)] = kind;
+  }
+
   void Heading(int level, std::string_view text, int number) override {
     text = WithoutBlanksAround(text);
     if (text.empty()) return;
@@ -235,6 +242,12 @@ class Book final : public EpubPartSink {
     for (int number = 1; number <= PartCount(); ++number) {
       spool_.Write(start);
       spool_.Write(PartId(number));
+      if (!withPath && static_cast<std::size_t>(number) < sides_.size() &&
+          sides_[static_cast<std::size_t>(number)] != PageBreakKind::kPage) {
+        spool_.Write(sides_[static_cast<std::size_t>(number)] == PageBreakKind::kRecto
+                         ? kLeftPageProperty
+                         : kRightPageProperty);
+      }
       if (withPath) {
         spool_.Write(kHrefBetween);
         spool_.Write(PartPath(number));
@@ -251,6 +264,7 @@ class Book final : public EpubPartSink {
   const TextDigest* digest_ = nullptr;
   int textStart_ = 1;
   std::vector<std::uint64_t> partLengths_;
+  std::vector<PageBreakKind> sides_;  // by part number: kRecto, kSpread where a part starts so
 };
 
 // The afterword file as the book's last part: false when it is missing or empty.

@@ -86,6 +86,9 @@ void EpubPartSplitter::PageBreak(PageBreakKind kind) {
   lineHasText_ = false;
   if (number_ < kMostParts) {
     if (HasContent()) StartNextPart();
+    if (kind == PageBreakKind::kRecto || kind == PageBreakKind::kSpread) {
+      sink_.PartStartsOn(number_, kind);
+    }
     return;
   }
   writer_.PageBreak(kind);

@@ -31,6 +31,9 @@ class EpubPartSink {
   // A heading (level 1 大見出し to 3 小見出し) stands in part number, at its start when it starts
   // a line; text is its characters and the bases of its furigana.
   virtual void Heading(int level, std::string_view text, int number) = 0;
+  // Part number starts on a page of its side: kRecto (改丁) the left-hand page of a book read
+  // from right to left, kSpread (改見開き) the right-hand one, the first of a spread.
+  virtual void PartStartsOn(int /*number*/, PageBreakKind /*kind*/) {}
 };
 
 class EpubPartSplitter final : public TextEventSink {

@@ -70,6 +70,9 @@ inline constexpr std::string_view kSpineStart =
     "</manifest>\n"
     "<spine page-progression-direction=\"rtl\">\n";
 inline constexpr std::string_view kPartItemRefStart = "<itemref linear=\"yes\" idref=\"";
+// Written after a part's idref: the side of the spread it starts on.
+inline constexpr std::string_view kLeftPageProperty = "\" properties=\"page-spread-left";
+inline constexpr std::string_view kRightPageProperty = "\" properties=\"page-spread-right";
 inline constexpr std::string_view kPackageEnd =
     "</spine>\n"
     "</package>\n";

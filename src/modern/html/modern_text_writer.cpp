@@ -19,9 +19,38 @@ int ClampedIndent(int cells) {
   return std::clamp(cells, 0, 100);
 }
 
+// The long repeat marks written with slashes, ／＼ and ／″＼, as the characters they stand for.
+bool ReplaceLongRepeatMarks(std::string_view utf8, std::string& out) {
+  constexpr std::string_view kSlash = "／";
+  constexpr struct {
+    std::string_view written;
+    std::string_view mark;
+  } kMarks[] = {{"／＼", "〳〵"}, {"／″＼", "〴〵"}};
+  std::size_t at = utf8.find(kSlash);
+  if (at == std::string_view::npos) return false;
+  out.clear();
+  std::size_t copied = 0;
+  for (; at != std::string_view::npos; at = utf8.find(kSlash, at + 1)) {
+    for (const auto& mark : kMarks) {
+      if (utf8.compare(at, mark.written.size(), mark.written) != 0) continue;
+      out.append(utf8, copied, at - copied);
+      out += mark.mark;
+      copied = at + mark.written.size();
+      break;
+    }
+  }
+  if (copied == 0) return false;
+  out.append(utf8, copied);
+  return true;
+}
+
 }  // namespace
 
 void ModernTextWriter::Text(std::string_view utf8, SourcePosition) {
+  WriteText(ReplaceLongRepeatMarks(utf8, repeatMarks_) ? std::string_view(repeatMarks_) : utf8);
+}
+
+void ModernTextWriter::WriteText(std::string_view utf8) {
   if (utf8.empty()) return;
   if (!lineOpen_) OpenLine();
   const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());

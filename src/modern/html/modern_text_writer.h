@@ -11,6 +11,7 @@
 //   // <p><ruby>漢字<rp>（</rp><rt>かんじ</rt><rp>）</rp></ruby>は<span class="tcy">12</span>月</p>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "input/text_events.h"
@@ -26,8 +27,9 @@ class ModernTextWriter final : public TextEventSink {
 
   explicit ModernTextWriter(OutputStream& out) : out_(out) {}
 
-  // Text is valid UTF-8: & < > " ' are escaped, control characters dropped, and a run of one or
-  // two ASCII digits not joined to an ASCII letter is set upright in one cell.
+  // Text is valid UTF-8: & < > " ' are escaped, control characters dropped, a run of one or
+  // two ASCII digits not joined to an ASCII letter is set upright in one cell, and the long
+  // repeat marks written as ／＼ and ／″＼ are 〳〵 and 〴〵.
   void Text(std::string_view utf8, SourcePosition at) override;
   // The character itself, or ※［＃description］ when the note gave none.
   void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) override;
@@ -64,6 +66,7 @@ class ModernTextWriter final : public TextEventSink {
     kBlock,
   };
 
+  void WriteText(std::string_view utf8);
   void OpenLine();
   void OpenLineWith(std::string_view start, std::string_view end);
   void CloseLine();
@@ -81,6 +84,7 @@ class ModernTextWriter final : public TextEventSink {
 
   OutputStream& out_;
   ImageShelf* images_ = nullptr;
+  std::string repeatMarks_;  // a text with its long repeat marks replaced
   bool lineOpen_ = false;
   bool lineHadContent_ = false;  // the line put something on the page (before a page break too)
   std::string_view lineEnd_;     // the closing tag of the open line element
