@@ -404,6 +404,18 @@ TEST_F(EpubBook, HeadingsMakeTheTableOfContents) {
   ExpectWellFormed(book);
 }
 
+// 改丁 starts its part on the left-hand page of a book read from right to left, 改見開き on the
+// right-hand one, the first of a spread; 改ページ leaves the side to the reader.
+TEST_F(EpubBook, PageBreaksStartPartsOnTheirSide) {
+  const BookFiles book = BookOfFile("一\n［＃改丁］\n二\n［＃改見開き］\n三\n［＃改ページ］\n四\n");
+  ExpectHolds(book.File("item/standard.opf"),
+              {"<itemref linear=\"yes\" idref=\"p-001\"/>\n"
+               "<itemref linear=\"yes\" idref=\"p-002\" properties=\"page-spread-left\"/>\n"
+               "<itemref linear=\"yes\" idref=\"p-003\" properties=\"page-spread-right\"/>\n"
+               "<itemref linear=\"yes\" idref=\"p-004\"/>\n"});
+  ExpectWellFormed(book);
+}
+
 TEST_F(EpubBook, TheTitleEntryStandsBesideTheFirstHeading) {
   const BookFiles book = BookOfFile(
       "題\n著者\n"
