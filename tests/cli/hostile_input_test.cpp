@@ -49,7 +49,10 @@ TEST(HostileInput, EveryTextConvertsInEveryEditionWithItsWarnings) {
        "looks like UTF-8 with bytes that are not (first at offset 60)"},
       {"only parentheses", std::string(100000, '('), {}, "opens no furigana notation"},
       {"only furigana marks", Repeat("(((((:::)))))", 5000), {}, ""},
-      {"only Aozora marks", Repeat("｜《》［＃］※《《｜［＃", 2000), {"--notation", "aozora"}, ""},
+      {"only Aozora marks",
+       Repeat("｜《》［＃］※《《｜［＃", 2000),
+       {"--encoding", "utf-8", "--notation", "aozora"},
+       "＃ after ［ is written as ♯"},
       {"NUL bytes in the text", std::string("abc\0def\n\0\0", 10), {}, ""},
       {"a long line without a line feed", Repeat(Sjis("あ"), 2'000'000), {}, ""},
   };
