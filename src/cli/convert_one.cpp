@@ -13,8 +13,26 @@
 #include "platform/file_status.h"
 
 namespace zelvane {
-std::string ReportWarnings(const InputReport& report, const std::string& input) {
+std::string ReportInput(const InputReport& report, const ConversionExtras& extras,
+                        const std::string& input) {
   std::string lines;
+  // What the design reads needs no word; anything else the detection chose is said, with the
+  // options that would read the text as the design does.
+  const bool pickedEncoding = extras.encoding == EncodingChoice::kAuto &&
+                              !report.encoding.empty() &&
+                              report.encoding != EncodingName(TextEncoding::kShiftJis);
+  const bool pickedNotation = extras.notation == NotationChoice::kAuto &&
+                              report.notation == NotationName(TextNotation::kAozora);
+  if (pickedEncoding || pickedNotation) {
+    lines += "note: " + input + ": read";
+    if (pickedEncoding) lines += " as " + report.encoding;
+    if (pickedNotation) lines += " in " + report.notation + "'s notation";
+    lines += " (";
+    if (pickedEncoding) lines += "--encoding shift-jis";
+    if (pickedEncoding && pickedNotation) lines += ' ';
+    if (pickedNotation) lines += "--notation zelvane";
+    lines += " to read it otherwise)\n";
+  }
   for (const std::string& warning : report.warnings) {
     lines += "warning: " + input + ":" + warning + "\n";
   }
@@ -69,7 +87,7 @@ ConversionOutcome ConvertOneInput(const ConversionOrder& order, const Conversion
   };
   InputReport report;
   ConvertWithExtras(context.settings, *job, extras, messages, report);
-  messages.Warn(ReportWarnings(report, shownInput));
+  messages.Warn(ReportInput(report, order.extras, shownInput));
   outcome.failed = messages.AnyFailure();
   if (outcome.failed) return outcome;
 

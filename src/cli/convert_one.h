@@ -47,8 +47,12 @@ struct ConversionOutcome {
 std::optional<std::string> BoxText(const std::string& utf8, std::size_t limit,
                                    std::string_view what, std::string& error);
 
-// "warning: INPUT:LINE:COLUMN: ..." lines for what reading the input found.
-std::string ReportWarnings(const InputReport& report, const std::string& shownInput);
+// What reading the input found: a "note: INPUT: read as UTF-8 in Aozora Bunko's notation
+// (--encoding shift-jis --notation zelvane to read it otherwise)" line when extras left a choice
+// to the detection and it chose other than Shift-JIS or Zelvane's notation (naming only what it
+// chose), then "warning: INPUT:LINE:COLUMN: ..." lines.
+std::string ReportInput(const InputReport& report, const ConversionExtras& extras,
+                        const std::string& shownInput);
 
 // PrepareJob, the warnings about the input and ConvertWithExtras, with a job of its own: calls
 // share nothing but context, so a batch runs several at once. Every message and warning goes to

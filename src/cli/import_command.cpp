@@ -37,7 +37,7 @@ int RunImportCommand(const ImportCommandOptions& options) {
   InputReport report;
   const WriterResult result = ImportFile(inputPath, outputPath, extras, *job, report);
   TerminalMessages messages(/*quiet=*/true);
-  messages.Warn(ReportWarnings(report, options.input));
+  messages.Warn(ReportInput(report, extras, options.input));
   ReportWriterResult(result, *job, messages);
   return messages.AnyFailure() ? kExitFailure : kExitSuccess;
 }

@@ -23,6 +23,10 @@ std::uint8_t BaseClassesOf(char32_t c) {
   if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
     return kHalfWidthAlphanumericClass;
   }
+  // Hyphens and apostrophes hold a Latin word together (butter-cup, don't): its reading is the
+  // whole word's, not that of the piece after the last of them.
+  if (c == '-' || c == '\'') return kHalfWidthAlphanumericClass;
+  if (c == U'’') return kHalfWidthAlphanumericClass | kFullWidthAlphanumericClass;
   if (c >= 0x0370 && c <= 0x03FF) return kGreekClass;
   if (c >= 0x0400 && c <= 0x04FF) return kCyrillicClass;
   return kNoBaseClass;

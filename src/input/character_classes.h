@@ -14,11 +14,13 @@ enum BaseClass : std::uint8_t {
   kNoBaseClass = 0,
   kHiraganaClass = 1 << 0,
   kKatakanaClass = 1 << 1,
-  kFullWidthAlphanumericClass = 1 << 2,  // Ａ-Ｚ ａ-ｚ ０-９
-  kHalfWidthAlphanumericClass = 1 << 3,  // A-Z a-z 0-9
+  kFullWidthAlphanumericClass = 1 << 2,  // Ａ-Ｚ ａ-ｚ ０-９, ’
+  kHalfWidthAlphanumericClass = 1 << 3,  // A-Z a-z 0-9, - ' ’
   kGreekClass = 1 << 4,
   kCyrillicClass = 1 << 5,
 };
+// A class is asked of one character at a time, so a hyphen or an apostrophe joins the run
+// wherever it stands in it, at its ends too.
 // BaseClassesOf(U'あ') == kHiraganaClass; BaseClassesOf(U'、') == kNoBaseClass
 std::uint8_t BaseClassesOf(char32_t c);
 

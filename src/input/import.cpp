@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "input/aozora_evidence.h"
 #include "input/aozora_reader.h"
 #include "input/shift_jis_encoder.h"
 #include "input/shift_jis_notation_writer.h"
@@ -75,45 +76,41 @@ std::size_t MarkLength(const InputDetection& detected) {
   return detected.encoding == TextEncoding::kUtf8 ? kUtf8Mark.size() : 2;
 }
 
-// A 《 or ［ the importer wrote as text, after its leftover mark, is no notation.
-bool IsLeftover(std::u32string_view line, std::size_t at) {
-  return at > 0 && line[at - 1] == static_cast<char32_t>(kLeftoverMark);
-}
-
-bool HoldsAozoraNotation(std::u32string_view line) {
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (IsLeftover(line, i)) continue;
-    if (line[i] == U'《' && line.find(U'》', i + 1) != std::u32string_view::npos) return true;
-    if (line[i] == U'［' && i + 1 < line.size() && line[i + 1] == U'＃' &&
-        line.find(U'］', i + 2) != std::u32string_view::npos) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Gathers the lines of the detection sample.
 class SampleLines final : public DecodedTextSink {
  public:
   void Character(char32_t codePoint, std::string_view) override {
+    const bool afterCarriageReturn = afterCarriageReturn_;
+    afterCarriageReturn_ = codePoint == '\r';
+    if (codePoint == '\n' && afterCarriageReturn) return;  // CR LF ends one line, not two
     if (codePoint == '\n' || codePoint == '\r') {
       EndLine();
     } else {
-      line_ += codePoint;
+      Add(codePoint);
     }
   }
-  void BadBytes(std::string_view) override { line_ += U'〓'; }
+  void BadBytes(std::string_view) override {
+    afterCarriageReturn_ = false;
+    Add(U'〓');
+  }
   void EndLine() {
     if (HoldsZelvaneNotation(line_)) zelvane_ = true;
-    if (HoldsAozoraNotation(line_)) aozora_ = true;
     line_.clear();
+    evidence_.EndLine();
   }
   TextNotation notation() const {
     return aozora_ && !zelvane_ ? TextNotation::kAozora : TextNotation::kZelvane;
   }
 
  private:
+  void Add(char32_t c) {
+    line_ += c;
+    if (evidence_.Add(c) != AozoraEvidence::Found::kNothing) aozora_ = true;
+  }
+
   std::u32string line_;
+  AozoraEvidence evidence_;
+  bool afterCarriageReturn_ = false;
   bool zelvane_ = false;
   bool aozora_ = false;
 };

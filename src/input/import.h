@@ -42,11 +42,11 @@ inline constexpr std::size_t kDetectionSample = 1 << 16;
 // Encoding, unless chosen: a UTF-8 or UTF-16 byte-order mark; else UTF-8 when the start is valid
 // UTF-8 holding at least one multi-byte sequence; else Shift-JIS. UTF-16 chosen without a mark
 // takes the byte order whose high bytes look like Japanese text.
-// Notation, unless chosen: Aozora Bunko when the start holds a 《…》 pair or a ［＃…］ note and
-// no (base:reading) notation. A 《 or ［ right after the importer's leftover mark (see
-// shift_jis_notation_writer.h) does not count, so an imported text is never taken for Aozora
-// Bunko notation again.
+// Notation, unless chosen: Aozora Bunko when the start holds evidence of it (aozora_evidence.h:
+// a ［＃…］ note, ｜…《…》, 漢字《かな》 or the legend's heading) and no (base:reading) notation;
+// 《…》 used as brackets keeps a text as it is written.
 //   DetectInput("\xEF\xBB\xBF" "猫《ねこ》" in UTF-8, {}) -> {kUtf8, true, kAozora}
+//   DetectInput("彼は《魔王》" in Shift-JIS, {}) -> {kShiftJis, false, kZelvane}
 InputDetection DetectInput(std::string_view start, const ImportOptions& options);
 // Reads up to kDetectionSample bytes of raw (a raw stream) and leaves it there.
 InputDetection DetectInput(InputStream& raw, const ImportOptions& options);

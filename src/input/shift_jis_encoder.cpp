@@ -50,7 +50,7 @@ std::uint16_t ShiftJisEncoder::Ask(char32_t codePoint) {
   const std::size_t length = Convert(codePoint, sjis);
   std::uint16_t form = kRefused;
   if (length > 0) {
-    form = EncodeRules::CodeOf(std::string_view(sjis, length));
+    form = CodeOf(std::string_view(sjis, length));
     // What the kept codes cannot tell apart is asked for again each time.
     if (form == 0 || (length == 2 && (form < 0x0200 || form >= kAskEachTime))) form = kAskEachTime;
   }
@@ -68,18 +68,15 @@ void ShiftJisEncoder::Grow(std::size_t size, std::size_t kept) {
 }
 
 // Returns the length of the form written at room_.
-template <bool kMarks>
 std::size_t ShiftJisEncoder::EncodeInto(std::string_view utf8,
                                         std::vector<UnmappableCharacter>& unmappable,
                                         const EncodeRules& rules) {
   // Held here: the bytes written through `to` could be anything as far as the compiler knows.
-  const char mark = rules.mark_;
   const std::uint64_t fullWidth[2] = {rules.fullWidth_[0], rules.fullWidth_[1]};
-  const std::uint16_t marked[2] = {rules.marked_[0], rules.marked_[1]};
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
-  // A character takes at most three bytes here (a mark and two bytes), so twice its UTF-8 bytes
-  // and one more; what iconv gives beyond that is asked room for on its own.
+  // A character takes at most two bytes here, so twice its UTF-8 bytes and one more; what iconv
+  // gives beyond that is asked room for on its own.
   Grow(2 * utf8.size() + 1, 0);
   char* to = room_.get();
   std::uint16_t* const forms = forms_.get();
@@ -89,10 +86,7 @@ std::size_t ShiftJisEncoder::EncodeInto(std::string_view utf8,
     while (end - p >= 3 && (*p & 0xF0) == 0xE0) {
       const char32_t codePoint = (*p & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
       const std::uint16_t form = forms[codePoint];
-      if (form < 0x0200 || form >= kAskEachTime ||
-          (kMarks && (form == marked[0] || form == marked[1]))) {
-        break;
-      }
+      if (form < 0x0200 || form >= kAskEachTime) break;
       to[0] = static_cast<char>(form >> 8);
       to[1] = static_cast<char>(form & 0xFF);
       to += 2;
@@ -124,7 +118,6 @@ std::size_t ShiftJisEncoder::EncodeInto(std::string_view utf8,
       continue;
     }
     if (form < kAskEachTime) {
-      if (kMarks && (form == marked[0] || form == marked[1])) *to++ = mark;
       to[0] = static_cast<char>(form >> 8);
       to[1] = static_cast<char>(form & 0xFF);
       to += 2;
@@ -139,12 +132,8 @@ std::size_t ShiftJisEncoder::EncodeInto(std::string_view utf8,
       length = letters.size();
     } else if (length == 0) {
       unmappable.push_back({index, codePoint});
-      std::size_t at = 0;
-      if (kMarks && rules.Marked(EncodeRules::CodeOf(kGetaMark))) {
-        sjis[at++] = mark;
-      }
-      std::memcpy(sjis + at, kGetaMark.data(), kGetaMark.size());
-      length = at + kGetaMark.size();
+      std::memcpy(sjis, kGetaMark.data(), kGetaMark.size());
+      length = kGetaMark.size();
     }
     const std::size_t written = static_cast<std::size_t>(to - room_.get());
     Grow(written + length + 2 * static_cast<std::size_t>(end - p) + 1, written);
@@ -158,8 +147,7 @@ std::size_t ShiftJisEncoder::EncodeInto(std::string_view utf8,
 std::string_view ShiftJisEncoder::Encoded(std::string_view utf8,
                                           std::vector<UnmappableCharacter>& unmappable,
                                           const EncodeRules& rules) {
-  const std::size_t length = rules.mark_ != 0 ? EncodeInto<true>(utf8, unmappable, rules)
-                                              : EncodeInto<false>(utf8, unmappable, rules);
+  const std::size_t length = EncodeInto(utf8, unmappable, rules);
   return std::string_view(room_.get(), length);
 }
 

@@ -8,7 +8,6 @@
 //
 // iconv is asked once for each character of the Basic Multilingual Plane a text holds, and its
 // answer kept: a call for every run of text costs far more than the text's bytes do.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,15 +33,12 @@ struct UnmappableCharacter {
 std::string_view UnaccentedLetters(char32_t codePoint);
 
 // What Encode does with a few characters on the way, for a writer of notation: the ASCII
-// characters of fullWidth are written as their full-width forms ("(" as "（"), and mark, when not
-// 0, right before each character whose Shift-JIS form is one of marked (one or two bytes each).
-// Worked out once, not for every run of text.
+// characters of fullWidth are written as their full-width forms ("(" as "（"). Worked out once,
+// not for every run of text.
 class EncodeRules {
  public:
   constexpr EncodeRules() = default;
-  constexpr EncodeRules(std::string_view fullWidth, char mark,
-                        std::array<std::string_view, 2> marked)
-      : mark_(mark), marked_{CodeOf(marked[0]), CodeOf(marked[1])} {
+  constexpr explicit EncodeRules(std::string_view fullWidth) {
     for (const char c : fullWidth) {
       const auto byte = static_cast<unsigned char>(c);
       if (byte < 0x80) fullWidth_[byte / 64] |= std::uint64_t{1} << (byte % 64);
@@ -51,23 +47,7 @@ class EncodeRules {
 
  private:
   friend class ShiftJisEncoder;
-  // A form as the encoder keeps it (see ShiftJisEncoder); 0 for none.
-  static constexpr std::uint16_t CodeOf(std::string_view form) {
-    if (form.size() == 1)
-      return static_cast<std::uint16_t>(0x0100 | static_cast<unsigned char>(form[0]));
-    if (form.size() == 2) {
-      return static_cast<std::uint16_t>(static_cast<unsigned char>(form[0]) << 8 |
-                                        static_cast<unsigned char>(form[1]));
-    }
-    return 0;
-  }
-  constexpr bool Marked(std::uint16_t form) const {
-    return form == marked_[0] || form == marked_[1];
-  }
-
   std::uint64_t fullWidth_[2] = {0, 0};
-  char mark_ = 0;
-  std::uint16_t marked_[2] = {0, 0};
 };
 
 //   ShiftJisEncoder encoder;
@@ -92,6 +72,15 @@ class ShiftJisEncoder {
  private:
   // A character's form as kept: 0 not asked yet; 0x01XX the single byte XX; a double-byte
   // character as its two bytes; or one of these.
+  static constexpr std::uint16_t CodeOf(std::string_view form) {
+    if (form.size() == 1)
+      return static_cast<std::uint16_t>(0x0100 | static_cast<unsigned char>(form[0]));
+    if (form.size() == 2) {
+      return static_cast<std::uint16_t>(static_cast<unsigned char>(form[0]) << 8 |
+                                        static_cast<unsigned char>(form[1]));
+    }
+    return 0;
+  }
   static constexpr std::uint16_t kRefused = 0xFFFF;
   static constexpr std::uint16_t kAskEachTime = 0xFFFE;  // iconv gave something else
   static constexpr std::size_t kKept = 0x10000;          // the Basic Multilingual Plane
@@ -99,7 +88,6 @@ class ShiftJisEncoder {
   std::uint16_t Ask(char32_t codePoint);
   // iconv's answer for one character into sjis (16 bytes); its length, or 0 when it refuses it.
   std::size_t Convert(char32_t codePoint, char* sjis);
-  template <bool kMarks>
   std::size_t EncodeInto(std::string_view utf8, std::vector<UnmappableCharacter>& unmappable,
                          const EncodeRules& rules);
   // Room for size bytes, keeping the first kept.

@@ -287,7 +287,7 @@ TEST(CommandLine, ReadsUtf8AsItsShiftJisAndWarnsAboutInvalidShiftJis) {
   testing::WriteFileBytes(cwd / "binary.txt", std::string("a\0b\xFF\x80\x81", 6));
   const CliRun utf8 = RunZelvane(cwd, {"convert", "utf8.txt", "u.htm", "-q", "--ie"});
   EXPECT_EQ(utf8.status, 0);
-  EXPECT_EQ(utf8.err, "");
+  EXPECT_EQ(utf8.err, "note: utf8.txt: read as UTF-8 (--encoding shift-jis to read it otherwise)\n");
   ASSERT_EQ(RunZelvane(cwd, {"convert", "sjis.txt", "s.htm", "-q", "--ie"}).status, 0);
   EXPECT_EQ(testing::ReadFileBytes(cwd / "ui.htm"), testing::ReadFileBytes(cwd / "si.htm"));
   const CliRun binary = RunZelvane(cwd, {"convert", "binary.txt", "b.htm", "-q"});
@@ -295,6 +295,45 @@ TEST(CommandLine, ReadsUtf8AsItsShiftJisAndWarnsAboutInvalidShiftJis) {
   EXPECT_EQ(binary.err.rfind("warning: binary.txt is not valid Shift-JIS (first bad byte at offset 3)", 0), 0u)
       << binary.err;
   EXPECT_TRUE(testing::PathExists(cwd / "b.htm"));
+}
+
+// Whatever the detection chose other than the design's Shift-JIS and notation is said, once,
+// with the options that read the text otherwise; what the options chose is not.
+TEST(CommandLine, NotesWhatTheDetectionChoseOverTheDesignsReading) {
+  testing::TempFolder cwd;
+  const std::string aozora = "note: a.txt: read in Aozora Bunko's notation (--notation zelvane to "
+                             "read it otherwise)\n";
+  const std::string utf8 = "note: a.txt: read as UTF-8 (--encoding shift-jis to read it otherwise)\n";
+  const struct {
+    std::string bytes;
+    std::vector<std::string> options;
+    std::string err;
+  } cases[] = {
+      {Sjis("本文"), {}, ""},
+      {Sjis("彼は《魔王》と呼ばれた。"), {}, ""},
+      {Sjis("猫《ねこ》"), {}, aozora},
+      {"本文", {}, utf8},
+      {"彼は《魔王》と呼ばれた。", {}, utf8},
+      {"猫《ねこ》", {},
+       "note: a.txt: read as UTF-8 in Aozora Bunko's notation (--encoding shift-jis --notation "
+       "zelvane to read it otherwise)\n"},
+      {"猫《ねこ》", {"--encoding", "utf-8"}, aozora},
+      {"猫《ねこ》", {"--notation", "aozora"}, utf8},
+      {"猫《ねこ》", {"--encoding", "utf-8", "--notation", "aozora"}, ""},
+      {std::string("\xFF\xFE" "a\0", 4), {},
+       "note: a.txt: read as UTF-16LE (--encoding shift-jis to read it otherwise)\n"},
+  };
+  for (const auto& c : cases) {
+    testing::WriteFileBytes(cwd / "a.txt", c.bytes);
+    for (const std::string command : {"convert", "import"}) {
+      std::vector<std::string> arguments = {command, "a.txt", command == "import" ? "w.txt" : "w.htm"};
+      arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+      if (command == "convert") arguments.push_back("-q");  // notes stay, as the settings' note does
+      const CliRun run = RunZelvane(cwd, arguments);
+      EXPECT_EQ(run.status, 0) << command << " " << c.bytes;
+      EXPECT_EQ(run.err, c.err) << command << " " << c.bytes;
+    }
+  }
 }
 
 TEST(CommandLine, WarnsAboutChoicesThatDoNothingAndStillConverts) {

@@ -51,7 +51,7 @@ TEST(HostileInput, EveryTextConvertsInEveryEditionWithItsWarnings) {
       {"only furigana marks", Repeat("(((((:::)))))", 5000), {}, ""},
       {"only Aozora marks",
        Repeat("｜《》［＃］※《《｜［＃", 2000),
-       {"--notation", "aozora"},
+       {"--encoding", "utf-8", "--notation", "aozora"},
        "［＃］ is not a note this reader knows"},
       {"NUL bytes in the text", std::string("abc\0def\n\0\0", 10), {}, ""},
       {"a long line without a line feed", Repeat(Sjis("あ"), 2'000'000), {}, ""},

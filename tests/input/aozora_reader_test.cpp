@@ -45,6 +45,13 @@ TEST(AozoraReader, BaseWithoutBarIsTheRunOfKanjiElseOfOneClass) {
       {"ＡＢabc《エービーシー》", "ＡＢR{abc/エービーシー}"},
       {"字α《アルファ》", "字R{α/アルファ}"},
       {"字Да《ダー》", "字R{Да/ダー}"},
+      // Hyphens and apostrophes hold a Latin word together.
+      {"字butter-cup《バツタカツプ》", "字R{butter-cup/バツタカツプ}"},
+      {"Ser-mik-Suah《セルミクスア》", "R{Ser-mik-Suah/セルミクスア}"},
+      {"彼はdon't《ドント》と", "彼はR{don't/ドント}と"},
+      {"it’s《イッツ》", "R{it’s/イッツ}"},
+      {"ｄｏｎ’ｔ《ドント》", "R{ｄｏｎ’ｔ/ドント}"},
+      {"ＡＢＣ-d《x》", "ＡＢＣR{-d/x}"},  // a hyphen joins Latin letters only
       {"※［＃「てへん＋劣」、第3水準1-84-77］《もじ》", "R{挘/もじ}"},  // a note is a kanji
       {"あ漢※［＃「口＋世」、U+5466、12-3］《かんよう》", "あR{漢呦/かんよう}"},
       {"東《ひがし》京《きょう》", "R{東/ひがし}R{京/きょう}"},

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "input/notation_check.h"
-#include "input/shift_jis_notation_writer.h"
 #include "input_test_support.h"
 #include "platform/encoding.h"
 #include "test_support.h"
@@ -52,24 +51,43 @@ TEST(DetectInput, EncodingFromMarkElseValidUtf8ElseShiftJis) {
   }
 }
 
-TEST(DetectInput, AozoraNotationWhenTheStartHoldsItsMarksAndNoNotationOfOurs) {
-  const std::string leftover = std::string(1, kLeftoverMark);
+TEST(DetectInput, AozoraNotationOnlyWithEvidenceAndNoNotationOfOurs) {
+  const std::string rule(20, '-');
   const struct {
     std::string utf8;
     NotationChoice choice;
     TextNotation notation;
   } cases[] = {
-      {"猫《ねこ》", NotationChoice::kAuto, TextNotation::kAozora},
+      // Evidence: a note, a ruby mark with its reading, kana read after kanji, the legend.
       {"猫［＃「猫」に傍点］", NotationChoice::kAuto, TextNotation::kAozora},
-      {"《ねこ》", NotationChoice::kAuto, TextNotation::kAozora},
-      {"(注) 猫《ねこ》", NotationChoice::kAuto, TextNotation::kAozora},
+      {"［＃改ページ］", NotationChoice::kAuto, TextNotation::kAozora},
+      {"｜魔王《サタン》", NotationChoice::kAuto, TextNotation::kAozora},
+      {"a｜b c《d e》", NotationChoice::kAuto, TextNotation::kAozora},
+      {"猫《ねこ》", NotationChoice::kAuto, TextNotation::kAozora},
+      {"(注) 吾輩《わがはい》", NotationChoice::kAuto, TextNotation::kAozora},
+      {"一番《イチバーン》", NotationChoice::kAuto, TextNotation::kAozora},
+      {rule + "\n【テキスト中に現れる記号について】\n", NotationChoice::kAuto, TextNotation::kAozora},
+      {rule + "\r\n【テキスト中に現れる記号について】", NotationChoice::kAuto, TextNotation::kAozora},
+      // 《》 as brackets, and marks that make no evidence.
+      {"彼は《魔王》と呼ばれた。", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"《ねこ》", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"「《ねこ》」", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"猫《ねこ２》", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"猫《》", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"猫《" + std::string(200, 'x') + "》", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"｜《ねこ》", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"｜猫\n《ねこ》", NotationChoice::kAuto, TextNotation::kZelvane},
       {"猫《ねこ", NotationChoice::kAuto, TextNotation::kZelvane},
       {"猫《\nねこ》", NotationChoice::kAuto, TextNotation::kZelvane},
       {"［＃", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"［ ＃］", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"【テキスト中に現れる記号について】", NotationChoice::kAuto, TextNotation::kZelvane},
+      {rule + "\nx【テキスト中に現れる記号について】", NotationChoice::kAuto, TextNotation::kZelvane},
+      {std::string(9, '-') + "\n【テキスト中に現れる記号について】", NotationChoice::kAuto,
+       TextNotation::kZelvane},
+      // Our own notation wins.
       {"(猫:ねこ) 犬《いぬ》", NotationChoice::kAuto, TextNotation::kZelvane},
       {"犬《いぬ》\n(猫:ねこ)", NotationChoice::kAuto, TextNotation::kZelvane},
-      {leftover + "《ねこ》", NotationChoice::kAuto, TextNotation::kZelvane},
-      {leftover + "［＃x］", NotationChoice::kAuto, TextNotation::kZelvane},
       {"猫", NotationChoice::kAuto, TextNotation::kZelvane},
       {"猫", NotationChoice::kAozora, TextNotation::kAozora},
       {"猫《ねこ》", NotationChoice::kZelvane, TextNotation::kZelvane},
@@ -98,6 +116,7 @@ TEST(ImportText, EveryEncodingGivesTheShiftJisEditionsBytes) {
   const std::string texts[] = {
       "吾輩《わがはい》は猫である。(注)\n名前は｜まだ《・・》無い［＃「無い」に傍点］。\r\n",
       "(漢字:かんじ)の本文。～―－∥￠￡￢ｱｲｳ\\~\n\f次のページ",
+      "彼は《魔王》と呼ばれた。\n",  // 《》 as brackets in every encoding
   };
   for (const std::string& utf8 : texts) {
     const Imported fromShiftJis = ImportBytes(Sjis(utf8));
@@ -124,6 +143,7 @@ TEST(ImportText, ShiftJisWithoutNotationToRewriteComesOutUnchanged) {
       "\xB1\xB2\xB3 \x5C\x7E\t\x1F\x00\x1A end"s,  // half-width, controls
       "\x87\x90\x87\x40\xFA\x40\xED\x40\xF0\x40\xF9\xFC",  // NEC and IBM rows, user-defined
       Sjis("｜漢字※"),  // Aozora marks that make no notation
+      Sjis("彼は《魔王》と呼ばれた。"),  // 《》 as brackets
       "",
   };
   for (const std::string& text : texts) {
@@ -231,25 +251,49 @@ TEST(ImportText, FuriganaThatCannotStandBesideItsBaseIsWrittenAsText) {
   }
 }
 
-// What the importer leaves as text is marked so that a second import takes it as text.
+// What the importer leaves as text never reads as Aozora Bunko notation again, and is kept as
+// it is written but for the one mark that would make it read so.
 TEST(ImportText, ImportOfAnImportIsUnchanged) {
-  const std::string mark(1, kLeftoverMark);
+  constexpr const char* kOpen = "※［＃始め二重山括弧、1-1-52］";  // 《 as a note
+  constexpr const char* kBar = "※［＃縦線、1-1-35］";              // ｜ as a note
   const struct {
-    const char* utf8;
+    std::string utf8;
     std::string sjis;
+    std::string warnings;  // those of the look-alikes
   } cases[] = {
-      {"「《ねこ》」", Sjis("「") + mark + Sjis("《ねこ》」")},
-      {"a［＃b", "a" + mark + Sjis("［＃b")},
-      {"［［＃x］＃y］", mark + Sjis("［＃y］")},  // a note dropped between ［ and ＃
-      {"漢字［＃「漢字」に傍点］《かんじ》", Sjis("漢字") + mark + Sjis("《かんじ》")},
-      {"承《うけ《たまわ》", Sjis("承") + mark + Sjis("《(うけ:たまわ)")},
-      {"a｜あいうえおかきくけこさ《x《y》", "a" + Sjis("あいうえおかきくけこさ") + mark + Sjis("《x（y）")},
-      {"字《ab《》", Sjis("字") + mark + Sjis("《ab") + mark + Sjis("《》")},
-      {"吾輩《わがはい》は猫", Sjis("(吾輩:わがはい)は猫")},
+      {"「《ねこ》」", "「《ねこ》」", ""},
+      {"a［＃b", "a［♯b", "1:3: ＃ after ［ is written as ♯, so that it does not read as a note\n"},
+      {"［［＃x］＃y］", "［♯y］", "1:6: ＃ after ［ is written as ♯, so that it does not read as a note\n"},
+      {"漢字［＃「漢字」に傍点］《かんじ》", "漢字≪かんじ》",
+       "1:13: 《 left as text is written as ≪, so that what follows does not read as furigana\n"},
+      {std::string("漢") + kOpen + "かん》", "漢≪かん》",
+       "1:2: 《 left as text is written as ≪, so that what follows does not read as furigana\n"},
+      {std::string("漢") + kOpen + "本》", "漢《本》", ""},
+      // The 《 fills the writer's buffer: it is held until its reading is known.
+      {std::string(16380, 'a') + "漢" + kOpen + "かん》", std::string(16380, 'a') + "漢≪かん》",
+       "1:16382: 《 left as text is written as ≪, so that what follows does not read as "
+       "furigana\n"},
+      {std::string("x") + kBar + "ab" + kOpen + "c d》", "x｜ab≪c d》",
+       "1:17: 《 left as text is written as ≪, so that what follows does not read as furigana\n"},
+      {"承《うけ《たまわ》", "承《(うけ:たまわ)", ""},
+      {"a｜あいうえおかきくけこさ《x《y》", "aあいうえおかきくけこさ《x（y）", ""},
+      {"字《ab《》", "字《ab《》", ""},
+      {"吾輩《わがはい》は猫", "(吾輩:わがはい)は猫", ""},
+      {"----------\n【テキスト中に現れる記号について】\n本文",
+       "----------\n【テキスト中に現れる記号について］\n本文",
+       "2:17: 】 of a legend's heading left as text is written as ］, so that the text does not "
+       "read as Aozora Bunko notation\n"},
   };
   for (const auto& c : cases) {
     const Imported first = ImportBytes(c.utf8, kAozora);
-    EXPECT_EQ(first.sjis, c.sjis) << c.utf8;
+    EXPECT_EQ(first.sjis, Sjis(c.sjis)) << c.utf8;
+    std::string lookAlikes;
+    for (const ImportWarning& w : first.result.warnings.kept()) {
+      if (w.message.find(", so that ") == std::string::npos) continue;
+      lookAlikes += std::to_string(w.at.line) + ":" + std::to_string(w.at.column) + ": " +
+                    w.message + "\n";
+    }
+    EXPECT_EQ(lookAlikes, c.warnings) << c.utf8;
     const Imported second = ImportBytes(first.sjis);
     EXPECT_EQ(second.result.detected.notation, TextNotation::kZelvane) << c.utf8;
     EXPECT_EQ(second.sjis, first.sjis) << c.utf8;
@@ -295,10 +339,11 @@ TEST(ImportText, ALongLineIsCutAfterItsLongestLineOfCharacters) {
   }
   text += "漢《かん》";
   const Imported imported = ImportBytes(text, kAozora);
-  EXPECT_EQ(imported.sjis, sjis + Sjis("漢") + "\x1F" + Sjis("《かん》"));
+  EXPECT_EQ(imported.sjis, sjis + Sjis("漢≪かん》"));
+  const std::string at = "1:" + std::to_string(kLongestLine + 1) + ": ";
   EXPECT_EQ(Warnings(imported),
-            "1:" + std::to_string(kLongestLine + 1) +
-                ": 《かん》 has no base text before it; kept as text\n");
+            at + "《かん》 has no base text before it; kept as text\n" + at +
+                "《 left as text is written as ≪, so that what follows does not read as furigana\n");
 }
 
 // A corrupt-every-position walk over a small sample in each Unicode encoding: cut at each byte,

@@ -48,12 +48,12 @@ TEST(ShiftJisEncoder, CharactersTheCodePageLacksBecomeGetaMarksAndAreCounted) {
   EXPECT_EQ(missing[2].codePoint, U'\uFEFF');
 }
 
-TEST(ShiftJisEncoder, RulesWriteSomeAsciiFullWidthAndMarkSomeForms) {
+TEST(ShiftJisEncoder, RulesWriteSomeAsciiFullWidth) {
   ShiftJisEncoder encoder;
   std::vector<UnmappableCharacter> missing;
-  const EncodeRules rules("(:", '\x1F', {"\x81\x73", "\x81\x6D"});
+  const EncodeRules rules("(:");
   EXPECT_EQ(encoder.Encoded("a(b:c)《d［e", missing, rules),
-            "a\x81\x69" "b\x81\x46" "c)\x1F\x81\x73" "d\x1F\x81\x6D" "e");
+            "a\x81\x69" "b\x81\x46" "c)\x81\x73" "d\x81\x6D" "e");
   // The same characters again, as kept from the first time, and without rules.
   EXPECT_EQ(encoder.Encoded("a(b:c)《d［e", missing), "a(b:c)\x81\x73" "d\x81\x6D" "e");
   EXPECT_TRUE(missing.empty());
