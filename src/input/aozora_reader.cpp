@@ -787,6 +787,20 @@ bool AozoraReader::AddRuby(std::size_t readingBegin, std::size_t readingSize) {
     }
   }
   if (startItem == items_.size()) return false;
+  // Hyphens and apostrophes join the letters of a word; they do not begin one.
+  for (;;) {
+    const std::string_view text = TextOf(items_[startItem]);
+    if (items_[startItem].kind != Item::kText || startOffset >= text.size()) break;
+    const std::size_t length = Utf8LengthAt(text, startOffset);
+    const char32_t c = CodePointAt(text, startOffset, length);
+    if (c != U'-' && c != U'\'' && c != U'’') break;
+    if (startOffset + length == text.size() && startItem + 1 == items_.size()) return false;
+    startOffset += length;
+    if (startOffset == text.size()) {
+      ++startItem;
+      startOffset = 0;
+    }
+  }
   const std::size_t startCharacters =
       CharactersBefore(TextOf(items_[startItem]), items_[startItem].characters, startOffset);
   ruby.at = Shifted(items_[startItem].at, startCharacters);

@@ -51,7 +51,8 @@ TEST(AozoraReader, BaseWithoutBarIsTheRunOfKanjiElseOfOneClass) {
       {"彼はdon't《ドント》と", "彼はR{don't/ドント}と"},
       {"it’s《イッツ》", "R{it’s/イッツ}"},
       {"ｄｏｎ’ｔ《ドント》", "R{ｄｏｎ’ｔ/ドント}"},
-      {"ＡＢＣ-d《x》", "ＡＢＣR{-d/x}"},  // a hyphen joins Latin letters only
+      {"ＡＢＣ-d《x》", "ＡＢＣ-R{d/x}"},  // a hyphen joins letters, it begins no word
+      {"a -《x》", "a -《x》"},
       {"※［＃「てへん＋劣」、第3水準1-84-77］《もじ》", "R{挘/もじ}"},  // a note is a kanji
       {"あ漢※［＃「口＋世」、U+5466、12-3］《かんよう》", "あR{漢呦/かんよう}"},
       {"東《ひがし》京《きょう》", "R{東/ひがし}R{京/きょう}"},
