@@ -1,11 +1,14 @@
 #pragma once
 // Reading a text in Aozora Bunko notation, line by line, into text events: furigana
-// (｜base《reading》, or the run of kanji or of one class of characters before 《), characters
-// written as notes (※［＃…］), page breaks and the structure notes a modern edition shows
-// (emphasis, bold, headings, upright runs, indentation). Every other ［＃…］ note is dropped, and
-// so is the legend block at the top (between two rules of dashes, holding
-// 【テキスト中に現れる記号について】), and so are control characters other than tab and form
-// feed (the composers ignore them, and 0x1A would end their text).
+// (｜base《reading》, or the run of kanji or of one class of characters before 《, or a note
+// naming its base), characters written as notes (※［＃…］), accented letters (〔e'〕), images,
+// page breaks and every structure the notes ask for (aozora_notes.h). A note's own characters
+// that belong to the text (返り点, 訓点送り仮名) stay in the line. Notes for whoever checks the
+// source (ママ, 底本では) are left out quietly; a note this reader does not know, or one that names
+// text it cannot find, is left out with a warning; no note removes a character of the text. The
+// legend block at the top (between two rules of dashes, holding 【テキスト中に現れる記号について】)
+// is dropped, and so are control characters other than tab and form feed (the composers ignore
+// them, and 0x1A would end their text).
 //
 // Memory stays flat: a line is kept until its end (so that a note may name text before it on the
 // same line), the legend block is kept up to kLongestLegend characters, nothing else is kept.

@@ -353,7 +353,10 @@ TEST(ImportText, ALongLineIsCutAfterItsLongestLineOfCharacters) {
 TEST(ImportText, CorruptEveryPositionOfAUnicodeSample) {
   const std::string sample =
       "雨《あめ》の｜図書館《としょかん》\r\n※［＃「てへん＋劣」、第3水準1-84-77］𠮷"
-      "［＃「図書館」に傍点］(注)\n［＃改ページ］";
+      "［＃「図書館」に傍点］(注)\n［＃改ページ］\n"
+      "自［＃二］國［＃（ノ）］〔e'〕《え》／＼［＃「國」の左に「くに」のルビ］"
+      "［＃割り注］い［＃改行］ろ［＃割り注終わり］［＃地付き］末\n"
+      "［＃ここから罫囲み］\n［＃挿絵（a.png）入る］\n［＃ここで罫囲み終わり］";
   const struct {
     std::string bytes;
     EncodingChoice encoding;
