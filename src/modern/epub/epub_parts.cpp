@@ -95,6 +95,10 @@ void EpubPartSplitter::PageBreak(PageBreakKind kind) {
 }
 
 void EpubPartSplitter::Open(const Structure& structure) {
+  // A centred page is a page of its own.
+  if (structure.kind == StructureKind::kCentredPage && number_ < kMostParts && HasContent()) {
+    StartNextPart();
+  }
   if (structure.kind == StructureKind::kHeading && headingLevel_ == 0) {
     if (!lineHasText_ && number_ < kMostParts && HasContent()) StartNextPart();
     headingLevel_ = std::clamp(structure.headingLevel, 1, 3);
@@ -121,6 +125,7 @@ void EpubPartSplitter::Close(const Structure& structure) {
   } else {
     --openDepth_;
   }
+  if (structure.kind == StructureKind::kCentredPage && number_ < kMostParts) StartNextPart();
 }
 
 void EpubPartSplitter::Lead(std::string_view html) {

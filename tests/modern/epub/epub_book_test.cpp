@@ -44,7 +44,9 @@ struct BookFiles {
   std::vector<std::string> Spine() const {
     const std::string package = File("item/standard.opf");
     std::map<std::string, std::string> hrefs;
-    const std::regex item("<item media-type=\"[^\"]*\" id=\"([^\"]*)\"(?: properties=\"[^\"]*\")? href=\"([^\"]*)\"/>");
+    const std::regex item(
+        "<item media-type=\"[^\"]*\" id=\"([^\"]*)\"(?: properties=\"[^\"]*\")? "
+        "href=\"([^\"]*)\"/>");
     for (std::sregex_iterator i(package.begin(), package.end(), item), end; i != end; ++i) {
       hrefs[(*i)[1]] = (*i)[2];
     }
@@ -176,9 +178,8 @@ class EpubBook : public ::testing::Test {
   BookFiles Book(std::string_view text, WriterResult expected = kWriterSuccess,
                  const EpubSource& source = {false, 1700000000}) {
     EXPECT_EQ(WriteEpubBook(
-                  settings_, *job_,
-                  [&](TextEventSink& sink) { ReadZelvaneNotation(text, sink); }, BookName(),
-                  source),
+                  settings_, *job_, [&](TextEventSink& sink) { ReadZelvaneNotation(text, sink); },
+                  BookName(), source),
               expected);
     return ReadBook(BookName());
   }
@@ -215,10 +216,9 @@ TEST_F(EpubBook, ArchiveStartsWithItsMimetypeStored) {
     EXPECT_EQ(entry.stored, entry.name == "mimetype") << entry.name;
     if (entry.name == "mimetype") EXPECT_EQ(entry.extraFields, 0);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"mimetype", "META-INF/container.xml",
-                                             "item/standard.opf", "item/nav.xhtml",
-                                             "item/style/book-style.css",
-                                             "item/xhtml/p-001.xhtml"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "mimetype", "META-INF/container.xml", "item/standard.opf", "item/nav.xhtml",
+                       "item/style/book-style.css", "item/xhtml/p-001.xhtml"}));
   EXPECT_EQ(book.File("mimetype"), "application/epub+zip");
   ExpectHolds(book.File("META-INF/container.xml"),
               {"<rootfile full-path=\"item/standard.opf\" "
@@ -239,18 +239,18 @@ TEST_F(EpubBook, TheSameTextGivesTheSameBytes) {
 TEST_F(EpubBook, PackageDocument) {
   const BookFiles book = Book("坊っちゃん\n夏目漱石\n\n本文\n");
   const std::string package = book.File("item/standard.opf");
-  ExpectHolds(package,
-              {"<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" xml:lang=\"ja\" "
-               "unique-identifier=\"unique-id\">",
-               "<dc:title id=\"title\">坊っちゃん</dc:title>", "<dc:language>ja</dc:language>",
-               "<meta property=\"dcterms:modified\">2023-11-14T22:13:20Z</meta>",
-               "<item media-type=\"application/xhtml+xml\" id=\"toc\" properties=\"nav\" "
-               "href=\"nav.xhtml\"/>",
-               "<item media-type=\"text/css\" id=\"book-style\" href=\"style/book-style.css\"/>",
-               "<item media-type=\"application/xhtml+xml\" id=\"p-001\" "
-               "href=\"xhtml/p-001.xhtml\"/>",
-               "<spine page-progression-direction=\"rtl\">",
-               "<itemref linear=\"yes\" idref=\"p-001\"/>"});
+  ExpectHolds(
+      package,
+      {"<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" xml:lang=\"ja\" "
+       "unique-identifier=\"unique-id\">",
+       "<dc:title id=\"title\">坊っちゃん</dc:title>", "<dc:language>ja</dc:language>",
+       "<meta property=\"dcterms:modified\">2023-11-14T22:13:20Z</meta>",
+       "<item media-type=\"application/xhtml+xml\" id=\"toc\" properties=\"nav\" "
+       "href=\"nav.xhtml\"/>",
+       "<item media-type=\"text/css\" id=\"book-style\" href=\"style/book-style.css\"/>",
+       "<item media-type=\"application/xhtml+xml\" id=\"p-001\" "
+       "href=\"xhtml/p-001.xhtml\"/>",
+       "<spine page-progression-direction=\"rtl\">", "<itemref linear=\"yes\" idref=\"p-001\"/>"});
   // A text in Zelvane's notation names no author.
   ExpectLacks(package, {"dc:creator", "夏目漱石"});
   const std::regex identifier(
@@ -272,8 +272,8 @@ TEST_F(EpubBook, TitleAndAuthor) {
       {"the first line", "", "", false, "\n　吾輩は猫である　\n夏目漱石\n", "吾輩は猫である", ""},
       {"Aozora Bunko: the second line is the author", "", "", true, "草枕\n夏目漱石\n本文\n",
        "草枕", "夏目漱石"},
-      {"the browser title first", testing::Sjis("題 &amp; 名"), "", true,
-       "草枕\n夏目漱石\n", "題 &amp; 名", "夏目漱石"},
+      {"the browser title first", testing::Sjis("題 &amp; 名"), "", true, "草枕\n夏目漱石\n",
+       "題 &amp; 名", "夏目漱石"},
       {"title characters escaped", "", "", true, "<題>&\n\"著\"\n", "&lt;題&gt;&amp;",
        "&quot;著&quot;"},
       {"no text: the main title", "", testing::Sjis("主題"), false, "", "主題", ""},
@@ -350,13 +350,12 @@ TEST_F(EpubBook, SettingsCarryOver) {
   settings_.Afterword.Text.Assign(folder_ / "after.txt");
   settings_.Afterword.Align = 1;
   const BookFiles book = Book("本文\n");
-  ExpectHolds(book.File("item/style/book-style.css"),
-              {"body{font-family:serif;line-height:2.50}"});
+  ExpectHolds(book.File("item/style/book-style.css"), {"body{font-family:serif;line-height:2.50}"});
   ExpectLacks(book.File("item/style/book-style.css"), {"#112233"});
   // The titles on a page of their own, the text, the afterword on the last.
-  EXPECT_EQ(book.Spine(), (std::vector<std::string>{"item/xhtml/p-001.xhtml",
-                                                    "item/xhtml/p-002.xhtml",
-                                                    "item/xhtml/p-003.xhtml"}));
+  EXPECT_EQ(book.Spine(),
+            (std::vector<std::string>{"item/xhtml/p-001.xhtml", "item/xhtml/p-002.xhtml",
+                                      "item/xhtml/p-003.xhtml"}));
   ExpectHolds(book.File("item/xhtml/p-001.xhtml"),
               {"<div class=\"main\">\n<h1 class=\"main-title align-end\">題&lt;名&gt;</h1>\n"
                "<p class=\"subtitle align-center\">副<br/>題</p>\n</div>"});
@@ -399,8 +398,7 @@ TEST_F(EpubBook, HeadingsMakeTheTableOfContents) {
                     "</ol>\n</nav>\n",
                     "<a epub:type=\"bodymatter\" href=\"xhtml/p-001.xhtml\">本文</a>"});
   EXPECT_EQ(book.Spine().size(), 6u);
-  ExpectHolds(book.File("item/standard.opf"),
-              {"<dc:creator id=\"creator01\">著者</dc:creator>"});
+  ExpectHolds(book.File("item/standard.opf"), {"<dc:creator id=\"creator01\">著者</dc:creator>"});
   ExpectWellFormed(book);
 }
 
@@ -413,6 +411,15 @@ TEST_F(EpubBook, PageBreaksStartPartsOnTheirSide) {
                "<itemref linear=\"yes\" idref=\"p-002\" properties=\"page-spread-left\"/>\n"
                "<itemref linear=\"yes\" idref=\"p-003\" properties=\"page-spread-right\"/>\n"
                "<itemref linear=\"yes\" idref=\"p-004\"/>\n"});
+  ExpectWellFormed(book);
+}
+
+TEST_F(EpubBook, ACentredPageIsAPartOfItsOwn) {
+  const BookFiles book = BookOfFile("一\n［＃ページの左右中央］\n中\n［＃改ページ］\n二\n");
+  ASSERT_EQ(book.Spine().size(), 3u);
+  ExpectHolds(book.File("item/xhtml/p-002.xhtml"),
+              {"<div class=\"middle-page\">\n<p>中</p>\n</div>"});
+  ExpectLacks(book.File("item/xhtml/p-003.xhtml"), {"middle-page"});
   ExpectWellFormed(book);
 }
 
@@ -482,8 +489,16 @@ TEST_F(EpubBook, EveryEncodingReads) {
   } cases[] = {
       {"Shift-JIS", testing::Sjis("(漢字:かんじ)\n")},
       {"UTF-8 with a mark", "\xEF\xBB\xBF(漢字:かんじ)\n"},
-      {"UTF-16LE with a mark", std::string("\xFF\xFE(\0" "\x22\x6F" "\x57\x5B" ":\0" "\x4B\x30"
-                                           "\x93\x30" "\x58\x30" ")\0" "\n\0", 20)},
+      {"UTF-16LE with a mark", std::string("\xFF\xFE(\0"
+                                           "\x22\x6F"
+                                           "\x57\x5B"
+                                           ":\0"
+                                           "\x4B\x30"
+                                           "\x93\x30"
+                                           "\x58\x30"
+                                           ")\0"
+                                           "\n\0",
+                                           20)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -545,8 +560,8 @@ class EpubFixtureBooks : public ::testing::Test {
   }
 
   // Writes the book of the fixture text under bookBase + ".epub".
-  void Write(const TFormatSettings& settings, const std::string& text,
-             const std::string& bookBase, WriterResult expected = kWriterSuccess) {
+  void Write(const TFormatSettings& settings, const std::string& text, const std::string& bookBase,
+             WriterResult expected = kWriterSuccess) {
     auto job = testing::EmptyJob();
     job->OutputFolder.Assign(folder_);
     job->BaseName.Assign(bookBase);
