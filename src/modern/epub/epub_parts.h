@@ -1,10 +1,10 @@
 #pragma once
 // The text of the book cut into parts, one content document each, as its events arrive: a new
-// part at each page break, around a centred page and at each heading that starts a line, and one when a part grows past
-// what e-readers open quickly (at the end of a paragraph, or inside a paragraph that runs on too
-// long). The modern text writer writes each part's body; what is open where a part ends is
-// closed there and opened again at the start of the next, so every part stands on its own.
-// Memory stays flat: one part is held at a time.
+// part at each page break, around a centred page and at each heading that starts a line, and one
+// when a part grows past what e-readers open quickly (at the end of a paragraph, or inside a
+// paragraph that runs on too long). The modern text writer writes each part's body; what is open
+// where a part ends is closed there and opened again at the start of the next, so every part stands
+// on its own. Memory stays flat: one part is held at a time.
 //
 //   EpubPartSplitter parts(sink);
 //   parts.Text("一", {1, 1}); parts.LineEnd(); parts.PageBreak(PageBreakKind::kPage);
