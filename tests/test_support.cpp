@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -209,6 +210,39 @@ std::string DescribeDifference(std::string_view expected, std::string_view actua
        << " bytes, got " << actual.size() << ")\nexpected: " << Excerpt(expected, at)
        << "\nactual:   " << Excerpt(actual, at);
   return text.str();
+}
+
+std::string TinyPng() {
+  const auto bigEndian = [](std::uint32_t value) {
+    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                       static_cast<char>(value >> 8), static_cast<char>(value)};
+  };
+  const auto crc32 = [](std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+      crc ^= static_cast<unsigned char>(byte);
+      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+  };
+  const auto chunk = [&](std::string_view type, std::string_view data) {
+    const std::string body = std::string(type) + std::string(data);
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + body + bigEndian(crc32(body));
+  };
+  // Width 1, height 1, 8-bit grey; the one row is filter 0 and the pixel 0x80, deflated as one
+  // stored block inside zlib's header and Adler-32.
+  const std::string header = bigEndian(1) + bigEndian(1) + std::string("\x08\0\0\0\0", 5);
+  const std::string row("\0\x80", 2);
+  std::uint32_t a = 1;
+  std::uint32_t b = 0;
+  for (const char byte : row) {
+    a = (a + static_cast<unsigned char>(byte)) % 65521;
+    b = (b + a) % 65521;
+  }
+  const std::string zlib =
+      std::string("\x78\x01\x01\x02\0\xFD\xFF", 7) + row + bigEndian((b << 16) | a);
+  return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) +
+         chunk("IEND", "");
 }
 
 }  // namespace zelvane::testing

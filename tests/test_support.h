@@ -115,6 +115,10 @@ BrowserComposed ComposeBrowserText(const TFormatSettings& settings, std::string_
 
 // ---- Fixtures and golden files -------------------------------------------------------------
 
+// A valid PNG image of one grey pixel (70 bytes), made here: the tests of illustrations need
+// real image bytes and no file from elsewhere.
+std::string TinyPng();
+
 // Source tree path of a test fixture: FixturePath("golden/a.txt").
 std::string FixturePath(std::string_view relative);
 

@@ -28,6 +28,28 @@ void AddWarnings(const ImportWarnings& warnings, bool withColumn, InputReport& r
   report.moreWarnings += warnings.more();
 }
 
+// The warnings of the images the modern edition and the book could not show: both read the same
+// images, so a warning both give is told once.
+ImportWarnings ImageWarnings(const ModernEditionWriter* modern, const EpubBookWriter* book) {
+  ImportWarnings warnings;
+  std::vector<ImportWarning> told;
+  for (const ImportWarnings* each :
+       {modern ? &modern->ImageWarnings() : nullptr, book ? &book->ImageWarnings() : nullptr}) {
+    if (each == nullptr) continue;
+    for (const ImportWarning& warning : each->kept()) {
+      bool again = false;
+      for (const ImportWarning& before : told) {
+        again = again || (before.at == warning.at && before.message == warning.message);
+      }
+      if (again) continue;
+      told.push_back(warning);
+      warnings.Add(warning.at, [&] { return warning.message; });
+    }
+  }
+  warnings.SortByPlace();
+  return warnings;
+}
+
 void Describe(const InputDetection& detected, InputReport& report) {
   report.encoding = EncodingName(detected.encoding);
   report.notation = NotationName(detected.notation);
@@ -139,6 +161,7 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
   const ImportOptions options = OptionsOf(extras);
   job.WantModernFile = extras.modern ? 1 : 0;
   job.ModernPath = extras.modern ? ModernEditionName(job) : PathText{};
+  job.ModernImagesCopied = 0;
   CheckFirst checked(messages, extras);
   FailureNoting noted(checked);
 
@@ -192,7 +215,9 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
       [&](InputStream& classic) { notation = CheckNotation(classic); });
   checked.HandOn();
   AddWarnings(read.warnings, true, report);
+  AddWarnings(ImageWarnings(modern ? &*modern : nullptr, book ? &*book : nullptr), true, report);
   AddWarnings(notation, false, report);
+  job.ModernImagesCopied = modernJob->ModernImagesCopied;
 
   // After a failure (an input that cannot be read, a full disk) the run stops as it always has.
   if (result == kConversionRan && !noted.failed && modern) {

@@ -42,6 +42,8 @@ struct TConversionJob {
   // the others, and the dispatch pages send browsers that set vertical writing themselves to it.
   std::int32_t WantModernFile;
   PathText ModernPath;
+  // The modern edition copied images of the text into ModernImageFolderName (editions.h).
+  std::int32_t ModernImagesCopied;
   PathText InputPath;
   PathText OutputPath;
   PathText OutputFolder;  // with trailing "/"

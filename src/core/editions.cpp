@@ -29,6 +29,21 @@ std::string ImageFolderName(const TConversionJob& job) {
   return name;
 }
 
+std::string ImageFolderOfPage(std::string_view pageName) {
+  const std::size_t slash = pageName.rfind('/');
+  const std::size_t dot = pageName.rfind('.');
+  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
+    pageName = pageName.substr(0, dot);
+  }
+  std::string name(pageName);
+  name.append("_images/");
+  return name;
+}
+
+std::string ModernImageFolderName(const TConversionJob& job) {
+  return ImageFolderOfPage(EditionFileName(job, Edition::kModern).view());
+}
+
 std::vector<std::string> WrittenFiles(const TFormatSettings& settings, const TConversionJob& job,
                                       bool book) {
   std::vector<std::string> files;
@@ -51,7 +66,10 @@ std::vector<std::string> WrittenFiles(const TFormatSettings& settings, const TCo
     if (job.WantNNFile) wrote(Edition::kNN);
   }
   if (job.WantHorizontalFile) wrote(Edition::kHorizontal);
-  if (job.WantModernFile) wrote(Edition::kModern);
+  if (job.WantModernFile) {
+    wrote(Edition::kModern);
+    if (job.ModernImagesCopied) files.push_back(ModernImageFolderName(job));
+  }
   if (book) wrote(Edition::kBook);
   return files;
 }

@@ -42,6 +42,11 @@ std::string PageFolderName(const TConversionJob& job);
 // The folder "tool" in the output folder, shared by every edition written there ("/out/tool/").
 std::string ImageFolderName(const TConversionJob& job);
 
+// The folder the modern edition's images are copied into, beside the page and named after it:
+// "/out/novelm_images/" for the page "/out/novelm.htm".
+std::string ImageFolderOfPage(std::string_view pageName);
+std::string ModernImageFolderName(const TConversionJob& job);
+
 // Every file and folder a conversion that succeeded wrote, the output first.
 std::vector<std::string> WrittenFiles(const TFormatSettings& settings, const TConversionJob& job,
                                       bool book);

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/encoding.h"
@@ -179,6 +181,89 @@ std::string ExpandFileName(std::string_view sjisName, std::string_view workingDi
   }();
   if ((trailing_separator || last_is_dots) && full.back() != '/') full.push_back('/');
   return full;
+}
+
+namespace {
+
+// The name with "\\" as "/", or nullopt when it is absolute, climbs with "..", or holds a NUL.
+std::optional<std::string> NameInsideFolder(std::string_view utf8Name) {
+  std::string name(utf8Name);
+  for (char& c : name) {
+    if (c == '\\') c = '/';
+  }
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) {
+    return std::nullopt;
+  }
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return std::nullopt;
+    start = end + 1;
+  }
+  return name;
+}
+
+std::optional<std::string> RealPath(const std::string& name) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr),
+                                                         &std::free);
+  if (!real) return std::nullopt;
+  return std::string(real.get());
+}
+
+FolderFile FolderFileFailure(FolderFileFault fault, int error) {
+  FolderFile file;
+  file.fault = fault;
+  file.error = error;
+  return file;
+}
+
+FolderFile Unfound(int error) {
+  const bool missing = error == ENOENT || error == ENOTDIR || error == kNameNotConvertible;
+  return FolderFileFailure(missing ? FolderFileFault::kMissing : FolderFileFault::kUnreadable,
+                           error);
+}
+
+}  // namespace
+
+FolderFile ReadFileInFolder(std::string_view sjisFolder, std::string_view utf8Name,
+                            std::uint64_t mostBytes) {
+  const std::optional<std::string> name = NameInsideFolder(utf8Name);
+  if (!name) return FolderFileFailure(FolderFileFault::kOutside, 0);
+  const std::optional<std::string> folder = SystemFileName(sjisFolder);
+  if (!folder || folder->empty()) return Unfound(kNameNotConvertible);
+  const std::optional<std::string> root = RealPath(*folder);
+  if (!root) return Unfound(errno);
+  const std::optional<std::string> real = RealPath(*root + "/" + *name);
+  if (!real) return Unfound(errno);
+  // Links are followed by realpath: where they end decides, not how the name is spelt.
+  const std::string inside = root->back() == '/' ? *root : *root + "/";
+  if (!real->starts_with(inside)) return FolderFileFailure(FolderFileFault::kOutside, 0);
+  // No link is left in the resolved name; one put there since is not followed, and a FIFO
+  // does not hold the reading up.
+  const int descriptor = ::open(real->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) return Unfound(errno);
+  FolderFile file;
+  struct stat info;
+  if (::fstat(descriptor, &info) != 0) {
+    file = FolderFileFailure(FolderFileFault::kUnreadable, errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    file = FolderFileFailure(FolderFileFault::kUnreadable, S_ISDIR(info.st_mode) ? EISDIR : 0);
+  } else if (static_cast<std::uint64_t>(info.st_size) > mostBytes) {
+    file = FolderFileFailure(FolderFileFault::kTooLarge, 0);
+  } else {
+    file.bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t read = 0;
+    while (read < file.bytes.size()) {
+      const ssize_t got = ::read(descriptor, file.bytes.data() + read, file.bytes.size() - read);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      read += static_cast<std::size_t>(got);
+    }
+    if (read != file.bytes.size()) file = FolderFileFailure(FolderFileFault::kUnreadable, EIO);
+  }
+  ::close(descriptor);
+  return file;
 }
 
 }  // namespace zelvane

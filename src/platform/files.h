@@ -3,6 +3,7 @@
 // system sees it; a name that cannot be converted fails like a name that does not exist.
 // Where a function takes `int* error`, a failure stores the system's error code there
 // (kNameNotConvertible for a name the system never saw).
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,5 +59,28 @@ std::optional<std::string> CurrentDirectory();
 // repeated separators are removed lexically; a trailing "/" is kept.
 // ExpandFileName("../a/./b.htm", "/home/u/x/") == "/home/u/a/b.htm"
 std::string ExpandFileName(std::string_view sjisName, std::string_view workingDirectory);
+
+// What ReadFileInFolder found.
+enum class FolderFileFault : std::uint8_t {
+  kNone,
+  kOutside,     // an absolute name, a ".." segment, or a link that leads out of the folder
+  kMissing,     // no such file (or no folder to look in)
+  kUnreadable,  // no regular file, or it cannot be read: error says why
+  kTooLarge,    // more than mostBytes
+};
+
+struct FolderFile {
+  FolderFileFault fault = FolderFileFault::kNone;
+  int error = 0;  // the system's error code of kMissing and kUnreadable, when it gave one
+  std::string bytes;
+};
+
+// The bytes of the file that utf8Name (a name as a text writes it: "/" or "\" between folders)
+// names inside the folder sjisFolder, read only when both the name and the file it leads to lie
+// inside that folder, so that a text from elsewhere cannot have the reader's own files read.
+//   ReadFileInFolder("/home/u/book/", "fig/1.png", 1 << 20).bytes  // /home/u/book/fig/1.png
+//   ReadFileInFolder("/home/u/book/", "../.ssh/id", 1 << 20).fault == FolderFileFault::kOutside
+FolderFile ReadFileInFolder(std::string_view sjisFolder, std::string_view utf8Name,
+                            std::uint64_t mostBytes);
 
 }  // namespace zelvane

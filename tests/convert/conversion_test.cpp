@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/conversion.h"
 #include "core/conversion_job.h"
+#include "core/editions.h"
 #include "core/messages_text.h"
 #include "test_support.h"
 
@@ -21,6 +25,7 @@ using testing::Sjis;
 struct Converted {
   RecordingMessages messages;
   InputReport report;
+  std::unique_ptr<TConversionJob> job;
 };
 
 // Converts folder/input into folder/outputBase.htm with the IE, NN and horizontal files.
@@ -36,6 +41,7 @@ Converted Convert(const testing::TempFolder& folder, std::string_view input,
   request.WantIE = request.WantNN = request.WantHorizontal = true;
   EXPECT_TRUE(PrepareJob(*job, converted.messages, request, folder.path()));
   ConvertWithExtras(DefaultFormatSettings(), *job, extras, converted.messages, converted.report);
+  converted.job = std::move(job);
   return converted;
 }
 
@@ -153,6 +159,31 @@ TEST(ConvertWithExtras, ABadByteIsTheSameCharacterInEveryEdition) {
   EXPECT_NE(testing::ReadFileBytes(folder / "am.htm").find("灯台〓守"), std::string::npos);
   ASSERT_EQ(converted.report.warnings.size(), 1u);
   EXPECT_EQ(converted.report.warnings[0].rfind("1:3: byte 0xFF is not valid UTF-8", 0), 0u);
+}
+
+// A text of nothing but images converts in every edition (the design's show each note's text),
+// and an image that neither the modern edition nor the book finds is told once.
+TEST(ConvertWithExtras, ATextOfImagesAloneConvertsAndAMissingOneIsToldOnce) {
+  testing::TempFolder folder;
+  testing::WriteFileBytes(folder / "fig.png", testing::TinyPng());
+  testing::WriteFileBytes(folder / "in.txt",
+                          "［＃挿絵（fig.png）入る］\n［＃挿絵（gone.png）入る］\n");
+  ConversionExtras extras;
+  extras.notation = NotationChoice::kAozora;
+  extras.modern = extras.epub = true;
+  const Converted converted = Convert(folder, "in.txt", "a", extras);
+  for (const RecordingMessages::Entry& entry : converted.messages.entries) {
+    EXPECT_NE(entry.kind, MessageKind::kFailure) << entry.text;
+  }
+  EXPECT_EQ(converted.messages.entries.back().text, messages::kBookFileDone);
+  EXPECT_EQ(converted.report.warnings,
+            std::vector<std::string>{
+                "2:1: image \"gone.png\" not found in the text's folder; shown as ［挿絵］"});
+  EXPECT_NE(testing::ReadFileBytes(folder / "ay.htm").find(Sjis("［挿絵］")), std::string::npos);
+  EXPECT_EQ(testing::ReadFileBytes(folder / "am_images/img001.png"), testing::TinyPng());
+  const std::vector<std::string> written =
+      WrittenFiles(DefaultFormatSettings(), *converted.job, true);
+  EXPECT_NE(std::find(written.begin(), written.end(), folder / "am_images/"), written.end());
 }
 
 TEST(ImportFile, SaysWhichFileFailed) {

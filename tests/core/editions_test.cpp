@@ -33,6 +33,8 @@ TEST(Editions, EveryEditionNamedFromTheOutput) {
   for (const auto& c : cases) EXPECT_EQ(EditionFileName(*job, c.edition).view(), c.name);
   EXPECT_EQ(PageFolderName(*job), "/out/novel/");
   EXPECT_EQ(ImageFolderName(*job), "/out/tool/");
+  EXPECT_EQ(ModernImageFolderName(*job), "/out/novelm_images/");
+  EXPECT_EQ(ImageFolderOfPage("/o.ut/page"), "/o.ut/page_images/");
 }
 
 TEST(Editions, WrittenFilesFollowWhatWasAskedFor) {
@@ -44,6 +46,11 @@ TEST(Editions, WrittenFilesFollowWhatWasAskedFor) {
   EXPECT_EQ(
       WrittenFiles(settings, *job, true),
       (std::vector<std::string>{"/o/b.htm", "/o/bs.htm", "/o/bi.htm", "/o/by.htm", "/o/b.epub"}));
+  job->WantModernFile = 1;
+  EXPECT_EQ(WrittenFiles(settings, *job, false).back(), "/o/bm.htm");
+  job->ModernImagesCopied = 1;  // the folder only when images went into it
+  EXPECT_EQ(WrittenFiles(settings, *job, false).back(), "/o/bm_images/");
+  job->WantModernFile = 0;
   settings.PageBreak = 1;
   settings.PageWindow = 1;
   job->WantHorizontalFile = 0;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -232,6 +233,36 @@ TEST(Streams, OpenAsciiNamesAsTheyAre) {
   EXPECT_EQ(in.Read(), 'x');
   // A name longer than any path is refused, not cut.
   EXPECT_FALSE(in.Open(folder / std::string(5000, 'a'), StreamMode::kRaw));
+}
+
+// What the modern edition and the book meet through their images is tested with them; here what
+// they never meet: a FIFO that would hold the reading up, a cap, the spellings of a way out.
+TEST(ReadFileInFolder, ReadsOnlyRegularFilesInsideTheFolderUpToTheCap) {
+  testing::TempFolder folder;
+  testing::WriteFileBytes(folder / "a.bin", "12345");
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const struct {
+    std::string folder;
+    const char* name;
+    std::uint64_t most;
+    FolderFileFault fault;
+  } cases[] = {
+      {folder.path(), "a.bin", 5, FolderFileFault::kNone},
+      {folder.path(), "./a.bin", 5, FolderFileFault::kNone},
+      {folder.path(), "a.bin", 4, FolderFileFault::kTooLarge},
+      {folder.path(), "fifo", 5, FolderFileFault::kUnreadable},
+      {folder.path(), "..\\a.bin", 5, FolderFileFault::kOutside},
+      {folder.path(), "x/../a.bin", 5, FolderFileFault::kOutside},
+      {folder.path(), "//a.bin", 5, FolderFileFault::kOutside},
+      {folder.path(), "", 5, FolderFileFault::kOutside},
+      {folder / "none/", "a.bin", 5, FolderFileFault::kMissing},
+      {"", "a.bin", 5, FolderFileFault::kMissing},
+  };
+  for (const auto& c : cases) {
+    const FolderFile file = ReadFileInFolder(c.folder, c.name, c.most);
+    EXPECT_EQ(file.fault, c.fault) << c.folder << " " << c.name;
+    EXPECT_EQ(file.bytes, c.fault == FolderFileFault::kNone ? "12345" : "") << c.name;
+  }
 }
 
 TEST(ExpandFileName, JoinsAndNormalisesLexically) {

@@ -8,6 +8,7 @@
 #include "core/editions.h"
 #include "input/import.h"
 #include "modern/epub/epub_archive.h"
+#include "modern/epub/epub_images.h"
 #include "modern/epub/epub_metadata.h"
 #include "modern/epub/epub_parts.h"
 #include "modern/epub/epub_pieces.h"
@@ -152,6 +153,7 @@ class Book final : public EpubPartSink {
       : settings_(settings), job_(job), spool_(spool), nav_(nav), list_(nav) {}
 
   void SetDigest(const TextDigest* digest) { digest_ = digest; }
+  void SetImages(const EpubImageShelf* images) { images_ = images; }
   void SetTextStart(int part) { textStart_ = part; }
 
   // The job's browser title, else the text's first line, else the modern edition's title.
@@ -226,6 +228,7 @@ class Book final : public EpubPartSink {
     spool_.Write(kStyleSheetItemStart);
     spool_.Write(kStyleSheetName);
     spool_.Write(kEmptyElementEnd);
+    if (images_ != nullptr) WriteImageItems(images_->images(), spool_);
     WritePartElements(kPartItemStart, /*withPath=*/true);
     spool_.Write(kSpineStart);
     WritePartElements(kPartItemRefStart, /*withPath=*/false);
@@ -262,6 +265,7 @@ class Book final : public EpubPartSink {
   OutputStream& nav_;
   NavList list_;
   const TextDigest* digest_ = nullptr;
+  const EpubImageShelf* images_ = nullptr;
   int textStart_ = 1;
   std::vector<std::uint64_t> partLengths_;
   std::vector<PageBreakKind> sides_;  // by part number: kRecto, kSpread where a part starts so
@@ -301,17 +305,25 @@ PathText EpubBookName(const TConversionJob& job) {
   return EditionFileName(job, Edition::kBook);
 }
 
-// What a book being written holds: the two temporary files it is put together from, and the
-// splitter and digest the events go through.
+// What a book being written holds: the two temporary files it is put together from, the
+// splitter and digest the events go through, and the images.
 struct EpubBookWriter::Open {
   Open(const TFormatSettings& settings, TConversionJob& job)
-      : book(settings, job, spool, nav), parts(book), digest(parts) {}
+      : book(settings, job, spool, nav),
+        parts(book),
+        images(TextFolderOf(job.InputPath.view())),
+        shelved(parts, images),
+        digest(shelved) {
+    book.SetImages(&images);
+  }
   SpoolFile spoolFile;
   SpoolFile navFile;
   OutputStream spool;
   OutputStream nav;
   Book book;
   EpubPartSplitter parts;
+  EpubImageShelf images;
+  ShelvedImages shelved;
   TextDigest digest;
 };
 
@@ -410,8 +422,18 @@ WriterResult EpubBookWriter::Finish() {
         archive.AddDeflatedFromFile(ItemName(PartPath(number)), spoolFile.name(), offset, length);
     offset += length;
   }
+  for (const BookImage& image : open_->images.images()) {
+    const std::string name = ItemName(image.path);
+    added = added && (IsDeflatedImage(image) ? archive.AddDeflated(name, image.bytes)
+                                             : archive.AddStored(name, image.bytes));
+  }
   if (!added || !archive.Close()) return CannotWrite(job, FailedOperation::kWrite, bookName, 0);
   return result;
+}
+
+const ImportWarnings& EpubBookWriter::ImageWarnings() const {
+  static const ImportWarnings kNone{};
+  return open_ ? open_->images.warnings() : kNone;
 }
 
 WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,

@@ -36,7 +36,8 @@ PathText EpubBookName(const TConversionJob& job);
 // kWriterSuccess; kOutputCannotOpen with job.FailedName = bookName when the book or a temporary
 // file cannot be created or a write failed (no book is left then, a file of that name is as it
 // was, and events are let go); Finish kAfterwordNotWritten when the afterword file is missing or
-// empty (the book is complete otherwise).
+// empty (the book is complete otherwise). The images the text names are looked for beside
+// job.InputPath and stored in the book.
 class EpubBookWriter {
  public:
   EpubBookWriter(const TFormatSettings& settings, TConversionJob& job, std::string_view bookName,
@@ -45,6 +46,8 @@ class EpubBookWriter {
   WriterResult Start();
   TextEventSink& Text();
   WriterResult Finish();
+  // Each image that is shown as its note's text instead, and why.
+  const ImportWarnings& ImageWarnings() const;
 
  private:
   struct Open;

@@ -3,13 +3,19 @@
 #include "core/editions.h"
 #include "input/import.h"
 #include "modern/html/modern_document.h"
+#include "modern/html/modern_images.h"
 #include "modern/html/modern_text_writer.h"
 #include "platform/streams.h"
 
 namespace zelvane {
 struct ModernEditionWriter::Open {
+  Open(const TConversionJob& job, std::string_view modernName)
+      : images(TextFolderOf(job.InputPath.view()), ImageFolderOfPage(modernName)) {
+    writer.SetImageShelf(&images);
+  }
   OutputStream out;
   ModernTextWriter writer{out};
+  ModernImageShelf images;
   IgnoredText nowhere;
   bool started = false;
 };
@@ -20,7 +26,10 @@ PathText ModernEditionName(const TConversionJob& job) {
 
 ModernEditionWriter::ModernEditionWriter(const TFormatSettings& settings, TConversionJob& job,
                                          std::string_view modernName)
-    : settings_(settings), job_(job), modernName_(modernName), open_(std::make_unique<Open>()) {}
+    : settings_(settings),
+      job_(job),
+      modernName_(modernName),
+      open_(std::make_unique<Open>(job, modernName)) {}
 
 ModernEditionWriter::~ModernEditionWriter() = default;
 
@@ -41,8 +50,13 @@ TextEventSink& ModernEditionWriter::Text() {
 
 WriterResult ModernEditionWriter::Finish() {
   open_->writer.Finish();
+  job_.ModernImagesCopied = open_->images.copied() > 0 ? 1 : 0;
   const WriterResult result = WriteModernDocumentEnd(settings_, modernName_, open_->out);
   return CloseWriterOutputAfter(result, open_->out, modernName_, job_);
+}
+
+const ImportWarnings& ModernEditionWriter::ImageWarnings() const {
+  return open_->images.warnings();
 }
 
 WriterResult WriteModernEdition(const TFormatSettings& settings, TConversionJob& job,

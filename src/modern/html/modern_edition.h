@@ -25,7 +25,8 @@ PathText ModernEditionName(const TConversionJob& job);
 // end and closes it. Start and Finish return kWriterSuccess; kOutputCannotOpen with
 // job.FailedName = modernName when the file cannot be created or a write failed (events are then
 // let go); Finish kAfterwordNotWritten when the afterword file is missing or empty (the page is
-// complete otherwise).
+// complete otherwise). The images the text names are looked for beside job.InputPath and copied
+// into ImageFolderOfPage(modernName); Finish sets job.ModernImagesCopied when it holds any.
 class ModernEditionWriter {
  public:
   ModernEditionWriter(const TFormatSettings& settings, TConversionJob& job,
@@ -34,6 +35,8 @@ class ModernEditionWriter {
   WriterResult Start();
   TextEventSink& Text();
   WriterResult Finish();
+  // Each image that is shown as its note's text instead, and why.
+  const ImportWarnings& ImageWarnings() const;
 
  private:
   struct Open;

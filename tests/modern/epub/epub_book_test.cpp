@@ -18,6 +18,7 @@
 #include "input/zelvane_notation_reader.h"
 #include "modern/epub/epub_archive.h"
 #include "modern/epub/epub_parts.h"
+#include "modern/illustrated_folder.h"
 #include "test_support.h"
 
 namespace zelvane {
@@ -140,6 +141,7 @@ std::string ReadingOfBook(const BookFiles& book) {
 void ExpectWellFormed(const BookFiles& book) {
   for (const EpubArchiveEntry& entry : book.entries) {
     if (entry.name == "mimetype" || entry.name.ends_with(".css")) continue;
+    if (entry.name.starts_with("item/image/")) continue;
     EXPECT_EQ(testing::XmlProblem(entry.bytes), "") << entry.name;
   }
 }
@@ -482,6 +484,58 @@ TEST_F(EpubBook, AozoraTextKeepsItsCharactersAndNotesOfGaiji) {
   ExpectWellFormed(book);
 }
 
+// Each image the text names inside its folder stored once, under the book's own name, with the
+// media type its bytes show; every other shown as its note's text, with a warning.
+TEST_F(EpubBook, ImagesAreStoredListedAndShownFromTheirPart) {
+  const std::string text = testing::WriteIllustratedFolder(folder_);
+  const std::string input = text + "in.txt";
+  job_->InputPath.Assign(input);
+  testing::WriteFileBytes(input,
+                          "題\n"
+                          "［＃挿絵（fig.png、横2×縦1）入る］\n"
+                          "［＃「猫」のキャプション付きの図（sub/b.jpg）入る］\n"
+                          "前［＃挿絵（inner.png）入る］後［＃図（fig.png）入る］\n"
+                          "［＃無（gone.png）入る］［＃上（../secret.png）入る］"
+                          "［＃外（out.png）入る］［＃字（notes.png）入る］\n");
+  const std::string name = BookName();
+  EpubBookWriter writer(settings_, *job_, name, {false, 1700000000});
+  const WriterResult result =
+      ReadTextFile(input, {}, *job_, [&](const InputDetection&, const TextWalk& walk) {
+        if (const WriterResult started = writer.Start(); started != kWriterSuccess) return started;
+        walk(writer.Text());
+        return writer.Finish();
+      });
+  ASSERT_EQ(result, kWriterSuccess);
+  const BookFiles book = ReadBook(name);
+
+  std::vector<std::string> images;
+  for (const EpubArchiveEntry& entry : book.entries) {
+    if (!entry.name.starts_with("item/image/")) continue;
+    images.push_back(entry.name);
+    EXPECT_TRUE(entry.stored) << entry.name;  // compressed already
+  }
+  EXPECT_EQ(images, (std::vector<std::string>{"item/image/img001.png", "item/image/img002.gif",
+                                              "item/image/img003.png"}));
+  EXPECT_EQ(book.File("item/image/img001.png"), testing::TinyPng());
+  EXPECT_EQ(book.File("item/image/img002.gif"), testing::kTinyGif);
+  ExpectHolds(book.File("item/standard.opf"),
+              {"<item media-type=\"image/png\" id=\"img001\" href=\"image/img001.png\"/>\n"
+               "<item media-type=\"image/gif\" id=\"img002\" href=\"image/img002.gif\"/>\n"
+               "<item media-type=\"image/png\" id=\"img003\" href=\"image/img003.png\"/>\n"});
+  const std::string style =
+      "style=\"max-inline-size:100%;max-block-size:100%;object-fit:contain\"/>";
+  ExpectHolds(book.File("item/xhtml/p-001.xhtml"),
+              {"<p><img src=\"../image/img001.png\" alt=\"［挿絵］\" width=\"2\" height=\"1\" " +
+                   style + "</p>",
+               "<p><span class=\"illustration\"><img src=\"../image/img002.gif\" alt=\"猫\" " +
+                   style + "<span class=\"caption\">猫</span></span></p>",
+               "<p>前<img src=\"../image/img003.png\" alt=\"［挿絵］\" " + style +
+                   "後<img src=\"../image/img001.png\" alt=\"［図］\" " + style + "</p>",
+               "<p>［無］［上］［外］［字］</p>"});
+  EXPECT_EQ(writer.ImageWarnings().kept().size(), 4u) << writer.ImageWarnings().Summary();
+  ExpectWellFormed(book);
+}
+
 TEST_F(EpubBook, EveryEncodingReads) {
   const struct {
     const char* what;
@@ -585,6 +639,24 @@ TEST_F(EpubFixtureBooks, EveryText) {
     ++books;
   }
   EXPECT_GE(books, 3);
+}
+
+TEST_F(EpubFixtureBooks, Illustrated) {
+  const std::string text = testing::WriteIllustratedFolder(temporary_);
+  const std::string input = text + "illustrated.txt";
+  testing::WriteFileBytes(input,
+                          "挿絵のある本\n"
+                          "［＃挿絵（fig.png、横1×縦1）入る］\n"
+                          "［＃「灯台」のキャプション付きの図（inner.png）入る］\n"
+                          "本文［＃挿絵（fig.png）入る］と［＃挿絵（gone.png）入る］。\n");
+  auto job = testing::EmptyJob();
+  job->OutputFolder.Assign(folder_);
+  job->BaseName.Assign("illustrated");
+  job->Extension.Assign(".htm");
+  job->InputPath.Assign(input);
+  const std::string name = EpubBookName(*job).c_str();
+  ASSERT_EQ(WriteEpubBookOfFile(DefaultFormatSettings(), *job, input, {}, name), kWriterSuccess);
+  ExpectWellFormed(ReadBook(name));
 }
 
 TEST_F(EpubFixtureBooks, TitlePageAndAfterword) {
