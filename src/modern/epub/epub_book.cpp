@@ -312,9 +312,9 @@ struct EpubBookWriter::Open {
       : book(settings, job, spool, nav),
         parts(book),
         images(TextFolderOf(job.InputPath.view())),
-        shelved(parts, images),
-        digest(shelved) {
+        digest(parts) {
     book.SetImages(&images);
+    parts.SetImageShelf(&images);
   }
   SpoolFile spoolFile;
   SpoolFile navFile;
@@ -323,7 +323,6 @@ struct EpubBookWriter::Open {
   Book book;
   EpubPartSplitter parts;
   EpubImageShelf images;
-  ShelvedImages shelved;
   TextDigest digest;
 };
 

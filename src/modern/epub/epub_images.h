@@ -4,7 +4,7 @@
 // manifest with the media type its bytes show; a part names it as ../image/img001.png.
 //
 //   EpubImageShelf images(TextFolderOf(job.InputPath.view()));
-//   ShelvedImages events(parts, images);  // the text's events, on to the part splitter
+//   parts.SetImageShelf(&images);
 //   ...
 //   WriteImageItems(images.images(), package);
 //   // <item media-type="image/png" id="img001" href="image/img001.png"/>
@@ -52,35 +52,5 @@ void WriteImageItems(const std::deque<BookImage>& images, OutputStream& out);
 
 // Whether an image's entry in the archive is worth deflating: only SVG is not compressed already.
 bool IsDeflatedImage(const BookImage& image);
-
-// Every event on to next; an image with shelf in use, so that the text writer inside the part
-// splitter places it there.
-class ShelvedImages final : public TextEventSink {
- public:
-  ShelvedImages(TextEventSink& next, ImageShelf& shelf) : next_(next), shelf_(shelf) {}
-  void Text(std::string_view utf8, SourcePosition at) override { next_.Text(utf8, at); }
-  void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) override {
-    next_.Gaiji(utf8, description, at);
-  }
-  void Ruby(std::string_view base, std::string_view reading, SourcePosition at) override {
-    next_.Ruby(base, reading, at);
-  }
-  void LeftRuby(std::string_view base, std::string_view right, std::string_view left,
-                SourcePosition at) override {
-    next_.LeftRuby(base, right, left, at);
-  }
-  void Image(const ImageNote& image) override {
-    const ImageShelfInUse inUse(shelf_);
-    next_.Image(image);
-  }
-  void LineEnd() override { next_.LineEnd(); }
-  void PageBreak(PageBreakKind kind) override { next_.PageBreak(kind); }
-  void Open(const Structure& structure) override { next_.Open(structure); }
-  void Close(const Structure& structure) override { next_.Close(structure); }
-
- private:
-  TextEventSink& next_;
-  ImageShelf& shelf_;
-};
 
 }  // namespace zelvane

@@ -65,6 +65,8 @@ class EpubPartSplitter final : public TextEventSink {
   void Open(const Structure& structure) override;
   void Close(const Structure& structure) override;
 
+  // Where the images of the text are placed; without one they are shown as their text.
+  void SetImageShelf(ImageShelf* shelf) { writer_.SetImageShelf(shelf); }
   // Mark-up of the caller's own, written as it is where the text stands (between paragraphs).
   void Lead(std::string_view html);
   // What came before ends: everything open is closed, and what follows begins a new part

@@ -10,8 +10,6 @@
 namespace zelvane {
 namespace {
 
-thread_local ImageShelf* shelfInUse = nullptr;
-
 constexpr std::string_view kNoFolder = "not found: the text has no folder";
 constexpr std::string_view kRefused = "refused: only a file inside the text's folder is read";
 constexpr std::string_view kMissing = "not found in the text's folder";
@@ -210,17 +208,9 @@ std::optional<PlacedImage> ModernImageShelf::Place(const ImageNote& image) {
   return placed;
 }
 
-ImageShelfInUse::ImageShelfInUse(ImageShelf& shelf) : before_(shelfInUse) {
-  shelfInUse = &shelf;
-}
-
-ImageShelfInUse::~ImageShelfInUse() {
-  shelfInUse = before_;
-}
-
 void ModernTextWriter::Image(const ImageNote& image) {
-  ImageShelf* shelf = images_ != nullptr ? images_ : shelfInUse;
-  const std::optional<PlacedImage> placed = shelf != nullptr ? shelf->Place(image) : std::nullopt;
+  const std::optional<PlacedImage> placed =
+      images_ != nullptr ? images_->Place(image) : std::nullopt;
   if (!placed) {
     Text(image.text, image.at);
     return;

@@ -82,19 +82,6 @@ class ModernImageShelf final : public ImageShelf {
   int copied_ = 0;
 };
 
-// While one stands, a text writer without a shelf of its own places images on shelf (on this
-// thread): the book's part splitter keeps its text writer to itself.
-class ImageShelfInUse {
- public:
-  explicit ImageShelfInUse(ImageShelf& shelf);
-  ~ImageShelfInUse();
-  ImageShelfInUse(const ImageShelfInUse&) = delete;
-  ImageShelfInUse& operator=(const ImageShelfInUse&) = delete;
-
- private:
-  ImageShelf* before_;
-};
-
 // ---- The mark-up of an image, in the modern edition and the book alike ----------------------
 
 // An image is never longer than a column nor wider than the page; when the noted size does not
