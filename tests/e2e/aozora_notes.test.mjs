@@ -1,14 +1,15 @@
 // Aozora Bunko's notes as a reader sees them in the modern edition, in headless Chromium (Debian's)
 // driven by playwright-core: the geometry, not the pixels. Kanbun marks stand small below and left
 // of their character, text at the foot ends at the foot of its column, furigana on the left stand
-// left of their base, a split note is two lines within one column; html-validate finds no error.
+// left of their base, a split note is two lines within one column, an image stays inside the
+// column area; html-validate finds no error.
 //
 // Needs the command line built (ZELVANE_CLI, default build/test/src/cli/zelvane) and
 // /usr/bin/chromium (CHROMIUM to name another).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, copyFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -23,7 +24,11 @@ let folder, browser;
 
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), 'zelvane-notes-'));
-  copyFileSync(join(source, 'tests', 'epub', 'aozora_notes.txt'), join(folder, 'notes.txt'));
+  // The fixture, and an illustration larger than a column is long.
+  writeFileSync(join(folder, 'notes.txt'), readFileSync(join(source, 'tests', 'epub',
+    'aozora_notes.txt'), 'utf8') + '［＃「灯台」のキャプション付きの図（fig.png、横320×縦2400）入る］\n');
+  writeFileSync(join(folder, 'fig.png'), Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJ'
+    + 'AAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==', 'base64'));
   execFileSync(cli, ['convert', 'notes.txt', 'notes.htm', '--modern', '-q'], { cwd: folder });
   browser = await chromium.launch({ executablePath: browserPath, headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] });
@@ -89,6 +94,11 @@ function measure() {
       })() : left.firstChild) },
     warichu: warichu.map((w) => ({ lines: lines(w), box: box(w), paragraph: paragraphOf(w),
       character: before(w) })),
+    image: (() => {
+      const img = document.querySelector('main img');
+      return { box: box(img), main: box(document.querySelector('main')), loaded: img.complete
+        && img.naturalWidth > 0 };
+    })(),
   };
 }
 
@@ -123,6 +133,10 @@ test('notes of Aozora Bunko stand where a printed book sets them', { timeout: 60
         centre(w.character) + m.fontSize, 'the split note stays in its column');
     }
     assert.equal(m.warichu.length, 2);
+    // The image: shown, and inside the column area however tall it was noted.
+    assert.ok(m.image.loaded, 'the image was copied beside the page');
+    assert.ok(m.image.box.top >= m.image.main.top - 1 && m.image.box.bottom <= m.image.main.bottom + 1,
+      `image ${JSON.stringify(m.image.box)} outside the columns ${JSON.stringify(m.image.main)}`);
   } finally {
     await context.close();
   }
