@@ -13,6 +13,7 @@
 //   // found == AozoraEvidence::Found::kReading, at the 》
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace zelvane {
 
@@ -30,6 +31,20 @@ class AozoraEvidence {
     return copy.Add(c);
   }
   void EndLine();
+  // Adds a run of text at once when nothing in it can complete or start evidence: no ［＃…］,
+  // ｜, 《 or 》 waits, no legend's heading is under way, utf8 (valid UTF-8) holds none of
+  // ＃ ｜ 《 》 】, and something in it other than dashes and spaces (a rule's) ends any rule the
+  // line might be. False, adding nothing, when the run must go a character at a time.
+  bool AddQuietRun(std::string_view utf8);
+  // Adds one of the ASCII marks of Zelvane's notation, ( : ), which no evidence holds.
+  void AddNotationMark(char mark) {
+    if (noteOpen_ || barOpen_ || reading_ != Reading::kNone || heading_ || !ruleBroken_) {
+      Add(static_cast<char32_t>(mark));
+      return;
+    }
+    last_ = static_cast<char32_t>(mark);
+    ++position_;
+  }
 
   // Whether the last 《 may still open a reading that a 》 would complete.
   bool readingOpen() const { return reading_ != Reading::kNone; }

@@ -283,13 +283,12 @@ bool EndsRange(const Structure& ended, const Structure& open) {
   return ended == open;
 }
 
-AozoraNote ReadAozoraNote(std::u32string_view note) {
+namespace {
+
+// The note as one of the kinds this reader shows; kUnknown when it is none of them.
+AozoraNote ReadKnownNote(std::u32string_view note) {
   AozoraNote result;
   if (note.empty()) return result;
-  if (IsEditorial(note)) {
-    result.kind = NoteKind::kEditorial;
-    return result;
-  }
   if (note.front() == U'「') {
     result = NamedNote(note);
     if (result.kind == NoteKind::kUnknown) result = RubyRangeEnd(note);
@@ -442,6 +441,14 @@ AozoraNote ReadAozoraNote(std::u32string_view note) {
     result.kind = NoteKind::kRangeStart;
     result.structure = *structure;
   }
+  return result;
+}
+
+}  // namespace
+
+AozoraNote ReadAozoraNote(std::u32string_view note) {
+  AozoraNote result = ReadKnownNote(note);
+  if (result.kind == NoteKind::kUnknown && IsEditorial(note)) result.kind = NoteKind::kEditorial;
   return result;
 }
 

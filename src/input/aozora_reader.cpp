@@ -497,6 +497,7 @@ void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
   arena_.clear();
   // Ranges still open at the end of the last line go on from the start of this one.
   for (const Structure& carried : carriedRanges_) {
+    if (carried.kind == StructureKind::kWarichu) lineHasSplitNote_ = true;
     const int id = AddStructure(carried);
     Item open;
     open.kind = Item::kOpen;
@@ -922,6 +923,7 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
     }
     case NoteKind::kRangeStart:
     case NoteKind::kLineStructure: {
+      if (read.structure.kind == StructureKind::kWarichu) lineHasSplitNote_ = true;
       Item open;
       open.kind = Item::kOpen;
       open.structure = AddStructure(read.structure);
@@ -952,14 +954,7 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
     case NoteKind::kRubyRangeEnd: {
       std::size_t mark = items_.size();
       while (mark > 0 && items_[mark - 1].kind != Item::kRubyRangeMark) --mark;
-      Item ruby;
-      ruby.kind = Item::kRuby;
-      const std::size_t readingBegin = arena_.size();
-      AppendUtf32(read.reading, arena_);
-      (read.left ? ruby.leftBegin : ruby.extraBegin) = readingBegin;
-      (read.left ? ruby.leftSize : ruby.extraSize) = arena_.size() - readingBegin;
-      ruby.begin = arena_.size();
-      if (mark == 0 || !RubyAfter(mark - 1, ruby)) {
+      if (mark == 0 || !RubyAfter(mark - 1, RubyOf(read.reading, read.left))) {
         warnings_.Add(
             at, [&] { return "［＃" + std::string(note) + "］ ends no range of text; left out"; });
       }
@@ -1123,6 +1118,19 @@ void AozoraReader::AddNamedStructure(const Structure& structure, const NamedRang
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(openAt), open);
 }
 
+// A furigana item with its reading on the side asked for, whose base is to follow at the end of
+// arena_.
+AozoraReader::Item AozoraReader::RubyOf(std::u32string_view reading, bool left) {
+  Item ruby;
+  ruby.kind = Item::kRuby;
+  const std::size_t readingBegin = arena_.size();
+  AppendUtf32(reading, arena_);
+  (left ? ruby.leftBegin : ruby.extraBegin) = readingBegin;
+  (left ? ruby.leftSize : ruby.extraSize) = arena_.size() - readingBegin;
+  ruby.begin = arena_.size();
+  return ruby;
+}
+
 // Furigana over the named text: its characters become the base (a character written as a note
 // among them too). Over the base of furigana that is there already, the reading goes on the side
 // that is free. False when the text holds other furigana or notes.
@@ -1156,13 +1164,7 @@ bool AozoraReader::AddNamedRuby(std::u32string_view reading, bool left, const Na
     ++startItem;
     ++endItem;
   }
-  Item ruby;
-  ruby.kind = Item::kRuby;
-  const std::size_t readingBegin = arena_.size();
-  AppendUtf32(reading, arena_);
-  (left ? ruby.leftBegin : ruby.extraBegin) = readingBegin;
-  (left ? ruby.leftSize : ruby.extraSize) = arena_.size() - readingBegin;
-  ruby.begin = arena_.size();
+  Item ruby = RubyOf(reading, left);
   ruby.at = items_[startItem].at;
   for (std::size_t k = startItem; k <= endItem; ++k) AppendToBase(ruby, items_[k], 0);
   ruby.size = arena_.size() - ruby.begin;
@@ -1175,6 +1177,7 @@ bool AozoraReader::AddNamedRuby(std::u32string_view reading, bool left, const Na
 // A 割り注 without ［＃改行］ breaks into its second line halfway, so that its two lines are as
 // long as each other.
 void AozoraReader::BreakSplitNotes() {
+  if (!lineHasSplitNote_) return;
   for (std::size_t open = 0; open < items_.size(); ++open) {
     if (items_[open].kind != Item::kOpen ||
         structures_[static_cast<std::size_t>(items_[open].structure)].kind !=
@@ -1323,6 +1326,7 @@ void AozoraReader::FlushLine(bool lineEnds) {
   blockAfter_.clear();
   lineHasNote_ = false;
   lineHasContent_ = false;
+  lineHasSplitNote_ = false;
   rubyMarkPending_ = false;
 }
 

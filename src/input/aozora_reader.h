@@ -93,6 +93,7 @@ class AozoraReader {
   std::optional<NamedRange> FindNamed(std::string_view named);
   void AddNamedStructure(const Structure& structure, const NamedRange& range);
   bool AddNamedRuby(std::u32string_view reading, bool left, const NamedRange& range);
+  Item RubyOf(std::u32string_view reading, bool left);
   static bool IsBaseText(const Item& item);
   void AppendToBase(Item& ruby, const Item& item, std::size_t from);
   bool RubyAfter(std::size_t mark, Item ruby);
@@ -132,6 +133,7 @@ class AozoraReader {
   std::vector<BlockEvent> blockAfter_;
   bool lineHasNote_ = false;
   bool lineHasContent_ = false;
+  bool lineHasSplitNote_ = false;  // a 割り注 opens in the line
   bool rubyMarkPending_ = false;  // a ｜ waits for its reading
 
   // Room kept from line to line.

@@ -72,6 +72,11 @@ void ShiftJisNotationWriter::AddText(std::string_view utf8, const EncodeRules& r
     done = end;
     doneCharacters = endCharacters;
   };
+  if (evidence_.AddQuietRun(utf8)) {
+    writeUpTo(utf8.size(), 0);
+    FlushWhenFull();
+    return;
+  }
   std::size_t characters = 0;
   for (std::size_t i = 0; i < utf8.size(); ++characters) {
     std::size_t length;
@@ -119,6 +124,7 @@ void ShiftJisNotationWriter::AddText(std::string_view utf8, const EncodeRules& r
 }
 
 void ShiftJisNotationWriter::Follow(std::string_view utf8) {
+  if (evidence_.AddQuietRun(utf8)) return;
   for (std::size_t i = 0, length = 0; i < utf8.size(); i += length) {
     const char32_t c = CharacterAt(utf8, i, length);
     const Found found = evidence_.Add(c);
@@ -177,11 +183,12 @@ void ShiftJisNotationWriter::Ruby(std::string_view base, std::string_view readin
   const bool baseFits = baseCells <= kLongestRubyBase;
   if (baseFits && readingCells <= kRubyCellsPerBaseCell * baseCells) {
     pending_ += ')';
-    Follow("(");
+    // The notation's own ( : ) are no evidence; only what they hold might be.
+    evidence_.AddNotationMark('(');
     Follow(base);
-    Follow(":");
+    evidence_.AddNotationMark(':');
     Follow(reading);
-    Follow(")");
+    evidence_.AddNotationMark(')');
     FlushWhenFull();
     return;
   }

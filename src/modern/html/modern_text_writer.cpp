@@ -359,7 +359,11 @@ void ModernTextWriter::Close(const Structure&) {
     return;
   }
   if (depth_ == 0) return;
-  switch (open_[--depth_]) {
+  End(open_[--depth_]);
+}
+
+void ModernTextWriter::End(Element element) {
+  switch (element) {
     case Element::kNothing: break;
     case Element::kEmphasis: out_.Write(kEmphasisEnd); break;
     case Element::kSpan: out_.Write(kSpanEnd); break;
@@ -404,16 +408,7 @@ void ModernTextWriter::CloseLine() {
 
 void ModernTextWriter::CloseInlineElements() {
   for (int i = depth_ - 1; i >= 0 && open_[i] != Element::kBlock; --i) {
-    switch (open_[i]) {
-      case Element::kEmphasis: out_.Write(kEmphasisEnd); break;
-      case Element::kSpan: out_.Write(kSpanEnd); break;
-      case Element::kBold: out_.Write(kBoldEnd); break;
-      case Element::kItalic: out_.Write(kItalicEnd); break;
-      case Element::kSuperscript: out_.Write(kSuperscriptEnd); break;
-      case Element::kSubscript: out_.Write(kSubscriptEnd); break;
-      case Element::kLine: CloseLine(); break;
-      default: break;
-    }
+    End(open_[i]);
     open_[i] = Element::kNothing;  // its Close, when it comes, ends nothing
   }
 }

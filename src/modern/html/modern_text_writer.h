@@ -73,6 +73,8 @@ class ModernTextWriter final : public TextEventSink {
   // Closes the elements within the line (a contract broken: they outlive it).
   void CloseInlineElements();
   void Push(Element element);
+  // Writes the end of an element (a block's closes its open line first).
+  void End(Element element);
   void WriteIndentStyle(const Structure& structure);
   // start (a tag with its class attribute opened), the structure's class and style, and ">".
   void WriteNoteTag(std::string_view start, const Structure& structure);
