@@ -134,7 +134,7 @@ class AozoraReader {
   bool lineHasNote_ = false;
   bool lineHasContent_ = false;
   bool lineHasSplitNote_ = false;  // a 割り注 opens in the line
-  bool rubyMarkPending_ = false;  // a ｜ waits for its reading
+  bool rubyMarkPending_ = false;   // a ｜ waits for its reading
 
   // Room kept from line to line.
   std::vector<BracketPair> noteBrackets_;
