@@ -217,18 +217,9 @@ bool IsEditorial(std::u32string_view note) {
 
 AozoraNote NamedNote(std::u32string_view note) {
   AozoraNote result;
-  // The 」 that closes the first 「, counting those inside it.
-  int depth = 0;
-  std::size_t close = std::u32string_view::npos;
-  for (std::size_t i = 0; i < note.size(); ++i) {
-    if (note[i] == U'「') ++depth;
-    if (note[i] == U'」' && --depth == 0) {
-      close = i;
-      break;
-    }
-  }
-  if (close == std::u32string_view::npos || close == 1) return result;
-  std::u32string_view rest = note.substr(close + 1);
+  const auto named = QuotedAtStart(note);
+  if (!named || named->inside.empty()) return result;
+  const std::u32string_view rest = named->rest;
   // 「X」に「Y」の注記, 「X」の左に「Y」のルビ
   for (const bool left : {false, true}) {
     const std::u32string_view side = left ? U"の左に" : U"に";
@@ -236,7 +227,7 @@ AozoraNote NamedNote(std::u32string_view note) {
     const auto reading = QuotedAtStart(rest.substr(side.size()));
     if (!reading || reading->inside.empty() || !IsReadingNote(reading->rest, U"")) continue;
     result.kind = NoteKind::kNamedRuby;
-    result.named = note.substr(1, close - 1);
+    result.named = named->inside;
     result.reading = reading->inside;
     result.left = left;
     return result;
@@ -258,7 +249,7 @@ AozoraNote NamedNote(std::u32string_view note) {
   if (!structure) return result;
   result.kind = NoteKind::kNamedStructure;
   result.structure = *structure;
-  result.named = note.substr(1, close - 1);
+  result.named = named->inside;
   return result;
 }
 
