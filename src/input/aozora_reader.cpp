@@ -48,6 +48,7 @@ struct AozoraReader::Item {
   std::size_t leftSize = 0;
   SourcePosition at;
   int structure = -1;  // kOpen, kClose: index into structures_; kImage: into images_
+  bool fromNote = false;  // kText: a note's own characters (返り点), which a named text skips
   PageBreakKind pageBreak = PageBreakKind::kPage;
 };
 
@@ -973,6 +974,7 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
       items_.push_back(open);
       AddText(begin, end - begin, read.insertedSize,
               Shifted(at, kNoteOpenCharacters + read.insertedStart));
+      items_.back().fromNote = true;
       Item close;
       close.kind = Item::kClose;
       close.structure = id;
@@ -1073,7 +1075,7 @@ std::optional<AozoraReader::NamedRange> AozoraReader::FindNamed(std::string_view
     flatPieces_.clear();
     for (std::size_t k = from; k < items_.size(); ++k) {
       const Item& item = items_[k];
-      if (!IsBaseText(item) && item.kind != Item::kRuby) continue;
+      if ((!IsBaseText(item) && item.kind != Item::kRuby) || item.fromNote) continue;
       flatPieces_.push_back({k, flat_.size()});
       flat_ += item.kind == Item::kGaiji && item.size == 0 ? kGeta : TextOf(item);
     }

@@ -70,6 +70,11 @@ TEST(AozoraNotesShown, KanbunMarksStayInTheLine) {
        "<p>自<span class=\"kaeriten\">二</span>女王國<span class=\"kaeriten\">一</span>東度"
        "<span class=\"kaeriten\">レ</span>海</p>\n",
        "自二女王國一東度レ海\n"},
+      {"自［＃二］女王國［＃一］［＃「自女王國」に傍点］",
+       "<dots:sesame>自<kaeriten>二</kaeriten>女王國</dots:sesame><kaeriten>一</kaeriten>⏎",
+       "<p><em>自<span class=\"kaeriten\">二</span>女王國</em><span class=\"kaeriten\">一</span>"
+       "</p>\n",
+       "自二女王國一\n"},
       {"不［＃一レ］知", "不<kaeriten>一レ</kaeriten>知⏎",
        "<p>不<span class=\"kaeriten\">一レ</span>知</p>\n", "不一レ知\n"},
       {"山城［＃（ノ）］國", "山城<okurigana>ノ</okurigana>國⏎",
