@@ -30,7 +30,8 @@ struct ImageCase {
 // The page of one image a line, and the warnings the writer gave.
 std::pair<std::string, std::string> PageOf(TConversionJob& job, const std::string& page,
                                            const std::vector<ImageCase>& cases) {
-  ModernEditionWriter writer(DefaultFormatSettings(), job, page);
+  const TFormatSettings settings = DefaultFormatSettings();  // the writer keeps a reference
+  ModernEditionWriter writer(settings, job, page);
   EXPECT_EQ(writer.Start(), kWriterSuccess);
   std::uint64_t line = 1;
   for (const ImageCase& c : cases) {
