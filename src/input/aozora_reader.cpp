@@ -47,7 +47,7 @@ struct AozoraReader::Item {
   std::size_t leftBegin = 0;
   std::size_t leftSize = 0;
   SourcePosition at;
-  int structure = -1;  // kOpen, kClose: index into structures_; kImage: into images_
+  int structure = -1;     // kOpen, kClose: index into structures_; kImage: into images_
   bool fromNote = false;  // kText: a note's own characters (返り点), which a named text skips
   PageBreakKind pageBreak = PageBreakKind::kPage;
 };
