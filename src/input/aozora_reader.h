@@ -23,6 +23,7 @@
 #include "input/aozora_images.h"
 #include "input/gaiji.h"
 #include "input/import_warnings.h"
+#include "input/notation_line_reader.h"
 #include "input/text_events.h"
 
 namespace zelvane {
@@ -31,7 +32,7 @@ namespace zelvane {
 //   reader.ReadLine("吾輩《わがはい》は猫である", 1, 1, true);
 //   reader.Finish();
 //   // sink: Ruby("吾輩", "わがはい"), Text("は猫である"), LineEnd()
-class AozoraReader {
+class AozoraReader final : public NotationLineReader {
  public:
   static constexpr std::size_t kLongestLegend = 1 << 16;  // characters
   static constexpr std::size_t kLegendStartLines = 30;    // the legend opens within these
@@ -41,16 +42,13 @@ class AozoraReader {
   AozoraReader(const AozoraReader&) = delete;
   AozoraReader& operator=(const AozoraReader&) = delete;
 
-  // One line without its line end, in valid UTF-8; lineEnds is false where a line longer than the
-  // caller keeps at once was cut, to go on in the next call (whose firstColumn follows on).
-  // Columns count characters.
   void ReadLine(std::string_view line, std::uint64_t lineNumber, std::uint64_t firstColumn,
-                bool lineEnds);
+                bool lineEnds) override;
   // The same line as code points.
   void ReadLine(std::u32string_view line, std::uint64_t lineNumber, std::uint64_t firstColumn,
                 bool lineEnds);
   // The text ended.
-  void Finish();
+  void Finish() override;
 
   // A ［ of a line and the ］ that closes it (npos when the line leaves it open), as offsets.
   struct BracketPair {

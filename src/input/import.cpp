@@ -279,7 +279,7 @@ class Importer final : public DecodedTextSink {
   const bool copyBytes_;  // Shift-JIS in Zelvane's notation: the bytes are the output
   ShiftJisNotationWriter writer_;
   EventsToEach both_;  // the Shift-JIS writer and the caller's sink
-  std::unique_ptr<AozoraReader> reader_;
+  std::unique_ptr<NotationLineReader> reader_;
   std::unique_ptr<ZelvaneNotationReader> asTyped_;
   std::string lineUtf8_;
   ShiftJisEncoder encoder_;

@@ -124,6 +124,12 @@ class TextEventSink {
   }
   // An illustration. A sink that shows no images shows its text instead.
   virtual void Image(const ImageNote& image) { Text(image.text, image.at); }
+  // A link: text to show, target an http or https address, or "#page-N" for page N of the text
+  // (pages end at page breaks, the first is 1). A sink that has no links shows the text.
+  virtual void Link(std::string_view text, std::string_view target, SourcePosition at) {
+    (void)target;
+    Text(text, at);
+  }
   virtual void LineEnd() = 0;
   virtual void PageBreak(PageBreakKind kind) = 0;
   virtual void Open(const Structure& structure) = 0;
@@ -162,6 +168,9 @@ class EventsToEach final : public TextEventSink {
   }
   void Image(const ImageNote& image) override {
     for (TextEventSink* sink : sinks_) sink->Image(image);
+  }
+  void Link(std::string_view text, std::string_view target, SourcePosition at) override {
+    for (TextEventSink* sink : sinks_) sink->Link(text, target, at);
   }
   void LineEnd() override {
     for (TextEventSink* sink : sinks_) sink->LineEnd();

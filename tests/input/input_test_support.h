@@ -14,6 +14,7 @@ std::string StructureName(const Structure& structure);
 
 // Writes down what it hears as one readable string: text as it is, R{base/reading} (and
 // R{base/right/left:reading} for furigana on the left), I{file/WxH/caption/text} for an image,
+// L{text/target} for a link,
 // G{character/description}, ⏎ for a line end, <page>, <recto>, <spread>, <column>, and
 // <name> … </name> around structure.
 class EventRecorder final : public TextEventSink {
@@ -41,6 +42,10 @@ class EventRecorder final : public TextEventSink {
               std::to_string(image.height) + "/" + std::string(image.caption) + "/" +
               std::string(image.text) + "}";
     positions.push_back(image.at);
+  }
+  void Link(std::string_view text, std::string_view target, SourcePosition at) override {
+    events += "L{" + std::string(text) + "/" + std::string(target) + "}";
+    positions.push_back(at);
   }
   void LineEnd() override { events += "⏎"; }
   void PageBreak(PageBreakKind kind) override;

@@ -14,6 +14,7 @@ enum EventMark : unsigned char {
   kFieldMark = 0x03,
   kImageMark = 0x04,
   kLeftRubyMark = 0x05,
+  kLinkMark = 0x06,
   kLineEndMark = 0x0A,
   kPageBreakMark = 0x0C,
   kOpenMark = 0x0E,
@@ -143,6 +144,16 @@ void TextDigest::Image(const ImageNote& image) {
   Hash(image.text);
   HashByte(kFieldMark);
   next_.Image(image);
+}
+
+void TextDigest::Link(std::string_view text, std::string_view target, SourcePosition at) {
+  HashByte(kLinkMark);
+  Hash(text);
+  HashByte(kFieldMark);
+  Hash(target);
+  HashByte(kFieldMark);
+  Keep(text);
+  next_.Link(text, target, at);
 }
 
 void TextDigest::LineEnd() {

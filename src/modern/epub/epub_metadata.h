@@ -29,6 +29,7 @@ class TextDigest final : public TextEventSink {
   void LeftRuby(std::string_view base, std::string_view right, std::string_view left,
                 SourcePosition at) override;
   void Image(const ImageNote& image) override;
+  void Link(std::string_view text, std::string_view target, SourcePosition at) override;
   void LineEnd() override;
   void PageBreak(PageBreakKind kind) override;
   void Open(const Structure& structure) override;

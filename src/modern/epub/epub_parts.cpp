@@ -73,6 +73,14 @@ void EpubPartSplitter::Image(const ImageNote& image) {
   writer_.Image(image);
 }
 
+void EpubPartSplitter::Link(std::string_view text, std::string_view target, SourcePosition at) {
+  CollectHeading(text);
+  ForwardPending();
+  lineHasText_ = true;
+  SplitIfLong();
+  writer_.Link(text, target, at);
+}
+
 void EpubPartSplitter::LineEnd() {
   EndHeading();
   ForwardPending();
