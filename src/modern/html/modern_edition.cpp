@@ -12,6 +12,7 @@ struct ModernEditionWriter::Open {
   Open(const TConversionJob& job, std::string_view modernName)
       : images(TextFolderOf(job.InputPath.view()), ImageFolderOfPage(modernName)) {
     writer.SetImageShelf(&images);
+    writer.SetPageLinks(true);
   }
   OutputStream out;
   ModernTextWriter writer{out};

@@ -256,7 +256,15 @@ inline constexpr std::string_view kWrapIndentProperty = "padding-inline-start:";
 inline constexpr std::string_view kFirstLineProperty = "text-indent:";
 inline constexpr std::string_view kEmUnit = "em;";
 
-inline constexpr std::string_view kPageBreak = "<hr class=\"page-break\">\n";
-inline constexpr std::string_view kRectoBreak = "<hr class=\"page-break recto\">\n";
+// Where pages have anchors, a page break names the page it starts (page-2 after the first).
+inline constexpr std::string_view kPageBreakStart = "<hr class=\"page-break\"";
+inline constexpr std::string_view kRectoBreakStart = "<hr class=\"page-break recto\"";
+inline constexpr std::string_view kPageIdStart = " id=\"page-";
+inline constexpr std::string_view kPageBreakEnd = ">\n";
+inline constexpr std::string_view kPageLinkStart = "#page-";
+inline constexpr std::string_view kFirstPageLink = "#top";
+inline constexpr std::string_view kLinkStart = "<a href=\"";
+inline constexpr std::string_view kLinkTargetEnd = "\">";
+inline constexpr std::string_view kLinkEnd = "</a>";
 
 }  // namespace zelvane

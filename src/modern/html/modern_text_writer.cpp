@@ -14,6 +14,17 @@ bool IsAsciiLetter(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// Whether text starts with prefix, letters in either case.
+bool StartsWithLetters(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const char c =
+        text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
 // Indents from a note are small; anything else is kept within what a page can show.
 int ClampedIndent(int cells) {
   return std::clamp(cells, 0, 100);
@@ -185,7 +196,42 @@ void ModernTextWriter::PageBreak(PageBreakKind kind) {
   Boundary();
   CloseInlineElements();
   CloseLine();
-  out_.Write(kind == PageBreakKind::kRecto ? kRectoBreak : kPageBreak);
+  out_.Write(kind == PageBreakKind::kRecto ? kRectoBreakStart : kPageBreakStart);
+  ++page_;
+  if (pageLinks_) {
+    out_.Write(kPageIdStart);
+    out_.WriteNumber(page_);
+    out_.Write(kAttributeEnd);
+  }
+  out_.Write(kPageBreakEnd);
+}
+
+void ModernTextWriter::Link(std::string_view text, std::string_view target, SourcePosition at) {
+  // Only a web address, or a page of this text where pages have anchors, becomes a link.
+  const bool web =
+      (StartsWithLetters(target, "http://") || StartsWithLetters(target, "https://")) &&
+      IsAllowedLink(target);
+  std::string_view page = target.substr(0, kPageLinkStart.size()) == kPageLinkStart
+                              ? target.substr(kPageLinkStart.size())
+                              : std::string_view();
+  const bool pageLink = pageLinks_ && !page.empty() && page.size() <= 9 &&
+                        page.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!web && !pageLink) {
+    Text(text, at);
+    return;
+  }
+  Boundary();
+  if (!lineOpen_) OpenLine();
+  out_.Write(kLinkStart);
+  if (pageLink) {
+    out_.Write(page == "1" ? kFirstPageLink : target);
+  } else {
+    WriteEscapedHtml(target, out_);
+  }
+  out_.Write(kLinkTargetEnd);
+  WriteText(text);
+  Boundary();
+  out_.Write(kLinkEnd);
 }
 
 void ModernTextWriter::Open(const Structure& structure) {

@@ -42,7 +42,13 @@ class ModernTextWriter final : public TextEventSink {
   void SetImageShelf(ImageShelf* shelf) { images_ = shelf; }
   // Ends the paragraph; a line with nothing in it is a blank paragraph that keeps its space.
   void LineEnd() override;
+  // A page break; with page links on, it names the page it starts (page-2 after the first).
   void PageBreak(PageBreakKind kind) override;
+  // An <a>: to an http or https address, or to a page of the text when page links are on;
+  // any other target shows the text alone.
+  void Link(std::string_view text, std::string_view target, SourcePosition at) override;
+  // Pages have anchors only where all of the text is one page (not in a book's parts).
+  void SetPageLinks(bool on) { pageLinks_ = on; }
   // Emphasis dots <em>, side lines, bold <b>, italic <i>, upright runs: inside the paragraph.
   // A heading that starts a line is the line's element (h2 to h4); one within a line a span.
   // An indent that starts a line indents its paragraph; a block indent wraps whole paragraphs.
@@ -87,6 +93,8 @@ class ModernTextWriter final : public TextEventSink {
   OutputStream& out_;
   ImageShelf* images_ = nullptr;
   std::string repeatMarks_;  // a text with its long repeat marks replaced
+  int page_ = 1;             // the page being written
+  bool pageLinks_ = false;
   bool lineOpen_ = false;
   bool lineHadContent_ = false;  // the line put something on the page (before a page break too)
   std::string_view lineEnd_;     // the closing tag of the open line element

@@ -299,7 +299,7 @@ TEST_F(ModernEdition, PageSplitModeWritesTheSameOneFile) {
   settings_.PageBreak = 1;
   settings_.LinesPerPage = 1;
   EXPECT_EQ(Page(text), plain);
-  ExpectHolds(plain, {"<p>一</p>\n<hr class=\"page-break\">\n<p>二</p>\n"});
+  ExpectHolds(plain, {"<p>一</p>\n<hr class=\"page-break\" id=\"page-2\">\n<p>二</p>\n"});
 }
 
 TEST_F(ModernEdition, ReadsEveryEncodingAndBothNotations) {
@@ -317,7 +317,7 @@ TEST_F(ModernEdition, ReadsEveryEncodingAndBothNotations) {
        {"<main>\n<p><ruby>a<rp>（</rp><rt>b</rt><rp>）</rp></ruby>あ</p>"}},
       {"Aozora Bunko", "猫《ねこ》である［＃「である」に傍点］\n［＃改ページ］\n次",
        {"<p><ruby>猫<rp>（</rp><rt>ねこ</rt><rp>）</rp></ruby><em>である</em></p>\n"
-        "<hr class=\"page-break\">\n<p>次</p>"}},
+        "<hr class=\"page-break\" id=\"page-2\">\n<p>次</p>"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -277,3 +277,54 @@ TEST(ModernTextWriter, BrokenNestingStillClosesEverything) {
 
 }  // namespace
 }  // namespace zelvane
+
+namespace zelvane {
+namespace {
+
+// Only a web address, or a page of the text where pages have anchors, becomes a link; every other
+// target shows the text alone, so that no text can make a script run.
+TEST(ModernTextWriter, LinksGoOnlyToTheWebOrToAPage) {
+  const struct {
+    const char* target;
+    bool pageLinks;
+    const char* written;
+  } cases[] = {
+      {"https://example.jp/a?b=1&c=2", false,
+       "<p><a href=\"https://example.jp/a?b=1&amp;c=2\">文</a></p>\n"},
+      {"HTTP://example.jp/", false, "<p><a href=\"HTTP://example.jp/\">文</a></p>\n"},
+      {"javascript:alert(1)", false, "<p>文</p>\n"},
+      {" JavaScript:alert(1)", false, "<p>文</p>\n"},
+      {"data:text/html,x", false, "<p>文</p>\n"},
+      {"http://x\" onclick=\"y", false,
+       "<p><a href=\"http://x&quot; onclick=&quot;y\">文</a></p>\n"},
+      {"#page-3", true, "<p><a href=\"#page-3\">文</a></p>\n"},
+      {"#page-1", true, "<p><a href=\"#top\">文</a></p>\n"},
+      {"#page-3", false, "<p>文</p>\n"},
+      {"#page-3x", true, "<p>文</p>\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string written = testing::CaptureOutput([&](OutputStream& out) {
+      ModernTextWriter writer(out);
+      writer.SetPageLinks(c.pageLinks);
+      writer.Link("文", c.target, {1, 1});
+      writer.Finish();
+    });
+    EXPECT_EQ(written, c.written) << c.target;
+  }
+  // Page breaks name their page where pages have anchors.
+  const std::string paged = testing::CaptureOutput([&](OutputStream& out) {
+    ModernTextWriter writer(out);
+    writer.SetPageLinks(true);
+    writer.Text("一", {1, 1});
+    writer.PageBreak(PageBreakKind::kPage);
+    writer.Text("二", {2, 1});
+    writer.PageBreak(PageBreakKind::kRecto);
+    writer.Finish();
+  });
+  EXPECT_EQ(paged,
+            "<p>一</p>\n<hr class=\"page-break\" id=\"page-2\">\n<p>二</p>\n"
+            "<hr class=\"page-break recto\" id=\"page-3\">\n");
+}
+
+}  // namespace
+}  // namespace zelvane
