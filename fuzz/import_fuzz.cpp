@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the importer: as found, as Shift-JIS, and as Unicode in Aozora Bunko
-// notation. The output is always valid Shift-JIS and the structure events always nest; an Aozora
+// notation and in a novel site's. The output is always valid Shift-JIS, the structure events
+// always nest and links go only to the web or to a page of the text; an Aozora
 // import never leaves a "(" the composers would drop, and importing it again changes nothing; a
 // Shift-JIS text without notation and without "(" comes out as it went in, line ends apart.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,13 +25,20 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-// Fails on a Close that does not end the innermost open structure.
+// Fails on a Close that does not end the innermost open structure, and on a link anywhere but to
+// the web or to a page of the text.
 class NestingCheck final : public TextEventSink {
  public:
   void Text(std::string_view, SourcePosition) override {}
   void Gaiji(std::string_view, std::string_view, SourcePosition) override {}
   void Ruby(std::string_view base, std::string_view, SourcePosition) override {
     Require(!base.empty());
+  }
+  void Link(std::string_view, std::string_view target, SourcePosition) override {
+    std::string scheme(target.substr(0, 8));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Require(scheme.starts_with("http://") || scheme.starts_with("https://") ||
+            target.starts_with("#page-"));
   }
   void LineEnd() override { RequireOnlyBlocksOpen(); }
   void PageBreak(PageBreakKind) override { RequireOnlyBlocksOpen(); }
@@ -109,5 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const EncodingChoice unicode = size % 2 == 0 ? EncodingChoice::kUtf8 : EncodingChoice::kUtf16;
   Import(bytes, {unicode, NotationChoice::kAozora});
+  constexpr NotationChoice kSites[] = {NotationChoice::kKakuyomu, NotationChoice::kNarou,
+                                       NotationChoice::kPixiv};
+  Import(bytes, {unicode, kSites[size % 3]});
   return 0;
 }

@@ -157,7 +157,9 @@ void AddReadingOptions(CLI::App* command, ParsedTexts& texts) {
   AddValue(command, "--encoding", texts.encoding,
            "how the input is encoded: auto (default), shift-jis, utf-8 or utf-16", "ENC");
   AddValue(command, "--notation", texts.notation,
-           "its ruby notation: auto (default), zelvane ((base:reading)) or aozora", "NOTATION");
+           "its notation: auto (default), zelvane ((base:reading)), aozora, kakuyomu, narou or "
+           "pixiv",
+           "NOTATION");
 }
 
 void DefineCommands(Commands& c) {
@@ -409,7 +411,9 @@ int RunCommandLine(std::span<const std::string_view> arguments) {
     const auto notation = ParseNotationChoice(c.texts.notation);
     if (!notation) {
       return UsageError(
-          "--notation must be auto, zelvane or aozora, not \"" + c.texts.notation + "\"", command);
+          "--notation must be auto, zelvane, aozora, kakuyomu, narou or pixiv, not \"" +
+              c.texts.notation + "\"",
+          command);
     }
     c.convertOptions.extras.encoding = *encoding;
     c.convertOptions.extras.notation = *notation;

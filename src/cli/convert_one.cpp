@@ -22,7 +22,8 @@ std::string ReportInput(const InputReport& report, const ConversionExtras& extra
                               !report.encoding.empty() &&
                               report.encoding != EncodingName(TextEncoding::kShiftJis);
   const bool pickedNotation = extras.notation == NotationChoice::kAuto &&
-                              report.notation == NotationName(TextNotation::kAozora);
+                              !report.notation.empty() &&
+                              report.notation != NotationName(TextNotation::kZelvane);
   if (pickedEncoding || pickedNotation) {
     lines += "note: " + input + ": read";
     if (pickedEncoding) lines += " as " + report.encoding;

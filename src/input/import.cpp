@@ -10,6 +10,7 @@
 #include "input/aozora_reader.h"
 #include "input/shift_jis_encoder.h"
 #include "input/shift_jis_notation_writer.h"
+#include "input/web_novel_reader.h"
 #include "input/zelvane_notation.h"
 #include "input/zelvane_notation_reader.h"
 #include "platform/encoding.h"
@@ -76,6 +77,24 @@ std::size_t MarkLength(const InputDetection& detected) {
   return detected.encoding == TextEncoding::kUtf8 ? kUtf8Mark.size() : 2;
 }
 
+// pixiv's tags: [newpage], [chapter:…], [[rb:…]], [[jumpuri:…]].
+bool HoldsPixivTag(std::u32string_view line) {
+  if (line.find(U"[newpage]") != std::u32string_view::npos) return true;
+  for (const std::u32string_view tag : {U"[chapter:", U"[[rb:", U"[[jumpuri:"}) {
+    const std::size_t at = line.find(tag);
+    if (at != std::u32string_view::npos && line.find(U']', at + tag.size()) != line.npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Kakuyomu's emphasis: 《《text》》.
+bool HoldsDoubleAngleEmphasis(std::u32string_view line) {
+  const std::size_t open = line.find(U"《《");
+  return open != std::u32string_view::npos && line.find(U"》》", open + 3) != line.npos;
+}
+
 // Gathers the lines of the detection sample.
 class SampleLines final : public DecodedTextSink {
  public:
@@ -95,17 +114,29 @@ class SampleLines final : public DecodedTextSink {
   }
   void EndLine() {
     if (HoldsZelvaneNotation(line_)) zelvane_ = true;
+    if (HoldsPixivTag(line_)) pixiv_ = true;
+    if (HoldsDoubleAngleEmphasis(line_)) kakuyomu_ = true;
     line_.clear();
     evidence_.EndLine();
   }
+  // Zelvane's own notation first; then a note or the legend of Aozora Bunko's; then the novel
+  // sites' unmistakable marks; then readings after kanji, which Aozora Bunko and the sites share.
   TextNotation notation() const {
-    return aozora_ && !zelvane_ ? TextNotation::kAozora : TextNotation::kZelvane;
+    if (zelvane_) return TextNotation::kZelvane;
+    if (aozoraNote_) return TextNotation::kAozora;
+    if (pixiv_) return TextNotation::kPixiv;
+    if (kakuyomu_) return TextNotation::kKakuyomu;
+    return aozora_ ? TextNotation::kAozora : TextNotation::kZelvane;
   }
 
  private:
   void Add(char32_t c) {
     line_ += c;
-    if (evidence_.Add(c) != AozoraEvidence::Found::kNothing) aozora_ = true;
+    const AozoraEvidence::Found found = evidence_.Add(c);
+    if (found != AozoraEvidence::Found::kNothing) aozora_ = true;
+    if (found == AozoraEvidence::Found::kNote || found == AozoraEvidence::Found::kLegend) {
+      aozoraNote_ = true;
+    }
   }
 
   std::u32string line_;
@@ -113,6 +144,9 @@ class SampleLines final : public DecodedTextSink {
   bool afterCarriageReturn_ = false;
   bool zelvane_ = false;
   bool aozora_ = false;
+  bool aozoraNote_ = false;
+  bool pixiv_ = false;
+  bool kakuyomu_ = false;
 };
 
 std::string DescribeBadBytes(std::string_view bytes, TextEncoding encoding) {
@@ -143,6 +177,22 @@ std::size_t BytesOfCharacters(std::string_view utf8, std::size_t count) {
 
 constexpr std::string_view kGetaUtf8 = "\xE3\x80\x93";  // 〓
 
+// The reader of a notation read a line at a time; nothing for Zelvane's own.
+std::unique_ptr<NotationLineReader> LineReaderFor(TextNotation notation, TextEventSink& sink,
+                                                  ImportWarnings& warnings) {
+  switch (notation) {
+    case TextNotation::kZelvane: break;
+    case TextNotation::kAozora: return std::make_unique<AozoraReader>(sink, warnings);
+    case TextNotation::kKakuyomu:
+      return std::make_unique<WebNovelReader>(sink, warnings, WebNotation::kKakuyomu);
+    case TextNotation::kNarou:
+      return std::make_unique<WebNovelReader>(sink, warnings, WebNotation::kNarou);
+    case TextNotation::kPixiv:
+      return std::make_unique<WebNovelReader>(sink, warnings, WebNotation::kPixiv);
+  }
+  return nullptr;
+}
+
 // Cuts the decoded characters into lines and hands each to the notation's reader.
 class Importer final : public DecodedTextSink {
  public:
@@ -157,14 +207,14 @@ class Importer final : public DecodedTextSink {
         copyBytes_(detected.encoding == TextEncoding::kShiftJis &&
                    detected.notation == TextNotation::kZelvane),
         writer_(out, warnings) {
-    if (detected.notation == TextNotation::kAozora) {
+    if (detected.notation != TextNotation::kZelvane) {
+      TextEventSink* sink = &writer_;
       if (structure_ != nullptr) {
         both_.Add(writer_);
         both_.Add(*structure_);
-        reader_ = std::make_unique<AozoraReader>(both_, warnings_);
-      } else {
-        reader_ = std::make_unique<AozoraReader>(writer_, warnings_);
+        sink = &both_;
       }
+      reader_ = LineReaderFor(detected.notation, *sink, warnings_);
     } else if (structure_ != nullptr) {
       // The structure sink is for editions that show every character: the notation as typed.
       asTyped_ = std::make_unique<ZelvaneNotationReader>(*structure_);
@@ -302,6 +352,9 @@ InputDetection DetectInput(std::string_view start, const ImportOptions& options)
   switch (options.notation) {
     case NotationChoice::kZelvane: detected.notation = TextNotation::kZelvane; return detected;
     case NotationChoice::kAozora: detected.notation = TextNotation::kAozora; return detected;
+    case NotationChoice::kKakuyomu: detected.notation = TextNotation::kKakuyomu; return detected;
+    case NotationChoice::kNarou: detected.notation = TextNotation::kNarou; return detected;
+    case NotationChoice::kPixiv: detected.notation = TextNotation::kPixiv; return detected;
     case NotationChoice::kAuto: break;
   }
   SampleLines lines;
@@ -436,6 +489,9 @@ std::optional<NotationChoice> ParseNotationChoice(std::string_view name) {
   if (name == "auto") return NotationChoice::kAuto;
   if (name == "zelvane") return NotationChoice::kZelvane;
   if (name == "aozora") return NotationChoice::kAozora;
+  if (name == "kakuyomu") return NotationChoice::kKakuyomu;
+  if (name == "narou") return NotationChoice::kNarou;
+  if (name == "pixiv") return NotationChoice::kPixiv;
   return std::nullopt;
 }
 
@@ -450,7 +506,14 @@ std::string_view EncodingName(TextEncoding encoding) {
 }
 
 std::string_view NotationName(TextNotation notation) {
-  return notation == TextNotation::kAozora ? "Aozora Bunko" : "Zelvane";
+  switch (notation) {
+    case TextNotation::kZelvane: break;
+    case TextNotation::kAozora: return "Aozora Bunko";
+    case TextNotation::kKakuyomu: return "Kakuyomu";
+    case TextNotation::kNarou: return "Narou";
+    case TextNotation::kPixiv: return "pixiv";
+  }
+  return "Zelvane";
 }
 
 }  // namespace zelvane

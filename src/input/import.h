@@ -20,8 +20,8 @@
 namespace zelvane {
 
 enum class EncodingChoice : std::uint8_t { kAuto, kShiftJis, kUtf8, kUtf16 };
-enum class NotationChoice : std::uint8_t { kAuto, kZelvane, kAozora };
-enum class TextNotation : std::uint8_t { kZelvane, kAozora };
+enum class NotationChoice : std::uint8_t { kAuto, kZelvane, kAozora, kKakuyomu, kNarou, kPixiv };
+enum class TextNotation : std::uint8_t { kZelvane, kAozora, kKakuyomu, kNarou, kPixiv };
 
 struct ImportOptions {
   EncodingChoice encoding = EncodingChoice::kAuto;

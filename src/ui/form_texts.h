@@ -75,6 +75,14 @@ inline constexpr std::string_view kInputKind =
 inline constexpr std::string_view kUnknownKind = "\x95s\x96\xBE";
 // 青空文庫
 inline constexpr std::string_view kAozoraNotation = "\x90\xC2\x8B\xF3\x95\xB6\x8C\xC9";
+// The notations the input may be read in, the first found by itself. 記法を判定, Zelvane,
+// カクヨム, 小説家になろう, pixiv
+inline constexpr std::string_view kFoundNotation = "\x8BL\x96@\x82\xF0\x94\xBB\x92\xE8";
+inline constexpr std::string_view kZelvaneNotation = "Zelvane";
+inline constexpr std::string_view kKakuyomuNotation = "\x83J\x83N\x83\x88\x83\x80";
+inline constexpr std::string_view kNarouNotation =
+    "\x8F\xAC\x90\xE0\x89\xC6\x82\xC9\x82\xC8\x82\xEB\x82\xA4";
+inline constexpr std::string_view kPixivNotation = "pixiv";
 // ブラウザで開く(&B)
 inline constexpr std::string_view kOpenInBrowser =
     "\x83u\x83\x89\x83"

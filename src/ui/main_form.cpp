@@ -90,7 +90,11 @@ QString Utf8Name(std::string_view sjis) {
 }
 
 QString NotationShown(const std::string& notation) {
-  if (notation.rfind("Aozora", 0) == 0) return FromSjis(form_texts::kAozoraNotation);
+  if (notation == NotationName(TextNotation::kAozora)) return FromSjis(form_texts::kAozoraNotation);
+  if (notation == NotationName(TextNotation::kKakuyomu)) {
+    return FromSjis(form_texts::kKakuyomuNotation);
+  }
+  if (notation == NotationName(TextNotation::kNarou)) return FromSjis(form_texts::kNarouNotation);
   return QString::fromStdString(notation);
 }
 
@@ -178,6 +182,13 @@ void TForm1::CreateEditBoxes() {
   Edit1 = new SjisEdit(kNameBoxLimit);
   Button3 = new QPushButton(FromSjis(texts::kBrowseInput));
   InputKind = new QLabel;
+  NotationBox = new QComboBox;
+  // In the order of NotationChoice.
+  for (const std::string_view name :
+       {texts::kFoundNotation, texts::kZelvaneNotation, texts::kAozoraNotation,
+        texts::kKakuyomuNotation, texts::kNarouNotation, texts::kPixivNotation}) {
+    NotationBox->addItem(FromSjis(name));
+  }
   Edit2 = new SjisEdit(kNameBoxLimit);
   Button4 = new QPushButton(FromSjis(texts::kBrowseOutput));
   Edit3 = new SjisEdit(kTitleBoxLimit);
@@ -217,7 +228,10 @@ QWidget* TForm1::ControlColumn() {
     layout->addLayout(row);
   };
   nameRow(texts::kInputLabel, Edit1, Button3);
-  layout->addWidget(InputKind);
+  auto* kindRow = new QHBoxLayout;
+  kindRow->addWidget(InputKind, 1);
+  kindRow->addWidget(NotationBox);
+  layout->addLayout(kindRow);
   nameRow(texts::kOutputLabel, Edit2, Button4);
   layout->addWidget(CheckBox1, 0, Qt::AlignLeft);
   layout->addWidget(CheckBox2, 0, Qt::AlignLeft);
@@ -259,6 +273,7 @@ void TForm1::SetTabOrder() {
   // Down the column of controls, then the preview's buttons.
   QWidget* const tabOrder[] = {Edit1,
                                Button3,
+                               NotationBox,
                                Edit2,
                                Button4,
                                CheckBox1,
@@ -295,6 +310,7 @@ void TForm1::ConnectSignals() {
                        {Button5, &TForm1::Button5Click},
                        {Button6, &TForm1::Button6Click}});
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::InputChanged);
+  connect(NotationBox, &QComboBox::currentIndexChanged, this, &TForm1::InputChanged);
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::InputChanged);
 }
 
@@ -345,6 +361,7 @@ ConversionExtras TForm1::Extras() const {
   ConversionExtras extras;
   extras.modern = CheckBox5->isChecked();
   extras.epub = CheckBox6->isChecked();
+  extras.notation = static_cast<NotationChoice>(std::max(0, NotationBox->currentIndex()));
   return extras;
 }
 
@@ -381,7 +398,7 @@ void TForm1::InputChanged() {
   }
   InputKind->setText(FromSjis(texts::kInputKind).arg(encoding, notation));
   WatchInput(name);
-  Preview->SetInput(name, refusal);
+  Preview->SetInput(name, refusal, Extras().notation);
 }
 
 void TForm1::RefreshPreview() {

@@ -5,6 +5,7 @@
 // run and remembers its texts and the design's four boxes in "setup.ini" in the working directory
 // of the start, the two edition boxes in the user's QSettings file. Only the exit button saves;
 // closing by the frame saves nothing.
+#include <QComboBox>
 #include <QUrl>
 #include <QWidget>
 
@@ -85,7 +86,8 @@ class TForm1 : public QWidget {
   // The controls, in tab order.
   SjisEdit* Edit1;
   QPushButton* Button3;
-  QLabel* InputKind;  // what the input box's file was found to be
+  QLabel* InputKind;       // what the input box's file was found to be
+  QComboBox* NotationBox;  // the notation to read it in: found by itself, or one chosen
   SjisEdit* Edit2;
   QPushButton* Button4;
   QCheckBox* CheckBox1;

@@ -485,9 +485,11 @@ PagePreview::~PagePreview() {
   DropImport();
 }
 
-void PagePreview::SetInput(std::string_view sjisName, std::string_view sjisRefusal) {
+void PagePreview::SetInput(std::string_view sjisName, std::string_view sjisRefusal,
+                           NotationChoice notation) {
   if (sjisName != input_) first_ = 1;
   input_.assign(sjisName);
+  notation_ = notation;
   refusal_.assign(sjisRefusal);
   ReadSource();
   Refresh();
@@ -498,7 +500,9 @@ void PagePreview::ReadSource() {
   source_ = input_;
   if (input_.empty()) return;
   // An input that cannot be opened reads as Shift-JIS: the composer then says it cannot open it.
-  const InputReport found = DetectConversionInput(input_, ConversionExtras{});
+  ConversionExtras extras;
+  extras.notation = notation_;
+  const InputReport found = DetectConversionInput(input_, extras);
   if (found.encoding == EncodingName(TextEncoding::kShiftJis) &&
       found.notation == NotationName(TextNotation::kZelvane)) {
     return;
@@ -507,7 +511,7 @@ void PagePreview::ReadSource() {
   if (!temporary) return;
   const auto job = std::make_unique<TConversionJob>();
   InputReport report;
-  if (ImportFile(input_, *temporary, ConversionExtras{}, *job, report) != kWriterSuccess) {
+  if (ImportFile(input_, *temporary, extras, *job, report) != kWriterSuccess) {
     DeleteFile(*temporary);
     return;
   }

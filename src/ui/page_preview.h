@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/format_settings.h"
+#include "input/import.h"
 #include "ui/preview_pages.h"
 
 class QLabel;
@@ -106,7 +107,8 @@ class PagePreview : public QGroupBox {
   // afresh (also under the same name, after the file changed): a Shift-JIS text in Zelvane's
   // notation as it is, any other through the conversion's import (ImportFile) into a temporary
   // file. Back to page 1 when the name changes; composes and draws at once.
-  void SetInput(std::string_view sjisName, std::string_view sjisRefusal);
+  void SetInput(std::string_view sjisName, std::string_view sjisRefusal,
+                NotationChoice notation = NotationChoice::kAuto);
   // Composes and draws again from the page shown first: after the settings changed or the canvas
   // was resized.
   void Refresh();
@@ -130,6 +132,7 @@ class PagePreview : public QGroupBox {
 
   const TFormatSettings& settings_;
   std::string input_;
+  NotationChoice notation_ = NotationChoice::kAuto;  // as the main window chose it
   std::string refusal_;
   std::string source_;    // the Shift-JIS text composed: the input, or the import of it
   std::string imported_;  // the temporary file of the import, if any

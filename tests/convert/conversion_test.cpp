@@ -15,6 +15,7 @@
 #include "core/conversion_job.h"
 #include "core/editions.h"
 #include "core/messages_text.h"
+#include "platform/encoding.h"
 #include "test_support.h"
 
 namespace zelvane {
@@ -257,6 +258,64 @@ TEST(ConvertWithExtras, ChecksNoShiftJisBytesOfAnotherEncoding) {
   extras.shiftJisChecked = [&](const ShiftJisCheck&) { checked = true; };
   Convert(folder, "in.txt", "out", extras);
   EXPECT_FALSE(checked);
+}
+
+}  // namespace
+}  // namespace zelvane
+
+namespace zelvane {
+namespace {
+
+// A chapter written for each novel site converts in every edition, read in the site's notation
+// by itself (pixiv's tags, Kakuyomu's 《《》》) or when named (Narou's has no mark of its own).
+TEST(ConvertWithExtras, ANovelSitesChapterConvertsInEveryEdition) {
+  const struct {
+    const char* example;
+    NotationChoice notation;
+    const char* notationFound;
+    std::vector<std::string> classic;  // in the horizontal file, as UTF-8
+    std::vector<std::string> modern;
+  } cases[] = {
+      {"web-kakuyomu.txt", NotationChoice::kAuto, "Kakuyomu",
+       {"灯台", "とうだい"},
+       {"<ruby>灯台<rp>（</rp><rt>とうだい</rt>", "<em>霧</em>", "少年は《と》"}},
+      {"web-narou.txt", NotationChoice::kNarou, "Narou",
+       {"灯台", "とうだい", "（数えた)"},  // an ASCII ( of the text is full width there
+       {"<ruby>毎晩<rp>（</rp><rt>まいばん</rt>", "<em>霧</em>", "<em>光を絶やすな</em>",
+        "(数えた)", "(たとえば、これ)"}},
+      {"web-pixiv.txt", NotationChoice::kAuto, "pixiv",
+       {"灯台", "とうだい", "第二話"},
+       {"<h2>第一話　灯台守の見習い</h2>", "<a href=\"https://example.jp/library\">港の図書館</a>",
+        "<hr class=\"page-break\" id=\"page-2\">", "<a href=\"#top\">"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.example);
+    testing::TempFolder folder;
+    testing::WriteFileBytes(folder / "in.txt",
+                            testing::ReadFileBytes(std::string(ZELVANE_SOURCE_DIR "/examples/") +
+                                                   c.example));
+    ConversionExtras extras;
+    extras.notation = c.notation;
+    extras.modern = extras.epub = true;
+    const Converted converted = Convert(folder, "in.txt", "out", extras);
+    for (const auto& entry : converted.messages.entries) {
+      EXPECT_NE(entry.kind, MessageKind::kFailure) << entry.text;
+    }
+    EXPECT_EQ(converted.report.notation, c.notationFound);
+    const std::optional<std::string> horizontal =
+        SjisToUtf8(testing::ReadFileBytes(folder / "outy.htm"));
+    ASSERT_TRUE(horizontal.has_value());
+    for (const std::string& piece : c.classic) {
+      EXPECT_NE(horizontal->find(piece), std::string::npos) << piece;
+    }
+    const std::string modern = testing::ReadFileBytes(folder / "outm.htm");
+    for (const std::string& piece : c.modern) {
+      EXPECT_NE(modern.find(piece), std::string::npos) << piece << "\n" << modern;
+    }
+    EXPECT_TRUE(testing::PathExists(folder / "out.epub"));
+    EXPECT_TRUE(testing::PathExists(folder / "outi.htm"));
+    EXPECT_TRUE(testing::PathExists(folder / "outs.htm"));
+  }
 }
 
 }  // namespace

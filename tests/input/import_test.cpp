@@ -51,7 +51,7 @@ TEST(DetectInput, EncodingFromMarkElseValidUtf8ElseShiftJis) {
   }
 }
 
-TEST(DetectInput, AozoraNotationOnlyWithEvidenceAndNoNotationOfOurs) {
+TEST(DetectInput, OtherNotationsOnlyWithEvidenceAndNoNotationOfOurs) {
   const std::string rule(20, '-');
   const struct {
     std::string utf8;
@@ -91,6 +91,19 @@ TEST(DetectInput, AozoraNotationOnlyWithEvidenceAndNoNotationOfOurs) {
       {"猫", NotationChoice::kAuto, TextNotation::kZelvane},
       {"猫", NotationChoice::kAozora, TextNotation::kAozora},
       {"猫《ねこ》", NotationChoice::kZelvane, TextNotation::kZelvane},
+      // The novel sites' unmistakable marks; a note of Aozora Bunko's outweighs them.
+      {"猫《ねこ》と《《犬》》", NotationChoice::kAuto, TextNotation::kKakuyomu},
+      {"《《犬》》", NotationChoice::kAuto, TextNotation::kKakuyomu},
+      {"《《犬", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"一\n[newpage]\n二", NotationChoice::kAuto, TextNotation::kPixiv},
+      {"[chapter:一] [[rb:猫 > ねこ]]", NotationChoice::kAuto, TextNotation::kPixiv},
+      {"[[jumpuri:a > https://a.jp/]]", NotationChoice::kAuto, TextNotation::kPixiv},
+      {"[chapter:", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"[newpage]［＃改ページ］", NotationChoice::kAuto, TextNotation::kAozora},
+      {"猫(ねこ)", NotationChoice::kAuto, TextNotation::kZelvane},
+      {"猫(ねこ)", NotationChoice::kNarou, TextNotation::kNarou},
+      {"猫", NotationChoice::kKakuyomu, TextNotation::kKakuyomu},
+      {"猫", NotationChoice::kPixiv, TextNotation::kPixiv},
   };
   for (const auto& c : cases) {
     for (const bool asShiftJis : {false, true}) {

@@ -17,13 +17,13 @@
 #include "convert/front_end.h"
 #include "core/format_settings.h"
 #include "platform/files.h"
+#include "settings/last_used_state.h"
+#include "settings/settings_file.h"
 #include "test_support.h"
 #include "ui/form_texts.h"
-#include "settings/last_used_state.h"
 #include "ui/main_form.h"
 #include "ui/page_preview.h"
 #include "ui/qtest_registry.h"
-#include "settings/settings_file.h"
 #include "ui/settings_dialog.h"
 #include "ui/ui_test_support.h"
 
@@ -51,10 +51,14 @@ std::set<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
-std::string Bytes(std::string_view text) { return std::string(text); }
+std::string Bytes(std::string_view text) {
+  return std::string(text);
+}
 
 // Byte strings as QByteArray, which a failed comparison prints.
-QByteArray Printable(const std::string& bytes) { return QByteArray::fromStdString(bytes); }
+QByteArray Printable(const std::string& bytes) {
+  return QByteArray::fromStdString(bytes);
+}
 
 }  // namespace
 
@@ -73,15 +77,16 @@ class MainFormTest : public QObject {
     for (const SjisEdit* edit : {form->Edit1, form->Edit2, form->Edit3}) {
       QCOMPARE(edit->text(), QString());
     }
-    for (const QCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3,
-                                 form->CheckBox4}) {
+    for (const QCheckBox* box :
+         {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4}) {
       QVERIFY(!box->isChecked());
     }
     QVERIFY(SameSettings(form->FormatSettings, DefaultFormatSettings()));
     QCOMPARE(form->ConversionJob->SetupIniPath.view(), std::string_view(folder / "setup.ini"));
     QCOMPARE(form->Form2->DefaultSettingsPath.view(), std::string_view(folder / "zelvane.ini"));
     // Without "toolm/" here the images beside the program (or the installed ones) are used.
-    QCOMPARE(form->ConversionJob->ToolFolder.view(), std::string_view(DefaultToolFolder(folder.path())));
+    QCOMPARE(form->ConversionJob->ToolFolder.view(),
+             std::string_view(DefaultToolFolder(folder.path())));
     QCOMPARE(form->Edit1->ByteLimit(), 200);
     QCOMPARE(form->Edit2->ByteLimit(), 200);
     QCOMPARE(form->Edit3->ByteLimit(), 40);
@@ -138,12 +143,25 @@ class MainFormTest : public QObject {
                                   Screen("出力ファイルを指定して下さい（ｈｔｍｌ）"),
                                   Screen("ブラウザタイトルを入力して下さい（全角20文字以内）")}));
 
-    const std::vector<QWidget*> expected = {
-        form->Edit1,     form->Button3,   form->Edit2,     form->Button4,
-        form->CheckBox1, form->CheckBox2, form->CheckBox4, form->Edit3,
-        form->CheckBox3, form->CheckBox5, form->CheckBox6, form->WarningList,
-        form->Button1,   form->Button6,   form->Button2,   form->Button5,
-        form->Preview->PreviousButton,    form->Preview->NextButton};
+    const std::vector<QWidget*> expected = {form->Edit1,
+                                            form->Button3,
+                                            form->NotationBox,
+                                            form->Edit2,
+                                            form->Button4,
+                                            form->CheckBox1,
+                                            form->CheckBox2,
+                                            form->CheckBox4,
+                                            form->Edit3,
+                                            form->CheckBox3,
+                                            form->CheckBox5,
+                                            form->CheckBox6,
+                                            form->WarningList,
+                                            form->Button1,
+                                            form->Button6,
+                                            form->Button2,
+                                            form->Button5,
+                                            form->Preview->PreviousButton,
+                                            form->Preview->NextButton};
     std::vector<QWidget*> order;
     QWidget* widget = form->Edit1;
     do {
@@ -235,11 +253,13 @@ class MainFormTest : public QObject {
         {"", {"", "", ""}, {false, false, false, false}},
         {"a\nb\n", {"a", "b", ""}, {false, false, false, false}},
         {"a\nb\nc\n\x01", {"a", "b", "c"}, {true, false, false, false}},
-        {Bytes(std::string_view("a\nb\nc\n\0\x02\0\xFF", 10)), {"a", "b", "c"},
+        {Bytes(std::string_view("a\nb\nc\n\0\x02\0\xFF", 10)),
+         {"a", "b", "c"},
          {false, true, false, true}},
         {"a\nbc", {"a", "b", ""}, {false, false, false, false}},  // the last byte is dropped
         {Sjis("入力ソ.txt\n出力.htm\n表題\n") + Bytes(std::string_view("\x01\x01\x01\x01", 4)),
-         {"入力ソ.txt", "出力.htm", "表題"}, {true, true, true, true}},
+         {"入力ソ.txt", "出力.htm", "表題"},
+         {true, true, true, true}},
     };
     for (const auto& c : cases) {
       TempFolder folder;
@@ -251,8 +271,7 @@ class MainFormTest : public QObject {
       QCOMPARE(form->Edit1->text(), Screen(c.texts[0]));
       QCOMPARE(form->Edit2->text(), Screen(c.texts[1]));
       QCOMPARE(form->Edit3->text(), Screen(c.texts[2]));
-      const std::array<bool, 4> shown = {form->CheckBox1->isChecked(),
-                                         form->CheckBox2->isChecked(),
+      const std::array<bool, 4> shown = {form->CheckBox1->isChecked(), form->CheckBox2->isChecked(),
                                          form->CheckBox3->isChecked(),
                                          form->CheckBox4->isChecked()};
       QVERIFY(shown == c.flags);
@@ -412,10 +431,10 @@ class MainFormTest : public QObject {
 
     QProcess process;
     process.setWorkingDirectory(QString::fromStdString(cli.path()));
-    process.start(QStringLiteral(ZELVANE_CLI_PATH),
-                  {QStringLiteral("convert"), QStringLiteral("novel"), QStringLiteral("novel.htm"),
-                   QStringLiteral("--title"), Screen("猫の本 <一>"),
-                   QStringLiteral("--horizontal")});
+    process.start(
+        QStringLiteral(ZELVANE_CLI_PATH),
+        {QStringLiteral("convert"), QStringLiteral("novel"), QStringLiteral("novel.htm"),
+         QStringLiteral("--title"), Screen("猫の本 <一>"), QStringLiteral("--horizontal")});
     QVERIFY(process.waitForFinished(-1));
     QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
 
