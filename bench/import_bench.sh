@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The import's speed, with hyperfine: `zelvane import` of texts as people have them, and
+# The import's speed, with hyperfine: `zelvane import` of texts as people have them (Aozora
+# Bunko's notation, ours, and the novel sites' beside them), and
 # `zelvane convert` of a UTF-8 text in Aozora Bunko notation beside the convert of its own
 # Shift-JIS import (the import is what the first costs more than the second).
 #
@@ -64,12 +65,26 @@ bytes=$((megabytes * 1000 * 1000))
 [[ -s "$dir/aozora.utf16.txt" ]] ||
   iconv -f UTF-8 -t UTF-16 "$dir/aozora.utf8.txt" >"$dir/aozora.utf16.txt"
 "$zelvane" import "$dir/aozora.utf8.txt" "$dir/aozora.sjis.txt" >/dev/null 2>&1
+# The novel sites' chapters of examples/, repeated to the same size.
+here=$(dirname "$(realpath "$0")")
+for site in kakuyomu narou pixiv; do
+  [[ -s "$dir/$site.utf8.txt" ]] || python3 - "$here/../examples/web-$site.txt" "$bytes" \
+    "$dir/$site.utf8.txt" <<'EOF'
+import sys
+chapter = open(sys.argv[1], encoding="utf-8").read()
+with open(sys.argv[3], "w", encoding="utf-8") as out:
+    out.write(chapter * (int(sys.argv[2]) // len(chapter.encode("utf-8"))))
+EOF
+done
 
 commands=()
 add_commands() {  # label prefix, binary
   commands+=(-n "$1import aozora utf-8" "$2 import $dir/aozora.utf8.txt $dir/out.txt"
              -n "$1import zelvane utf-8" "$2 import $dir/zelvane.utf8.txt $dir/out.txt"
              -n "$1import aozora utf-16" "$2 import $dir/aozora.utf16.txt $dir/out.txt"
+             -n "$1import kakuyomu utf-8" "$2 import $dir/kakuyomu.utf8.txt $dir/out.txt"
+             -n "$1import narou utf-8" "$2 import --notation narou $dir/narou.utf8.txt $dir/out.txt"
+             -n "$1import pixiv utf-8" "$2 import $dir/pixiv.utf8.txt $dir/out.txt"
              -n "$1convert aozora utf-8" "$2 convert -q $dir/aozora.utf8.txt $dir/html-a.html"
              -n "$1convert its import" "$2 convert -q $dir/aozora.sjis.txt $dir/html-b.html")
 }
@@ -86,7 +101,8 @@ import json, os, statistics, sys
 results = json.load(open(sys.argv[1]))["results"]
 median = {r["command"]: statistics.median(r["times"]) for r in results}
 files = {"import aozora utf-8": "aozora.utf8.txt", "import zelvane utf-8": "zelvane.utf8.txt",
-         "import aozora utf-16": "aozora.utf16.txt"}
+         "import aozora utf-16": "aozora.utf16.txt", "import kakuyomu utf-8": "kakuyomu.utf8.txt",
+         "import narou utf-8": "narou.utf8.txt", "import pixiv utf-8": "pixiv.utf8.txt"}
 for name, seconds in median.items():
     line = f"{name:33} median {seconds * 1000:8.1f} ms"
     base = name.removeprefix("baseline ")

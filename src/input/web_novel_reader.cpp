@@ -177,6 +177,12 @@ std::size_t WebNovelReader::ReadRubySite(std::size_t i) {
                                       : kFullParenClose;
     return Next(closer, opening + 1);
   };
+  // Text up to the next bar or opening bracket is text: passed over at once.
+  if (!IsBar(characters_[i]) && !isOpening(characters_[i])) {
+    std::size_t k = i + 1;
+    while (k < size && !IsBar(characters_[k]) && !isOpening(characters_[k])) ++k;
+    return k;
+  }
   const char32_t c = characters_[i];
 
   if (IsBar(c)) {
@@ -266,7 +272,12 @@ bool WebNovelReader::GiveRuby(std::size_t bar, std::size_t baseBegin, std::size_
 }
 
 std::size_t WebNovelReader::ReadPixiv(std::size_t i, std::size_t end, bool titleOnly) {
-  if (characters_[i] != U'[') return i + 1;
+  if (characters_[i] != U'[') {
+    // Text up to the next [ is text: passed over at once.
+    std::size_t k = i + 1;
+    while (k < end && characters_[k] != U'[') ++k;
+    return k;
+  }
   if (IsAt(i, U"[[rb:")) return ReadPixivRuby(i, end);
   if (titleOnly) return i + 1;
   if (IsAt(i, U"[[jumpuri:")) return ReadPixivLink(i);
