@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the importer: as found, as Shift-JIS, and as Unicode in Aozora Bunko
 // notation and in a novel site's. The output is always valid Shift-JIS, the structure events
 // always nest and links go only to the web or to a page of the text; an Aozora
-// import never leaves a "(" the composers would drop, and importing it again changes nothing; a
+// import never leaves a "(" the composers would drop, is never read as Aozora Bunko notation
+// again, and importing it again changes nothing unless it holds a novel site's marks; a
 // Shift-JIS text without notation and without "(" comes out as it went in, line ends apart.
 #include <cctype>
 #include <cstddef>
@@ -82,8 +83,12 @@ Imported Import(std::string_view bytes, const ImportOptions& options) {
     written.OpenMemory(imported.sjis, StreamMode::kText);
     Require(CheckNotation(written).total() == 0);
     const Imported again = Import(imported.sjis, {EncodingChoice::kShiftJis, NotationChoice::kAuto});
-    Require(again.result.detected.notation == TextNotation::kZelvane);
-    Require(again.sjis == imported.sjis);
+    Require(again.result.detected.notation != TextNotation::kAozora);
+    // A novel site's marks left as text ([newpage], 《《…》》) are that site's notation when read
+    // again; any other import reads back as it was written.
+    if (again.result.detected.notation == TextNotation::kZelvane) {
+      Require(again.sjis == imported.sjis);
+    }
   }
   return imported;
 }
