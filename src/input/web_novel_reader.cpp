@@ -295,39 +295,38 @@ void Trim(std::u32string_view characters, std::size_t& begin, std::size_t& end) 
 
 }  // namespace
 
-std::size_t WebNovelReader::ReadPixivRuby(std::size_t i, std::size_t end) {
-  const std::size_t open = i + 5;  // [[rb:
+std::optional<WebNovelReader::PairedTag> WebNovelReader::PairedTagAt(std::size_t open,
+                                                                     std::size_t end) {
   const std::size_t close = Next(kDoubleTagClose, open);
-  if (close + 1 >= end) return i + 1;
+  if (close + 1 >= end) return std::nullopt;
   const std::size_t between = Next(kGreaterThan, open);
-  if (between >= close) return i + 1;
-  std::size_t baseBegin = open;
-  std::size_t baseEnd = between;
-  std::size_t readingBegin = between + 1;
-  std::size_t readingEnd = close;
-  Trim(characters_, baseBegin, baseEnd);
-  Trim(characters_, readingBegin, readingEnd);
-  if (baseBegin == baseEnd || readingBegin == readingEnd) return i + 1;
+  if (between >= close) return std::nullopt;
+  PairedTag tag{open, between, between + 1, close, close};
+  Trim(characters_, tag.leftBegin, tag.leftEnd);
+  Trim(characters_, tag.rightBegin, tag.rightEnd);
+  if (tag.leftBegin == tag.leftEnd || tag.rightBegin == tag.rightEnd) return std::nullopt;
+  return tag;
+}
+
+std::size_t WebNovelReader::ReadPixivRuby(std::size_t i, std::size_t end) {
+  const auto tag = PairedTagAt(i + 5, end);  // [[rb:
+  if (!tag) return i + 1;
   FlushTo(i);
-  sink_.Ruby(Bytes(baseBegin, baseEnd), Bytes(readingBegin, readingEnd), At(baseBegin));
+  sink_.Ruby(Bytes(tag->leftBegin, tag->leftEnd), Bytes(tag->rightBegin, tag->rightEnd),
+             At(tag->leftBegin));
   lineHasContent_ = true;
-  pending_ = close + 2;
-  return close + 2;
+  pending_ = tag->close + 2;
+  return tag->close + 2;
 }
 
 std::size_t WebNovelReader::ReadPixivLink(std::size_t i) {
-  const std::size_t open = i + 10;  // [[jumpuri:
-  const std::size_t close = Next(kDoubleTagClose, open);
-  if (close >= characters_.size()) return i + 1;
-  const std::size_t between = Next(kGreaterThan, open);
-  if (between >= close) return i + 1;
-  std::size_t textBegin = open;
-  std::size_t textEnd = between;
-  std::size_t targetBegin = between + 1;
-  std::size_t targetEnd = close;
-  Trim(characters_, textBegin, textEnd);
-  Trim(characters_, targetBegin, targetEnd);
-  if (textBegin == textEnd || targetBegin == targetEnd) return i + 1;
+  const auto tag = PairedTagAt(i + 10, characters_.size());  // [[jumpuri:
+  if (!tag) return i + 1;
+  const std::size_t textBegin = tag->leftBegin;
+  const std::size_t textEnd = tag->leftEnd;
+  const std::size_t targetBegin = tag->rightBegin;
+  const std::size_t targetEnd = tag->rightEnd;
+  const std::size_t close = tag->close;
   FlushTo(i);
   // Only a web address is followed: javascript:, data: and the like could act in a reader.
   const auto hasScheme = [&](std::u32string_view scheme) {

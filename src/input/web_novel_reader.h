@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,17 @@ class WebNovelReader final : public NotationLineReader {
   // Each reads what starts at index i and returns where reading goes on; text stays pending.
   std::size_t ReadRubySite(std::size_t i);
   std::size_t ReadPixiv(std::size_t i, std::size_t end, bool titleOnly);
+  // The two sides of a [[name:left > right]] tag whose words start at open, without the blanks
+  // around them, and where its ]] is; nothing when it does not close before end or a side is
+  // empty.
+  struct PairedTag {
+    std::size_t leftBegin;
+    std::size_t leftEnd;
+    std::size_t rightBegin;
+    std::size_t rightEnd;
+    std::size_t close;
+  };
+  std::optional<PairedTag> PairedTagAt(std::size_t open, std::size_t end);
   std::size_t ReadPixivRuby(std::size_t i, std::size_t end);
   std::size_t ReadPixivChapter(std::size_t i);
   std::size_t ReadPixivLink(std::size_t i);

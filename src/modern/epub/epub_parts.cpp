@@ -40,44 +40,39 @@ void EpubPartSplitter::Text(std::string_view utf8, SourcePosition at) {
   }
 }
 
-void EpubPartSplitter::Gaiji(std::string_view utf8, std::string_view description,
-                             SourcePosition at) {
-  CollectHeading(utf8.empty() ? kGeta : utf8);
+// What comes before anything the line shows: its characters count for a heading under way, the
+// opens waiting for the line's first text reach the writer, and a long part ends.
+void EpubPartSplitter::BeforeContent(std::string_view headingText) {
+  CollectHeading(headingText);
   ForwardPending();
   lineHasText_ = true;
   SplitIfLong();
+}
+
+void EpubPartSplitter::Gaiji(std::string_view utf8, std::string_view description,
+                             SourcePosition at) {
+  BeforeContent(utf8.empty() ? kGeta : utf8);
   writer_.Gaiji(utf8, description, at);
 }
 
 void EpubPartSplitter::Ruby(std::string_view base, std::string_view reading, SourcePosition at) {
-  CollectHeading(base);
-  ForwardPending();
-  lineHasText_ = true;
-  SplitIfLong();
+  BeforeContent(base);
   writer_.Ruby(base, reading, at);
 }
 
 void EpubPartSplitter::LeftRuby(std::string_view base, std::string_view right,
                                 std::string_view left, SourcePosition at) {
-  CollectHeading(base);
-  ForwardPending();
-  lineHasText_ = true;
-  SplitIfLong();
+  BeforeContent(base);
   writer_.LeftRuby(base, right, left, at);
 }
 
 void EpubPartSplitter::Image(const ImageNote& image) {
-  ForwardPending();
-  lineHasText_ = true;
-  SplitIfLong();
+  BeforeContent({});
   writer_.Image(image);
 }
 
 void EpubPartSplitter::Link(std::string_view text, std::string_view target, SourcePosition at) {
-  CollectHeading(text);
-  ForwardPending();
-  lineHasText_ = true;
-  SplitIfLong();
+  BeforeContent(text);
   writer_.Link(text, target, at);
 }
 

@@ -92,6 +92,7 @@ class EpubPartSplitter final : public TextEventSink {
   void StartNextPart();
   void EmitPart();
   void CollectHeading(std::string_view utf8);
+  void BeforeContent(std::string_view headingText);
   void EndHeading();
 
   EpubPartSink& sink_;
