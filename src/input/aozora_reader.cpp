@@ -49,6 +49,14 @@ struct AozoraReader::Item {
   SourcePosition at;
   int structure = -1;     // kOpen, kClose: index into structures_; kImage: into images_
   bool fromNote = false;  // kText: a note's own characters (返り点), which a named text skips
+
+  // An item that holds no text: an open, a close, a mark.
+  static Item Holding(Kind kind, int structure = -1) {
+    Item item;
+    item.kind = kind;
+    item.structure = structure;
+    return item;
+  }
   PageBreakKind pageBreak = PageBreakKind::kPage;
 };
 
@@ -500,10 +508,7 @@ void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
   for (const Structure& carried : carriedRanges_) {
     if (carried.kind == StructureKind::kWarichu) lineHasSplitNote_ = true;
     const int id = AddStructure(carried);
-    Item open;
-    open.kind = Item::kOpen;
-    open.structure = id;
-    items_.push_back(open);
+    items_.push_back(Item::Holding(Item::kOpen, id));
     openRanges_.push_back(id);
   }
   carriedRanges_.clear();
@@ -925,20 +930,15 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
     case NoteKind::kRangeStart:
     case NoteKind::kLineStructure: {
       if (read.structure.kind == StructureKind::kWarichu) lineHasSplitNote_ = true;
-      Item open;
-      open.kind = Item::kOpen;
-      open.structure = AddStructure(read.structure);
-      if (read.kind == NoteKind::kRangeStart) openRanges_.push_back(open.structure);
-      items_.push_back(open);
+      const int id = AddStructure(read.structure);
+      if (read.kind == NoteKind::kRangeStart) openRanges_.push_back(id);
+      items_.push_back(Item::Holding(Item::kOpen, id));
       return;
     }
     case NoteKind::kRangeEnd:
       for (std::size_t k = openRanges_.size(); k-- > 0;) {
         if (EndsRange(read.structure, structures_[openRanges_[k]])) {
-          Item close;
-          close.kind = Item::kClose;
-          close.structure = openRanges_[k];
-          items_.push_back(close);
+          items_.push_back(Item::Holding(Item::kClose, openRanges_[k]));
           openRanges_.erase(openRanges_.begin() + static_cast<std::ptrdiff_t>(k));
           break;
         }
@@ -946,10 +946,8 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
       return;
     case NoteKind::kRubyRangeStart: {
       lineHasContent_ = true;
-      Item mark;
-      mark.kind = Item::kRubyRangeMark;
-      mark.at = at;
-      items_.push_back(mark);
+      items_.push_back(Item::Holding(Item::kRubyRangeMark));
+      items_.back().at = at;
       return;
     }
     case NoteKind::kRubyRangeEnd: {
@@ -968,25 +966,14 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
       std::size_t end = begin;
       for (std::size_t k = 0; k < read.insertedSize; ++k) end += Utf8LengthAt(line_, end);
       const int id = AddStructure(read.structure);
-      Item open;
-      open.kind = Item::kOpen;
-      open.structure = id;
-      items_.push_back(open);
+      items_.push_back(Item::Holding(Item::kOpen, id));
       AddText(begin, end - begin, read.insertedSize,
               Shifted(at, kNoteOpenCharacters + read.insertedStart));
       items_.back().fromNote = true;
-      Item close;
-      close.kind = Item::kClose;
-      close.structure = id;
-      items_.push_back(close);
+      items_.push_back(Item::Holding(Item::kClose, id));
       return;
     }
-    case NoteKind::kNoteBreak: {
-      Item noteBreak;
-      noteBreak.kind = Item::kNoteBreak;
-      items_.push_back(noteBreak);
-      return;
-    }
+    case NoteKind::kNoteBreak: items_.push_back(Item::Holding(Item::kNoteBreak)); return;
     case NoteKind::kBlockStart:
       // A block of a kind already open takes its place (ここから３字下げ after ここから２字下げ).
       for (std::size_t k = openBlocks_.size(); k-- > 0;) {
@@ -1105,19 +1092,15 @@ void AozoraReader::AddNamedStructure(const Structure& structure, const NamedRang
   if (items_[endItem].kind == Item::kText && endOffset < items_[endItem].size) {
     SplitText(endItem, endOffset);
   }
-  Item close;
-  close.kind = Item::kClose;
-  close.structure = id;
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(endItem + 1), close);
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(endItem + 1),
+                Item::Holding(Item::kClose, id));
   std::size_t openAt = startItem;
   if (items_[startItem].kind == Item::kText && startOffset > 0) {
     SplitText(startItem, startOffset);
     openAt = startItem + 1;
   }
-  Item open;
-  open.kind = Item::kOpen;
-  open.structure = id;
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(openAt), open);
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(openAt),
+                Item::Holding(Item::kOpen, id));
 }
 
 // A furigana item with its reading on the side asked for, whose base is to follow at the end of
@@ -1210,9 +1193,8 @@ void AozoraReader::BreakSplitNotes() {
         for (std::size_t c = 0; c < wanted; ++c) offset += Utf8LengthAt(TextOf(item), offset);
         SplitText(k, offset);
       }
-      Item noteBreak;
-      noteBreak.kind = Item::kNoteBreak;
-      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), noteBreak);
+      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at),
+                    Item::Holding(Item::kNoteBreak));
       break;
     }
   }
