@@ -190,6 +190,14 @@ void DefineCommands(Commands& c) {
   convert->add_flag("--modern", o.extras.modern,
                     "also write the modern edition (OUTPUT base + \"m\")");
   convert->add_flag("--epub", o.extras.epub, "also write an EPUB 3 book (OUTPUT base + \".epub\")");
+  AddValue(convert, "--author", o.extras.author,
+           "the author the book and the modern edition name (default: the one an\n"
+           "Aozora Bunko text's header names)",
+           "TEXT");
+  AddOptional(convert, "--cover", o.cover,
+              "the EPUB book's cover, a JPEG or PNG image (default: one drawn from\n"
+              "the title and author)",
+              "IMAGE");
   AddReadingOptions(convert, c.texts);
   AddOptional(convert, "--settings", o.settingsFile, "read the format settings from FILE", "FILE");
   AddOptional(convert, "--settings-text", o.settingsText,

@@ -1,6 +1,7 @@
 #include "cli/convert_command.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "cli/batch.h"
 #include "cli/commands.h"
@@ -72,9 +73,24 @@ int RunConvertCommand(const ConvertOptions& options) {
                       "convert");
   }
 
+  if (options.cover) {
+    const auto named = BoxText(*options.cover, PathText::kCapacity, "--cover", error);
+    if (!named) return UsageError(error, "convert");
+    const CoverReading cover = ReadCoverImage(*named);
+    if (!cover.cover) {
+      std::fprintf(stderr, "the cover %s %s\n", options.cover->c_str(), cover.problem.c_str());
+      if (cover.error != 0) std::fprintf(stderr, "reason: %s\n", std::strerror(cover.error));
+      return kExitFailure;
+    }
+    order.extras.cover = cover.cover;
+  }
+
   std::string warnings = SettingsWarnings(context.settings);
   if (options.operaNoRuby && !options.ie && !options.nn) {
     warnings += "warning: --opera-no-ruby does nothing without --ie or --nn\n";
+  }
+  if (options.cover && !options.extras.epub) {
+    warnings += "warning: --cover does nothing without --epub\n";
   }
   std::fputs(warnings.c_str(), stderr);
 

@@ -34,6 +34,10 @@ std::string ReportInput(const InputReport& report, const ConversionExtras& extra
     if (pickedNotation) lines += "--notation zelvane";
     lines += " to read it otherwise)\n";
   }
+  if (report.titleFromFileName) {
+    lines += "note: " + input +
+             ": the text names no title; the book takes the file's name (--title to give one)\n";
+  }
   for (const std::string& warning : report.warnings) {
     lines += "warning: " + input + ":" + warning + "\n";
   }

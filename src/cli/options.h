@@ -20,7 +20,8 @@ struct ConvertOptions {
   bool nn = false;
   bool operaNoRuby = false;
   bool horizontal = false;
-  ConversionExtras extras;  // --encoding, --notation, --modern, --epub
+  ConversionExtras extras;  // --encoding, --notation, --modern, --epub, --author
+  std::optional<std::string> cover;
   std::optional<std::string> settingsFile;
   std::optional<std::string> settingsText;  // the text, or "@FILE"
   std::vector<std::string> assignments;     // --set, in order

@@ -6,6 +6,7 @@
 
 #include "convert/side_work.h"
 #include "core/messages_text.h"
+#include "input/book_header.h"
 #include "input/notation_check.h"
 #include "modern/epub/epub_book.h"
 #include "modern/html/modern_edition.h"
@@ -125,6 +126,19 @@ void CheckNotationOf(std::string_view sjisPath, InputReport& report) {
   AddWarnings(CheckNotation(sjis), false, report);
 }
 
+// What the book takes from the text and the options beside its events: the title given or set
+// wins, then the one the text's header names, then the file's name (said in the report).
+EpubSource BookSource(const TFormatSettings& settings, const TConversionJob& job,
+                      const ConversionExtras& extras, InputStream& raw, const OpenedText& text,
+                      InputReport& report) {
+  const std::optional<BookHeader> header = ReadBookHeader(raw, text.detected);
+  EpubSource source = EpubSourceOf(settings, job, job.InputPath.view(), header);
+  report.titleFromFileName = TitledAfterFile(settings, job, header);
+  if (!extras.author.empty()) source.author = extras.author;
+  source.cover = extras.cover;
+  return source;
+}
+
 }  // namespace
 
 WriterResult ImportFile(std::string_view sjisInput, std::string_view sjisOutput,
@@ -181,7 +195,7 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
   if (extras.modern && !text.empty) modern.emplace(settings, *modernJob, job.ModernPath.view());
   if (extras.epub && !text.empty) {
     book.emplace(settings, *bookJob, bookName.view(),
-                 EpubSourceOf(text.detected, job.InputPath.view()));
+                 BookSource(settings, job, extras, raw, text, report));
   }
   WriterResult modernResult = kWriterSuccess;
   WriterResult bookResult = kWriterSuccess;

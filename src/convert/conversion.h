@@ -3,6 +3,7 @@
 // and notation, into the design's editions (RunConversion) and the editions for today's readers.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "core/writer_result.h"
 #include "input/import.h"
 #include "input/shift_jis_check.h"
+#include "modern/epub/epub_book.h"
+#include "modern/epub/epub_cover.h"
 #include "platform/messages.h"
 
 namespace zelvane {
@@ -23,6 +26,10 @@ struct ConversionExtras {
   NotationChoice notation = NotationChoice::kAuto;
   bool modern = false;  // the modern edition, base name + "m"
   bool epub = false;    // the EPUB book, base name + ".epub"
+  // The books' author (UTF-8); empty: the one the text's header names, if any.
+  std::string author;
+  // The EPUB's cover; none: one drawn from the title and author.
+  std::optional<EpubSource::Cover> cover;
   // Given, an input read as Shift-JIS is checked as it is read, and the check is handed here
   // once, before the conversion's first message (or at its end).
   std::function<void(const ShiftJisCheck&)> shiftJisChecked;
@@ -36,6 +43,8 @@ struct InputReport {
   // notation check, each list cut after its first ImportWarnings::kKept.
   std::vector<std::string> warnings;
   std::uint64_t moreWarnings = 0;  // beyond the ones listed
+  // The modern edition or the book took its title from the file's name: none was given or found.
+  bool titleFromFileName = false;
 };
 
 // Looks at the start of the input only (the desktop program shows what it finds before a

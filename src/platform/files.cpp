@@ -224,24 +224,8 @@ FolderFile Unfound(int error) {
                            error);
 }
 
-}  // namespace
-
-FolderFile ReadFileInFolder(std::string_view sjisFolder, std::string_view utf8Name,
-                            std::uint64_t mostBytes) {
-  const std::optional<std::string> name = NameInsideFolder(utf8Name);
-  if (!name) return FolderFileFailure(FolderFileFault::kOutside, 0);
-  const std::optional<std::string> folder = SystemFileName(sjisFolder);
-  if (!folder || folder->empty()) return Unfound(kNameNotConvertible);
-  const std::optional<std::string> root = RealPath(*folder);
-  if (!root) return Unfound(errno);
-  const std::optional<std::string> real = RealPath(*root + "/" + *name);
-  if (!real) return Unfound(errno);
-  // Links are followed by realpath: where they end decides, not how the name is spelt.
-  const std::string inside = root->back() == '/' ? *root : *root + "/";
-  if (!real->starts_with(inside)) return FolderFileFailure(FolderFileFault::kOutside, 0);
-  // No link is left in the resolved name; one put there since is not followed, and a FIFO
-  // does not hold the reading up.
-  const int descriptor = ::open(real->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+// The bytes of the regular file open as descriptor (closed here; a negative one failed to open).
+FolderFile ReadOpenedFile(int descriptor, std::uint64_t mostBytes) {
   if (descriptor < 0) return Unfound(errno);
   FolderFile file;
   struct stat info;
@@ -264,6 +248,33 @@ FolderFile ReadFileInFolder(std::string_view sjisFolder, std::string_view utf8Na
   }
   ::close(descriptor);
   return file;
+}
+
+}  // namespace
+
+FolderFile ReadFileInFolder(std::string_view sjisFolder, std::string_view utf8Name,
+                            std::uint64_t mostBytes) {
+  const std::optional<std::string> name = NameInsideFolder(utf8Name);
+  if (!name) return FolderFileFailure(FolderFileFault::kOutside, 0);
+  const std::optional<std::string> folder = SystemFileName(sjisFolder);
+  if (!folder || folder->empty()) return Unfound(kNameNotConvertible);
+  const std::optional<std::string> root = RealPath(*folder);
+  if (!root) return Unfound(errno);
+  const std::optional<std::string> real = RealPath(*root + "/" + *name);
+  if (!real) return Unfound(errno);
+  // Links are followed by realpath: where they end decides, not how the name is spelt.
+  const std::string inside = root->back() == '/' ? *root : *root + "/";
+  if (!real->starts_with(inside)) return FolderFileFailure(FolderFileFault::kOutside, 0);
+  // No link is left in the resolved name; one put there since is not followed, and a FIFO
+  // does not hold the reading up.
+  return ReadOpenedFile(::open(real->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK),
+                        mostBytes);
+}
+
+FolderFile ReadWholeFile(std::string_view sjisName, std::uint64_t mostBytes) {
+  const std::optional<std::string> name = SystemFileName(sjisName);
+  if (!name || name->empty()) return Unfound(kNameNotConvertible);
+  return ReadOpenedFile(::open(name->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), mostBytes);
 }
 
 }  // namespace zelvane

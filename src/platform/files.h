@@ -83,4 +83,8 @@ struct FolderFile {
 FolderFile ReadFileInFolder(std::string_view sjisFolder, std::string_view utf8Name,
                             std::uint64_t mostBytes);
 
+// The bytes of the regular file sjisName (one the user named), at most mostBytes of them; the
+// faults as above, but for kOutside.
+FolderFile ReadWholeFile(std::string_view sjisName, std::uint64_t mostBytes);
+
 }  // namespace zelvane

@@ -60,8 +60,8 @@ TEST(HostileInput, EveryTextConvertsInEveryEditionWithItsWarnings) {
     SCOPED_TRACE(c.what);
     TempFolder cwd;
     testing::WriteFileBytes(cwd / "in.txt", c.bytes);
-    std::vector<std::string> arguments = {"convert",  "in.txt", "out.htm", "--horizontal",
-                                          "--modern", "--epub", "-q"};
+    std::vector<std::string> arguments = {
+        "convert", "in.txt", "out.htm", "--horizontal", "--modern", "--epub", "-q", "--title", "t"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const CliRun run =
         testing::RunProgram(ZELVANE_CLI_PATH, cwd, arguments, false, {"TMPDIR=" + cwd.path()});

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/editions.h"
 #include "input/import.h"
 #include "modern/epub/epub_archive.h"
+#include "modern/epub/epub_cover.h"
 #include "modern/epub/epub_images.h"
 #include "modern/epub/epub_metadata.h"
 #include "modern/epub/epub_parts.h"
@@ -67,8 +70,8 @@ std::string_view AlignClass(int align) {
   return kTitleAlignClasses[static_cast<std::size_t>(std::clamp(align, 0, 2))];
 }
 
-// The title page the settings make, as HTML for the first part; empty when they name no title.
-std::string TitlePage(const TFormatSettings& settings) {
+// The title page texts the settings make, as HTML; empty when they name no title.
+std::string SettingsTitles(const TFormatSettings& settings) {
   const struct {
     const TTextStyle* style;
     std::string_view start;
@@ -102,84 +105,138 @@ std::string StyleSheet(const TFormatSettings& settings) {
   return sheet;
 }
 
-// The navigation document's list, written as headings arrive: a heading of a lower level nests
-// in the entry of the heading above it.
+// The contents, written as headings arrive into the navigation document and the older readers'
+// table: a heading of a lower level nests in the entry of the heading above it. Entries for
+// pages no heading opens are in the navigation document only, hidden.
 class NavList {
  public:
+  // Bytes of the older readers' table beyond which it takes no more entries.
+  static constexpr std::size_t kLongestNcx = 4 << 20;
+  static constexpr int kHiddenLevel = 4;
+
   explicit NavList(OutputStream& out) : out_(out) {}
 
-  void Entry(int level, std::string_view text, int part) {
+  void Entry(int level, std::string_view text, std::string_view href) {
     while (depth_ > 0 && levels_[depth_ - 1] >= level) CloseEntry();
     if (depth_ > 0 && !nested_[depth_ - 1]) {
       out_.Write(kNavListStart);
       nested_[depth_ - 1] = true;
     }
-    out_.Write(kNavEntryStart);
-    out_.Write(PartPath(part));
+    const bool hidden = level == kHiddenLevel;
+    out_.Write(hidden ? kHiddenNavEntryStart : kNavEntryStart);
+    out_.Write(href);
     out_.Write(kNavEntryTextStart);
     WriteXmlText(text, out_);
     out_.Write(kNavEntryTextEnd);
     levels_[depth_] = level;
     nested_[depth_] = false;
+    ncxOpen_[depth_] = ncx_.size() < kLongestNcx;
+    if (ncxOpen_[depth_]) NcxPoint(text, href);
     ++depth_;
-    ++entries_;
+    if (!hidden) ++entries_;
   }
 
   void Finish() {
     while (depth_ > 0) CloseEntry();
   }
 
+  // The cover, the title page and the contents: hidden in the contents, first in the older
+  // readers' table.
+  void FrontEntries() {
+    for (const auto& entry : kFrontEntries) {
+      Entry(kHiddenLevel, entry[0], entry[1]);
+      CloseEntry();
+    }
+  }
+
   int entries() const { return entries_; }
+  // The navMap's points, each closed.
+  const std::string& ncx() const { return ncx_; }
+  int ncxDepth() const { return std::max(ncxDeepest_, 1); }
 
  private:
+  void NcxPoint(std::string_view text, std::string_view href) {
+    ++points_;
+    // Points to the same place share their place in the reading order.
+    if (href != lastHref_) {
+      ++playOrder_;
+      lastHref_ = href;
+    }
+    ncx_ += kNcxPointStart;
+    ncx_ += std::to_string(points_);
+    ncx_ += kNcxPlayOrder;
+    ncx_ += std::to_string(playOrder_);
+    ncx_ += kNcxLabelStart;
+    ncx_ += XmlText(text);
+    ncx_ += kNcxContentStart;
+    ncx_ += href;
+    ncx_ += kEmptyElementEnd;
+    int depth = 1;
+    for (int i = 0; i < depth_; ++i) depth += ncxOpen_[i] ? 1 : 0;
+    ncxDeepest_ = std::max(ncxDeepest_, depth);
+  }
+
   void CloseEntry() {
     --depth_;
     if (nested_[depth_]) out_.Write(kNavListEnd);
     out_.Write(kNavEntryEnd);
+    if (ncxOpen_[depth_]) ncx_ += kNcxPointEnd;
+  }
+
+  static std::string XmlText(std::string_view text) {
+    OutputStream out;
+    out.OpenMemory(StreamMode::kRaw);
+    WriteXmlText(text, out);
+    out.Close();
+    return out.Captured();
   }
 
   OutputStream& out_;
-  std::array<int, 3> levels_{};
-  std::array<bool, 3> nested_{};
+  std::array<int, kHiddenLevel> levels_{};
+  std::array<bool, kHiddenLevel> nested_{};
+  std::array<bool, kHiddenLevel> ncxOpen_{};
   int depth_ = 0;
   int entries_ = 0;
+  int points_ = 0;
+  int playOrder_ = 0;
+  std::string lastHref_;
+  int ncxDeepest_ = 0;
+  std::string ncx_;
 };
+
+// The start of an XHTML file of the book in the folder of the parts, up to its body.
+void WritePartHead(std::string_view title, std::string_view headEnd, OutputStream& out) {
+  out.Write(kPartStart);
+  WriteXmlText(title, out);
+  out.Write(kPartTitleEnd);
+  out.Write(kUpFolder);
+  out.Write(kStyleSheetName);
+  out.Write(headEnd);
+}
 
 // The book being written: parts into the spool, headings into the navigation list.
 class Book final : public EpubPartSink {
  public:
-  Book(const TFormatSettings& settings, const TConversionJob& job, OutputStream& spool,
-       OutputStream& nav)
-      : settings_(settings), job_(job), spool_(spool), nav_(nav), list_(nav) {}
+  Book(const EpubSource& source, std::string title, OutputStream& spool, OutputStream& nav)
+      : source_(source), title_(std::move(title)), spool_(spool), list_(nav) {}
 
-  void SetDigest(const TextDigest* digest) { digest_ = digest; }
   void SetImages(const EpubImageShelf* images) { images_ = images; }
-  void SetTextStart(int part) { textStart_ = part; }
-
-  // The job's browser title, else the text's first line, else the modern edition's title.
-  std::string Title() const {
-    std::string title;
-    if (job_.EscapedTitle.empty() && digest_ != nullptr) title = digest_->FirstLine();
-    if (title.empty()) title = ModernPageTitle(settings_, job_);
-    if (title.empty()) title = kNoTitle;
-    return title;
-  }
+  void StartNav() { list_.FrontEntries(); }
+  const std::string& Title() const { return title_; }
 
   // Parts arrive in order: their count is their number.
   void Part(int, std::string_view html) override {
     OutputStream part;
     part.OpenMemory(StreamMode::kRaw);
-    part.Write(kPartStart);
-    WriteXmlText(Title(), part);
-    part.Write(kPartTitleEnd);
-    part.Write(kUpFolder);
-    part.Write(kStyleSheetName);
-    part.Write(kPartHeadEnd);
-    WriteXhtml(html, part);
+    WritePartHead(title_, kPartHeadEnd, part);
+    WriteXhtml(html, part, &styles_);
     part.Write(kPartEnd);
     part.Close();
-    spool_.Write(part.Captured());
-    partLengths_.push_back(part.Captured().size());
+    const std::string& bytes = part.Captured();
+    CollectClasses(bytes, classes_);
+    if (HoldsPageLinks(bytes)) linkedParts_.push_back(PartCount() + 1);
+    spool_.Write(bytes);
+    partLengths_.push_back(bytes.size());
   }
 
   void PartStartsOn(int number, PageBreakKind kind) override {
@@ -189,32 +246,56 @@ class Book final : public EpubPartSink {
     sides_[static_cast<std::size_t>(number)] = kind;
   }
 
-  void Heading(int level, std::string_view text, int number) override {
+  void Heading(int level, std::string_view text, int number, int id) override {
     text = WithoutBlanksAround(text);
     if (text.empty()) return;
-    // The text before the first heading is reached from the list too, beside that heading.
-    if (list_.entries() == 0 && number > 1) list_.Entry(level, Title(), 1);
-    list_.Entry(level, text, number);
+    list_.Entry(level, text, PartPath(number) + "#h-" + std::to_string(id));
   }
 
-  // The end of the navigation document: an entry for the book when no heading gave one.
-  void FinishNav() {
-    if (list_.entries() == 0) list_.Entry(1, Title(), 1);
+  // The text before the first heading is reached from the contents under the book's title,
+  // beside the headings that follow; later pages that no heading opens, from hidden entries.
+  void PartOpens(int number, std::string_view text) override {
+    if (list_.entries() == 0) {
+      list_.Entry(NavList::kHiddenLevel - 1, title_, PartPath(number));
+    } else {
+      list_.Entry(NavList::kHiddenLevel, WithoutBlanksAround(text), PartPath(number));
+    }
+  }
+
+  // The end of the navigation document: an entry for the book when nothing gave one.
+  void FinishNav(OutputStream& nav) {
+    if (list_.entries() == 0) list_.Entry(1, title_, PartPath(1));
     list_.Finish();
-    nav_.Write(kLandmarksStart);
-    nav_.Write(PartPath(std::min(textStart_, PartCount())));
-    nav_.Write(kNavEnd);
+    nav.Write(kLandmarksStart);
+    nav.Write(PartPath(1));
+    nav.Write(kNavEnd);
+  }
+
+  // The older readers' table of contents.
+  std::string Ncx(const std::string& identifier) const {
+    OutputStream out;
+    out.OpenMemory(StreamMode::kRaw);
+    out.Write(kNcxStart);
+    out.Write(identifier);
+    out.Write(kNcxDepthStart);
+    out.WriteNumber(list_.ncxDepth());
+    out.Write(kNcxTitleStart);
+    WriteXmlText(title_, out);
+    out.Write(kNcxMapStart);
+    out.Write(list_.ncx());
+    out.Write(kNcxEnd);
+    out.Close();
+    return out.Captured();
   }
 
   // The package document, after the parts in the spool.
-  void WritePackage(const EpubSource& source, const std::string& identifier,
-                    std::int64_t modified) {
+  void WritePackage(const std::string& identifier, std::int64_t modified, const BookImage& cover) {
     spool_.Write(kPackageStart);
-    WriteXmlText(Title(), spool_);
+    WriteXmlText(title_, spool_);
     spool_.Write(kBookTitleEnd);
-    if (source.authorOnSecondLine && digest_ != nullptr && !digest_->SecondLine().empty()) {
+    if (!source_.author.empty()) {
       spool_.Write(kCreatorStart);
-      WriteXmlText(digest_->SecondLine(), spool_);
+      WriteXmlText(source_.author, spool_);
       spool_.Write(kCreatorEnd);
     }
     spool_.Write(kIdentifierStart);
@@ -225,9 +306,18 @@ class Book final : public EpubPartSink {
     spool_.Write(kNavItemStart);
     spool_.Write(kNavName);
     spool_.Write(kEmptyElementEnd);
+    spool_.Write(kNcxItemStart);
+    spool_.Write(kNcxName);
+    spool_.Write(kEmptyElementEnd);
     spool_.Write(kStyleSheetItemStart);
     spool_.Write(kStyleSheetName);
     spool_.Write(kEmptyElementEnd);
+    spool_.Write(kCoverImageItemStart);
+    spool_.Write(ImageMediaType(cover.kind));
+    spool_.Write(kCoverImageItemBetween);
+    spool_.Write(cover.path);
+    spool_.Write(kEmptyElementEnd);
+    spool_.Write(kFrontItems);
     if (images_ != nullptr) WriteImageItems(images_->images(), spool_);
     WritePartElements(kPartItemStart, /*withPath=*/true);
     spool_.Write(kSpineStart);
@@ -237,6 +327,10 @@ class Book final : public EpubPartSink {
 
   int PartCount() const { return static_cast<int>(partLengths_.size()); }
   const std::vector<std::uint64_t>& partLengths() const { return partLengths_; }
+  // The parts that link to pages of the text, in order.
+  const std::vector<int>& linkedParts() const { return linkedParts_; }
+  std::set<std::string, std::less<>>& classes() { return classes_; }
+  const StyleClasses& styles() const { return styles_; }
 
  private:
   // An empty element a part, naming the part (and its file, withPath): the manifest's items, the
@@ -259,17 +353,72 @@ class Book final : public EpubPartSink {
     }
   }
 
-  const TFormatSettings& settings_;
-  const TConversionJob& job_;
+  const EpubSource& source_;
+  std::string title_;
   OutputStream& spool_;
-  OutputStream& nav_;
   NavList list_;
-  const TextDigest* digest_ = nullptr;
   const EpubImageShelf* images_ = nullptr;
-  int textStart_ = 1;
   std::vector<std::uint64_t> partLengths_;
   std::vector<PageBreakKind> sides_;  // by part number: kRecto, kSpread where a part starts so
+  std::vector<int> linkedParts_;
+  std::set<std::string, std::less<>> classes_;
+  StyleClasses styles_;
 };
+
+// The title page: the title (or the title page the settings make) and the author, set
+// vertically in the middle of the page.
+std::string TitlePage(const TFormatSettings& settings, const std::string& title,
+                      std::string_view author) {
+  OutputStream out;
+  out.OpenMemory(StreamMode::kRaw);
+  WritePartHead(title, kFrontHeadEnd, out);
+  out.Write(kTitlePageBodyStart);
+  if (const std::string titles = SettingsTitles(settings); !titles.empty()) {
+    WriteXhtml(titles, out);
+  } else {
+    out.Write(kBookTitleStart);
+    WriteXmlText(title, out);
+    out.Write(kBookTitleHeadingEnd);
+  }
+  if (!author.empty()) {
+    out.Write(kBookAuthorStart);
+    WriteXmlText(author, out);
+    out.Write(kSubtitleEnd);
+  }
+  out.Write(kTitlePageBodyEnd);
+  out.Write(kPartEnd);
+  out.Close();
+  return out.Captured();
+}
+
+std::string CoverPage(const std::string& title, const BookImage& cover) {
+  OutputStream out;
+  out.OpenMemory(StreamMode::kRaw);
+  WritePartHead(title, kFrontHeadEnd, out);
+  out.Write(kCoverBodyStart);
+  out.Write(cover.path);
+  out.Write(kCoverAltBetween);
+  WriteXmlText(title, out);
+  out.Write(kCoverBodyEnd);
+  out.Write(kPartEnd);
+  out.Close();
+  return out.Captured();
+}
+
+// The cover: the image given, else one drawn from the title and author.
+BookImage CoverImage(const EpubSource& source, const std::string& title) {
+  BookImage cover;
+  cover.id = "cover-image";
+  if (source.cover) {
+    cover.kind = source.cover->kind;
+    cover.bytes = source.cover->bytes;
+  } else {
+    cover.kind = ImageKind::kSvg;
+    cover.bytes = DrawnCover(title, source.author);
+  }
+  cover.path = std::string(kCoverImageStem) + std::string(ImageExtension(cover.kind));
+  return cover;
+}
 
 // The afterword file as the book's last part: false when it is missing or empty.
 bool WriteAfterword(const TFormatSettings& settings, EpubPartSplitter& parts) {
@@ -299,6 +448,32 @@ std::string ItemName(std::string_view name) {
   return std::string(kItemFolder) + std::string(name);
 }
 
+// The book's title: the one the source names, else the modern edition's (the one given, the
+// settings' title, the file's name).
+std::string BookTitle(const EpubSource& source, const TFormatSettings& settings,
+                      const TConversionJob& job) {
+  std::string title = source.title;
+  if (title.empty()) title = ModernPageTitle(settings, job);
+  if (title.empty()) title = kNoTitle;
+  return title;
+}
+
+// The bytes of the part of the spool file from offset, length long; empty when they cannot be
+// read whole.
+std::string ReadSpool(std::string_view name, std::uint64_t offset, std::uint64_t length) {
+  InputStream in;
+  if (!in.Open(name, StreamMode::kRaw)) return {};
+  in.Seek(offset);
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(length));
+  for (std::uint64_t i = 0; i < length; ++i) {
+    const int c = in.Read();
+    if (c < 0) return {};
+    bytes.push_back(static_cast<char>(c));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 PathText EpubBookName(const TConversionJob& job) {
@@ -308,8 +483,8 @@ PathText EpubBookName(const TConversionJob& job) {
 // What a book being written holds: the two temporary files it is put together from, the
 // splitter and digest the events go through, and the images.
 struct EpubBookWriter::Open {
-  Open(const TFormatSettings& settings, TConversionJob& job)
-      : book(settings, job, spool, nav),
+  Open(const TFormatSettings& settings, TConversionJob& job, const EpubSource& source)
+      : book(source, BookTitle(source, settings, job), spool, nav),
         parts(book),
         images(TextFolderOf(job.InputPath.view())),
         digest(parts) {
@@ -337,7 +512,7 @@ WriterResult EpubBookWriter::Start() {
   if (const int error = CannotCreateError(bookName_); error != 0) {
     return CannotWrite(job_, FailedOperation::kCreate, bookName_, error);
   }
-  open_ = std::make_unique<Open>(settings_, job_);
+  open_ = std::make_unique<Open>(settings_, job_, source_);
   // The book is put together from these two files of the temporary folder: a failure to write
   // them names them, as the book's own folder may well have room.
   if (!open_->spoolFile.Open(open_->spool)) {
@@ -348,12 +523,7 @@ WriterResult EpubBookWriter::Start() {
     return Abandon(FailedOperation::kCreate, open_->navFile.FailedName(), open_->navFile.error());
   }
   open_->nav.Write(kNavStart);
-  if (const std::string titlePage = TitlePage(settings_); !titlePage.empty()) {
-    open_->parts.Lead(titlePage);
-    open_->parts.BreakPart();
-    open_->book.SetTextStart(2);
-  }
-  open_->book.SetDigest(&open_->digest);
+  open_->book.StartNav();
   return kWriterSuccess;
 }
 
@@ -380,13 +550,15 @@ WriterResult EpubBookWriter::Finish() {
     result = kAfterwordNotWritten;
   }
   open_->parts.Finish();
-  book.FinishNav();
+  book.FinishNav(open_->nav);
 
   std::uint64_t partsLength = 0;
   for (const std::uint64_t length : book.partLengths()) partsLength += length;
   const std::int64_t modified =
       source_.modified ? *source_.modified : FileModificationTime(job.InputPath.view()).value_or(0);
-  book.WritePackage(source_, BookIdentifier(open_->digest), modified);
+  const std::string identifier = BookIdentifier(open_->digest);
+  const BookImage cover = CoverImage(source_, book.Title());
+  book.WritePackage(identifier, modified, cover);
   const SpoolFile& spoolFile = open_->spoolFile;
   const SpoolFile& navFile = open_->navFile;
   if (!open_->spool.Close()) {
@@ -406,20 +578,55 @@ WriterResult EpubBookWriter::Finish() {
   std::string container(kContainerStart);
   container += ItemName(kPackageName);
   container += kContainerEnd;
-  const std::string styleSheet = StyleSheet(settings);
+  const std::string ncx = book.Ncx(identifier);
+  const std::string coverPage = CoverPage(book.Title(), cover);
+  const std::string titlePage = TitlePage(settings, book.Title(), source_.author);
+  for (const std::string_view front :
+       {std::string_view(kNavStart), std::string_view(coverPage), std::string_view(titlePage)}) {
+    CollectClasses(front, book.classes());
+  }
+  const std::string styleSheet =
+      OnlyRulesFor(StyleSheet(settings), book.classes()) + StyleRules(book.styles());
+  // The parts that link to pages are read back and their links pointed at the pages' parts.
+  const auto& pages = open_->parts.Pages();
+  const auto pageTarget = [&](int page) -> std::string {
+    if (page < 1 || static_cast<std::size_t>(page) > pages.size()) return {};
+    const EpubPartSplitter::PageStart& start = pages[static_cast<std::size_t>(page - 1)];
+    if (start.part > book.PartCount()) return {};
+    std::string target = PartId(start.part) + std::string(kPartSuffix);
+    if (start.anchored) target += "#page-" + std::to_string(page);
+    return target;
+  };
+  std::vector<std::uint64_t> offsets{0};
+  for (const std::uint64_t length : book.partLengths()) offsets.push_back(offsets.back() + length);
+  std::deque<std::string> linked;
+  for (const int number : book.linkedParts()) {
+    const auto at = static_cast<std::size_t>(number - 1);
+    linked.push_back(ResolvePageLinks(
+        ReadSpool(spoolFile.name(), offsets[at], offsets[at + 1] - offsets[at]), pageTarget));
+  }
   EpubArchive archive;
   bool added = archive.Start(bookName, modified) && archive.AddStored(kMimetypeName, kMimetype) &&
                archive.AddDeflated(kContainerName, container) &&
                archive.AddDeflatedFromFile(ItemName(kPackageName), spoolFile.name(), partsLength,
                                            *spoolLength - partsLength) &&
                archive.AddDeflatedFromFile(ItemName(kNavName), navFile.name(), 0, *navLength) &&
-               archive.AddDeflated(ItemName(kStyleSheetName), styleSheet);
-  std::uint64_t offset = 0;
+               archive.AddDeflated(ItemName(kNcxName), ncx) &&
+               archive.AddDeflated(ItemName(kStyleSheetName), styleSheet) &&
+               archive.AddDeflated(ItemName(kCoverPageName), coverPage) &&
+               archive.AddDeflated(ItemName(kTitlePageName), titlePage) &&
+               (IsDeflatedImage(cover) ? archive.AddDeflated(ItemName(cover.path), cover.bytes)
+                                       : archive.AddStored(ItemName(cover.path), cover.bytes));
+  std::size_t nextLinked = 0;
   for (int number = 1; added && number <= book.PartCount(); ++number) {
-    const std::uint64_t length = book.partLengths()[static_cast<std::size_t>(number - 1)];
-    added =
-        archive.AddDeflatedFromFile(ItemName(PartPath(number)), spoolFile.name(), offset, length);
-    offset += length;
+    const auto at = static_cast<std::size_t>(number - 1);
+    const std::string name = ItemName(PartPath(number));
+    if (nextLinked < linked.size() && book.linkedParts()[nextLinked] == number) {
+      added = archive.AddDeflated(name, linked[nextLinked++]);
+    } else {
+      added = archive.AddDeflatedFromFile(name, spoolFile.name(), offsets[at],
+                                          offsets[at + 1] - offsets[at]);
+    }
   }
   for (const BookImage& image : open_->images.images()) {
     const std::string name = ItemName(image.path);
@@ -447,16 +654,30 @@ WriterResult WriteEpubBook(const TFormatSettings& settings, TConversionJob& job,
 WriterResult WriteEpubBookOfFile(const TFormatSettings& settings, TConversionJob& job,
                                  std::string_view inputName, const ImportOptions& options,
                                  std::string_view bookName) {
-  return ReadTextFile(
-      inputName, options, job, [&](const InputDetection& detected, const TextWalk& walk) {
-        return WriteEpubBook(settings, job, walk, bookName, EpubSourceOf(detected, inputName));
-      });
+  std::optional<BookHeader> header;
+  InputStream raw;
+  if (const OpenedText text = OpenTextToRead(inputName, options, raw); text.opened) {
+    header = ReadBookHeader(raw, text.detected);
+  }
+  return ReadTextFile(inputName, options, job, [&](const InputDetection&, const TextWalk& walk) {
+    return WriteEpubBook(settings, job, walk, bookName,
+                         EpubSourceOf(settings, job, inputName, header));
+  });
 }
 
-EpubSource EpubSourceOf(const InputDetection& detected, std::string_view inputName) {
+bool TitledAfterFile(const TFormatSettings& settings, const TConversionJob& job,
+                     const std::optional<BookHeader>& header) {
+  return job.EscapedTitle.empty() && settings.MainTitle.Text.empty() && !header;
+}
+
+EpubSource EpubSourceOf(const TFormatSettings& settings, const TConversionJob& job,
+                        std::string_view inputName, const std::optional<BookHeader>& header) {
   EpubSource source;
-  source.authorOnSecondLine = detected.notation == TextNotation::kAozora;
   source.modified = FileModificationTime(inputName).value_or(0);
+  if (header) {
+    if (job.EscapedTitle.empty() && settings.MainTitle.Text.empty()) source.title = header->title;
+    source.author = header->author;
+  }
   return source;
 }
 

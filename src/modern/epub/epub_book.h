@@ -8,19 +8,31 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/conversion_job.h"
 #include "core/format_settings.h"
 #include "core/writer_result.h"
+#include "input/book_header.h"
 #include "modern/html/modern_edition.h"
+#include "modern/html/modern_images.h"
 
 namespace zelvane {
 
 // What the events of a text do not tell.
 struct EpubSource {
-  // Aozora Bunko notation: the line after the title names the author.
-  bool authorOnSecondLine = false;
+  // UTF-8. Without a title, the modern edition's title is the book's (the one given, the
+  // settings' title, the file's name); without an author, the book names none.
+  std::string title;
+  std::string author;
+  // The cover image given (JPEG or PNG, already checked); without one a cover is drawn from the
+  // title and author.
+  struct Cover {
+    ImageKind kind = ImageKind::kPng;
+    std::string bytes;
+  };
+  std::optional<Cover> cover;
   // When the text last changed (seconds since 1970, UTC); unset: when job.InputPath last
   // changed, else 1970-01-01.
   std::optional<std::int64_t> modified;
@@ -31,8 +43,8 @@ PathText EpubBookName(const TConversionJob& job);
 
 // The book as a sink of a text's events: Start checks that bookName (Shift-JIS, as every name of
 // the job) can be made and opens the temporary files, the events go to Text(), Finish writes the
-// book. Its title is the job's browser title, else the text's first line; its author the second
-// line when source says so; its identifier a hash of the text's events. Start and Finish return
+// book: a cover, a title page, the contents, then the text. Its title and author are source's
+// (see EpubSource); its identifier a hash of the text's events. Start and Finish return
 // kWriterSuccess; kOutputCannotOpen with job.FailedName = bookName when the book or a temporary
 // file cannot be created or a write failed (no book is left then, a file of that name is as it
 // was, and events are let go); Finish kAfterwordNotWritten when the afterword file is missing or
@@ -75,7 +87,13 @@ WriterResult WriteEpubBookOfFile(const TFormatSettings& settings, TConversionJob
                                  std::string_view inputName, const ImportOptions& options,
                                  std::string_view bookName);
 
-// What a book of the text file inputName takes from it beside its events.
-EpubSource EpubSourceOf(const InputDetection& detected, std::string_view inputName);
+// What a book of the text file inputName takes from it beside its events: its modification time,
+// and the title and author the text's header names (a title given as the job's browser title or
+// the settings' main title wins over the header's).
+EpubSource EpubSourceOf(const TFormatSettings& settings, const TConversionJob& job,
+                        std::string_view inputName, const std::optional<BookHeader>& header);
+// Whether a book of that source takes its title from the file's name: none was given or found.
+bool TitledAfterFile(const TFormatSettings& settings, const TConversionJob& job,
+                     const std::optional<BookHeader>& header);
 
 }  // namespace zelvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "modern/epub/epub_metadata.h"
 #include "modern/epub/epub_pieces.h"
 
 namespace zelvane {
@@ -24,6 +25,8 @@ std::size_t PieceLength(std::string_view utf8, std::size_t limit) {
 
 EpubPartSplitter::EpubPartSplitter(EpubPartSink& sink) : sink_(sink) {
   out_.OpenMemory(StreamMode::kRaw);
+  writer_.SetBookHeadings(true);
+  writer_.SetPageLinks(true);
 }
 
 void EpubPartSplitter::Text(std::string_view utf8, SourcePosition at) {
@@ -35,6 +38,7 @@ void EpubPartSplitter::Text(std::string_view utf8, SourcePosition at) {
     std::size_t length = PieceLength(utf8, kTextPiece);
     if (length == 0) length = kTextPiece;  // no character ends in reach: bytes that are no UTF-8
     SplitIfLong();
+    Shows(utf8.substr(0, length));
     writer_.Text(utf8.substr(0, length), at);
     utf8.remove_prefix(length);
   }
@@ -47,6 +51,7 @@ void EpubPartSplitter::BeforeContent(std::string_view headingText) {
   ForwardPending();
   lineHasText_ = true;
   SplitIfLong();
+  Shows(headingText.empty() ? kGeta : headingText);
 }
 
 void EpubPartSplitter::Gaiji(std::string_view utf8, std::string_view description,
@@ -78,36 +83,52 @@ void EpubPartSplitter::Link(std::string_view text, std::string_view target, Sour
 
 void EpubPartSplitter::LineEnd() {
   EndHeading();
+  // A heading on the next line may go on this one's entry; after that line, none does.
+  if (entryWaiting_ && ++linesSinceEntry_ > 1) FlushEntry();
   ForwardPending();
   writer_.LineEnd();
   lineHasText_ = false;
-  if (PartBytes() > kParagraphSplit) StartNextPart();
+  if (PartBytes() > kParagraphSplit) NextPart();
 }
 
 void EpubPartSplitter::PageBreak(PageBreakKind kind) {
   EndHeading();
+  FlushEntry();
   lineHasText_ = false;
   if (number_ < kMostParts) {
-    if (HasContent()) StartNextPart();
+    NextPart();
+    pages_.push_back({number_, false});
+    writer_.CountPage();
     if (kind == PageBreakKind::kRecto || kind == PageBreakKind::kSpread) {
       sink_.PartStartsOn(number_, kind);
     }
     return;
   }
   writer_.PageBreak(kind);
+  pages_.push_back({number_, true});
 }
 
 void EpubPartSplitter::Open(const Structure& structure) {
   // A centred page is a page of its own.
-  if (structure.kind == StructureKind::kCentredPage && number_ < kMostParts && HasContent()) {
-    StartNextPart();
-  }
+  if (structure.kind == StructureKind::kCentredPage && number_ < kMostParts) NextPart();
   if (structure.kind == StructureKind::kHeading && headingLevel_ == 0) {
-    if (!lineHasText_ && number_ < kMostParts && HasContent()) StartNextPart();
-    headingLevel_ = std::clamp(structure.headingLevel, 1, 3);
+    const int level = std::clamp(structure.headingLevel, 1, 3);
+    // A heading set on two lines is one heading.
+    const bool goesOn = entryWaiting_ && !lineHasText_ && linesSinceEntry_ == 1 &&
+                        entryLevel_ == level && entryPart_ == number_;
+    if (goesOn) {
+      headingText_ = std::move(entryText_);
+      headingText_ += kIdeographicSpace;
+      headingId_ = entryId_;
+      entryWaiting_ = false;
+    } else {
+      FlushEntry();
+      headingText_.clear();
+      headingId_ = 0;
+    }
+    headingLevel_ = level;
     headingDepth_ = openDepth_ + dropped_ + pendingCount_ + 1;
     headingPart_ = number_;
-    headingText_.clear();
   }
   if (!lineHasText_ && pendingCount_ < kDeepestNesting) {
     pending_[static_cast<std::size_t>(pendingCount_++)] = structure;
@@ -128,34 +149,40 @@ void EpubPartSplitter::Close(const Structure& structure) {
   } else {
     --openDepth_;
   }
-  if (structure.kind == StructureKind::kCentredPage && number_ < kMostParts) StartNextPart();
+  if (structure.kind == StructureKind::kCentredPage && number_ < kMostParts) NextPart();
 }
 
 void EpubPartSplitter::Lead(std::string_view html) {
   out_.Write(html);
+  shows_ = true;
 }
 
 void EpubPartSplitter::BreakPart() {
   EndHeading();
+  FlushEntry();
   pendingCount_ = 0;
   writer_.Finish();
   openDepth_ = 0;
   dropped_ = 0;
   lineHasText_ = false;
-  if (HasContent()) StartNextPart();
+  NextPart();
 }
 
 void EpubPartSplitter::Finish() {
   EndHeading();
+  FlushEntry();
   ForwardPending();
   writer_.Finish();
   openDepth_ = 0;
   dropped_ = 0;
-  if (HasContent() || emitted_ == 0) EmitPart();
+  if (shows_ || emitted_ == 0) EmitPart();
 }
 
 void EpubPartSplitter::ForwardOpen(const Structure& structure) {
   writer_.Open(structure);
+  if (structure.kind == StructureKind::kHeading && headingLevel_ != 0 && headingId_ == 0) {
+    headingId_ = writer_.HeadingCount();
+  }
   if (openDepth_ < kDeepestNesting) {
     open_[static_cast<std::size_t>(openDepth_++)] = structure;
   } else {
@@ -174,23 +201,29 @@ std::size_t EpubPartSplitter::PartBytes() {
   return out_.Captured().size();
 }
 
-bool EpubPartSplitter::HasContent() {
-  return PartBytes() > reopenedBytes_;
-}
-
 void EpubPartSplitter::SplitIfLong() {
-  if (PartBytes() > kLineSplit) StartNextPart();
+  if (PartBytes() > kLineSplit) NextPart();
 }
 
-void EpubPartSplitter::StartNextPart() {
+void EpubPartSplitter::NextPart() {
   writer_.Finish();
-  EmitPart();
-  ++number_;
+  if (shows_) {
+    EmitPart();
+    ++number_;
+  }
   out_.OpenMemory(StreamMode::kRaw);
+  shows_ = false;
   // The writer dropped what it had no room for; it drops them again.
   for (int i = 0; i < openDepth_; ++i) writer_.Open(open_[static_cast<std::size_t>(i)]);
   for (int i = 0; i < dropped_; ++i) writer_.Open(Structure{});
-  reopenedBytes_ = PartBytes();
+}
+
+void EpubPartSplitter::Shows(std::string_view utf8) {
+  if (shows_ || WithoutBlanksAround(utf8).empty()) return;
+  shows_ = true;
+  if (headingLevel_ != 0) return;
+  FlushEntry();
+  sink_.PartOpens(number_, utf8.substr(0, PieceLength(utf8, kOpeningText)));
 }
 
 void EpubPartSplitter::EmitPart() {
@@ -206,8 +239,20 @@ void EpubPartSplitter::CollectHeading(std::string_view utf8) {
 
 void EpubPartSplitter::EndHeading() {
   if (headingLevel_ == 0) return;
-  sink_.Heading(headingLevel_, headingText_, headingPart_);
+  entryLevel_ = headingLevel_;
+  entryPart_ = headingPart_;
+  entryId_ = headingId_;
+  entryText_ = std::move(headingText_);
+  headingText_.clear();
+  entryWaiting_ = true;
+  linesSinceEntry_ = 0;
   headingLevel_ = 0;
+}
+
+void EpubPartSplitter::FlushEntry() {
+  if (!entryWaiting_) return;
+  entryWaiting_ = false;
+  sink_.Heading(entryLevel_, entryText_, entryPart_, entryId_);
 }
 
 }  // namespace zelvane

@@ -15,6 +15,11 @@ inline constexpr std::string_view kContainerName = "META-INF/container.xml";
 inline constexpr std::string_view kItemFolder = "item/";
 inline constexpr std::string_view kPackageName = "standard.opf";
 inline constexpr std::string_view kNavName = "nav.xhtml";
+inline constexpr std::string_view kNcxName = "toc.ncx";
+inline constexpr std::string_view kCoverPageName = "xhtml/cover.xhtml";
+inline constexpr std::string_view kTitlePageName = "xhtml/title.xhtml";
+// The drawn cover's name; a given one is "image/cover" + its extension.
+inline constexpr std::string_view kCoverImageStem = "image/cover";
 inline constexpr std::string_view kStyleSheetName = "style/book-style.css";
 // Part n is kPartFolder + kPartPrefix + n (three digits at least) + kPartSuffix.
 inline constexpr std::string_view kPartFolder = "xhtml/";
@@ -38,7 +43,8 @@ inline constexpr std::string_view kContainerEnd =
 inline constexpr std::string_view kPackageStart =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" xml:lang=\"ja\" "
-    "unique-identifier=\"unique-id\">\n"
+    "unique-identifier=\"unique-id\" "
+    "prefix=\"ibooks: http://vocabulary.itunes.apple.com/rdf/ibooks/vocabulary-extensions-1.0/\">\n"
     "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
     "<dc:title id=\"title\">";
 inline constexpr std::string_view kBookTitleEnd = "</dc:title>\n";
@@ -52,12 +58,23 @@ inline constexpr std::string_view kIdentifierStart =
 inline constexpr std::string_view kModifiedStart =
     "</dc:identifier>\n"
     "<meta property=\"dcterms:modified\">";
-// The reading systems of one large store set a book vertically by this alone.
+// The reading systems of one large store set a book vertically by primary-writing-mode alone;
+// another uses the book's fonts (mincho) only when told to; older ones find the cover by name.
 inline constexpr std::string_view kMetadataEnd =
     "</meta>\n"
     "<meta name=\"primary-writing-mode\" content=\"vertical-rl\"/>\n"
+    "<meta property=\"ibooks:specified-fonts\">true</meta>\n"
+    "<meta name=\"cover\" content=\"cover-image\"/>\n"
     "</metadata>\n"
     "<manifest>\n";
+inline constexpr std::string_view kNcxItemStart =
+    "<item media-type=\"application/x-dtbncx+xml\" id=\"ncx\" href=\"";
+inline constexpr std::string_view kCoverImageItemStart = "<item media-type=\"";
+inline constexpr std::string_view kCoverImageItemBetween =
+    "\" id=\"cover-image\" properties=\"cover-image\" href=\"";
+inline constexpr std::string_view kFrontItems =
+    "<item media-type=\"application/xhtml+xml\" id=\"cover\" href=\"xhtml/cover.xhtml\"/>\n"
+    "<item media-type=\"application/xhtml+xml\" id=\"titlepage\" href=\"xhtml/title.xhtml\"/>\n";
 inline constexpr std::string_view kNavItemStart =
     "<item media-type=\"application/xhtml+xml\" id=\"toc\" properties=\"nav\" href=\"";
 inline constexpr std::string_view kStyleSheetItemStart =
@@ -66,9 +83,13 @@ inline constexpr std::string_view kPartItemStart =
     "<item media-type=\"application/xhtml+xml\" id=\"";
 inline constexpr std::string_view kHrefBetween = "\" href=\"";
 inline constexpr std::string_view kEmptyElementEnd = "\"/>\n";
+// The cover, the title page and the contents open the book.
 inline constexpr std::string_view kSpineStart =
     "</manifest>\n"
-    "<spine page-progression-direction=\"rtl\">\n";
+    "<spine page-progression-direction=\"rtl\" toc=\"ncx\">\n"
+    "<itemref linear=\"yes\" idref=\"cover\"/>\n"
+    "<itemref linear=\"yes\" idref=\"titlepage\"/>\n"
+    "<itemref linear=\"yes\" idref=\"toc\"/>\n";
 inline constexpr std::string_view kPartItemRefStart = "<itemref linear=\"yes\" idref=\"";
 // Written after a part's idref: the side of the spread it starts on.
 inline constexpr std::string_view kLeftPageProperty = "\" properties=\"page-spread-left";
@@ -82,7 +103,7 @@ inline constexpr std::string_view kPackageEnd =
 inline constexpr std::string_view kPartStart =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<!DOCTYPE html>\n"
-    "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"ja\" class=\"vrtl\">\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"ja\" lang=\"ja\" class=\"vrtl\">\n"
     "<head>\n"
     "<meta charset=\"UTF-8\"/>\n"
     "<title>";
@@ -92,12 +113,27 @@ inline constexpr std::string_view kPartTitleEnd =
 inline constexpr std::string_view kPartHeadEnd =
     "\"/>\n"
     "</head>\n"
-    "<body class=\"p-text\">\n"
-    "<div class=\"main\">\n";
+    "<body>\n";
 inline constexpr std::string_view kPartEnd =
-    "</div>\n"
     "</body>\n"
     "</html>\n";
+// The title page and the cover: a part whose body has a class of its own.
+inline constexpr std::string_view kFrontHeadEnd =
+    "\"/>\n"
+    "</head>\n"
+    "<body class=\"";
+inline constexpr std::string_view kTitlePageBodyStart =
+    "title-page\">\n"
+    "<div class=\"title-block\">\n";
+inline constexpr std::string_view kBookTitleStart = "<h1 class=\"book-title\">";
+inline constexpr std::string_view kBookTitleHeadingEnd = "</h1>\n";
+inline constexpr std::string_view kBookAuthorStart = "<p class=\"book-author\">";
+inline constexpr std::string_view kTitlePageBodyEnd = "</div>\n";
+inline constexpr std::string_view kCoverBodyStart =
+    "cover\">\n"
+    "<div class=\"cover-image\"><img src=\"../";
+inline constexpr std::string_view kCoverAltBetween = "\" alt=\"";
+inline constexpr std::string_view kCoverBodyEnd = "\"/></div>\n";
 
 // The title page the settings make: the main title and two subtitles, each aligned as set.
 inline constexpr std::string_view kMainTitleStart = "<h1 class=\"main-title ";
@@ -115,27 +151,39 @@ inline constexpr std::string_view kNavStart =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<!DOCTYPE html>\n"
     "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" "
-    "xml:lang=\"ja\">\n"
+    "xml:lang=\"ja\" lang=\"ja\" class=\"vrtl\">\n"
     "<head>\n"
     "<meta charset=\"UTF-8\"/>\n"
     "<title>\xE7\x9B\xAE\xE6\xAC\xA1</title>\n"  // 目次
+    "<link rel=\"stylesheet\" type=\"text/css\" href=\"style/book-style.css\"/>\n"
     "</head>\n"
-    "<body class=\"p-toc\">\n"
-    "<nav epub:type=\"toc\" id=\"toc\">\n"
+    "<body>\n"
+    "<nav epub:type=\"toc\" id=\"toc\" class=\"contents\">\n"
     "<h1>\xE7\x9B\xAE\xE6\xAC\xA1</h1>\n"  // 目次
     "<ol>\n";
+// Every page of the book is reached from the contents: the pages before the text are, hidden.
+inline constexpr std::string_view kFrontEntries[][2] = {
+    {"\xE8\xA1\xA8\xE7\xB4\x99", "xhtml/cover.xhtml"},  // 表紙
+    {"\xE6\x89\x89", "xhtml/title.xhtml"},              // 扉
+    {"\xE7\x9B\xAE\xE6\xAC\xA1", "nav.xhtml"},          // 目次
+};
 inline constexpr std::string_view kNavEntryStart = "<li><a href=\"";
+inline constexpr std::string_view kHiddenNavEntryStart = "<li hidden=\"hidden\"><a href=\"";
 inline constexpr std::string_view kNavEntryTextStart = "\">";
 inline constexpr std::string_view kNavEntryTextEnd = "</a>";
 inline constexpr std::string_view kNavListStart = "\n<ol>\n";
 inline constexpr std::string_view kNavListEnd = "</ol>\n";
 inline constexpr std::string_view kNavEntryEnd = "</li>\n";
-// Where the text begins, for the reading systems that open a book there.
+// The cover, title page, contents and where the text begins, for the reading systems that
+// open a book there or offer to go to them.
 inline constexpr std::string_view kLandmarksStart =
     "</ol>\n"
     "</nav>\n"
     "<nav epub:type=\"landmarks\" id=\"landmarks\" hidden=\"hidden\">\n"
     "<ol>\n"
+    "<li><a epub:type=\"cover\" href=\"xhtml/cover.xhtml\">\xE8\xA1\xA8\xE7\xB4\x99</a></li>\n"  // 表紙
+    "<li><a epub:type=\"titlepage\" href=\"xhtml/title.xhtml\">\xE6\x89\x89</a></li>\n"    // 扉
+    "<li><a epub:type=\"toc\" href=\"nav.xhtml#toc\">\xE7\x9B\xAE\xE6\xAC\xA1</a></li>\n"  // 目次
     "<li><a epub:type=\"bodymatter\" href=\"";
 inline constexpr std::string_view kNavEnd =
     "\">\xE6\x9C\xAC\xE6\x96\x87</a></li>\n"  // 本文
@@ -144,10 +192,40 @@ inline constexpr std::string_view kNavEnd =
     "</body>\n"
     "</html>\n";
 
+// ---- The table of contents for older reading systems -------------------------------------
+
+inline constexpr std::string_view kNcxStart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\" xml:lang=\"ja\">\n"
+    "<head>\n"
+    "<meta name=\"dtb:uid\" content=\"urn:uuid:";
+inline constexpr std::string_view kNcxDepthStart =
+    "\"/>\n"
+    "<meta name=\"dtb:depth\" content=\"";
+inline constexpr std::string_view kNcxTitleStart =
+    "\"/>\n"
+    "<meta name=\"dtb:totalPageCount\" content=\"0\"/>\n"
+    "<meta name=\"dtb:maxPageNumber\" content=\"0\"/>\n"
+    "</head>\n"
+    "<docTitle><text>";
+inline constexpr std::string_view kNcxMapStart =
+    "</text></docTitle>\n"
+    "<navMap>\n";
+inline constexpr std::string_view kNcxPointStart = "<navPoint id=\"np-";
+inline constexpr std::string_view kNcxPlayOrder = "\" playOrder=\"";
+inline constexpr std::string_view kNcxLabelStart = "\">\n<navLabel><text>";
+inline constexpr std::string_view kNcxContentStart = "</text></navLabel>\n<content src=\"";
+inline constexpr std::string_view kNcxPointEnd = "</navPoint>\n";
+inline constexpr std::string_view kNcxEnd =
+    "</navMap>\n"
+    "</ncx>\n";
+
 // ---- Texts ---------------------------------------------------------------------------------
 
 // A character written as a note that gives no code, in a title or a heading.
 inline constexpr std::string_view kGeta = "\xE3\x80\x93";  // 〓
+// Between the lines of a heading set on two lines, in its entry.
+inline constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // 　
 // The title of a book that has none.
 inline constexpr std::string_view kNoTitle = "\xE7\x84\xA1\xE9\xA1\x8C";  // 無題
 
@@ -164,9 +242,9 @@ inline constexpr std::string_view kBookStyleSheet =
     "-epub-word-break:normal;word-break:normal;word-wrap:break-word;overflow-wrap:break-word}\n"
     "p,div,h1,h2,h3,h4{margin:0;padding:0}\n"
     "h1,h2,h3,h4{font-weight:bold}\n"
-    "h2{font-size:1.5em;margin:0 0.5em}\n"
-    "h3{font-size:1.17em;margin:0 0.5em}\n"
-    "h4{font-size:1em;margin:0 0.5em}\n"
+    "h1{font-size:1.5em;margin:0 0.5em}\n"
+    "h2{font-size:1.17em;margin:0 0.5em}\n"
+    "h3{font-size:1em;margin:0 0.5em}\n"
     ".main-title{font-size:1.5em;margin:0 0.5em}\n"
     ".subtitle,.subtitle-2{font-size:1.17em}\n"
     ".align-start{text-align:start}\n"
@@ -205,7 +283,23 @@ inline constexpr std::string_view kBookStyleSheet =
     ".side-line.dashed{text-decoration-style:dashed}\n"
     ".side-line.wavy{text-decoration-style:wavy}\n"
     ".gaiji-note{font-size:0.75em}\n"
-    "hr.page-break{border:0;margin:0;page-break-before:always;break-before:page}\n";
+    ".indent{display:block}\n"
+    "hr.page-break{border:0;margin:0;page-break-before:always;break-before:page}\n"
+    // The title page: title and author in the middle of the page, the author below and after.
+    ".title-page{margin:0;padding:0}\n"
+    ".title-block{display:flex;flex-direction:column;justify-content:center;align-items:center;"
+    "block-size:100vw;inline-size:100vh}\n"
+    ".book-title{font-size:1.8em;margin:0 1em}\n"
+    ".book-author{font-size:1.2em;margin:0 1em;padding-block-start:6em}\n"
+    ".cover{margin:0;padding:0}\n"
+    ".cover-image{block-size:100vw;inline-size:100vh;text-align:center}\n"
+    ".cover-image img{block-size:auto;inline-size:100%;max-block-size:100%;"
+    "object-fit:contain}\n"
+    ".contents h1{margin:0 0 0 1em}\n"
+    ".contents ol{list-style:none;margin:0;padding:0}\n"
+    ".contents a{color:inherit;text-decoration:none}\n"
+    ".contents li{margin:0 0.2em}\n"
+    ".contents ol ol{padding-inline-start:1em}\n";
 
 inline constexpr std::string_view kSerifBody = "body{font-family:serif;line-height:";
 inline constexpr std::string_view kSansSerifBody = "body{font-family:sans-serif;line-height:";

@@ -1,5 +1,8 @@
 #include "modern/epub/epub_xhtml.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "modern/html/html_text.h"
 
 namespace zelvane {
@@ -84,9 +87,47 @@ std::string XmlCharacters(std::string_view bytes) {
   return clean;
 }
 
-void WriteXhtml(std::string_view html, OutputStream& out) {
-  const std::string clean = XmlCharacters(html);
+// HTML's named references to & < > " as numeric ones: some reading systems know no names.
+std::string NumericReferences(std::string text) {
+  static constexpr std::string_view kNamed[][2] = {
+      {"&amp;", "&#38;"}, {"&lt;", "&#60;"}, {"&gt;", "&#62;"}, {"&quot;", "&#34;"}};
+  for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1)) {
+    for (const auto& named : kNamed) {
+      if (std::string_view(text).substr(at, named[0].size()) == named[0]) {
+        text.replace(at, named[0].size(), named[1]);
+        break;
+      }
+    }
+  }
+  return text;
+}
+
+// inside (a tag without its < >) with its style attribute made a class of styles.
+std::string WithStyleAsClass(std::string_view inside, StyleClasses& styles) {
+  constexpr std::string_view kStyle = " style=\"";
+  constexpr std::string_view kClass = " class=\"";
+  std::string tag(inside);
+  const std::size_t at = tag.find(kStyle);
+  const std::size_t end = at == std::string::npos ? at : tag.find('"', at + kStyle.size());
+  if (end == std::string::npos) return tag;
+  const std::string style = tag.substr(at + kStyle.size(), end - at - kStyle.size());
+  tag.erase(at, end + 1 - at);
+  const std::string name = StyleClassName(style);
+  styles.emplace(name, style);
+  const std::size_t classAt = tag.find(kClass);
+  if (classAt != std::string::npos) {
+    tag.insert(tag.find('"', classAt + kClass.size()), " " + name);
+  } else {
+    const std::size_t close = !tag.empty() && tag.back() == '/' ? tag.size() - 1 : tag.size();
+    tag.insert(close, std::string(kClass) + name + "\"");
+  }
+  return tag;
+}
+
+void WriteXhtml(std::string_view html, OutputStream& out, StyleClasses* styles) {
+  const std::string clean = NumericReferences(XmlCharacters(html));
   std::string_view rest = clean;
+  std::string restyled;
   while (!rest.empty()) {
     const std::size_t tag = rest.find('<');
     const std::size_t end = tag == std::string_view::npos ? tag : rest.find('>', tag);
@@ -94,7 +135,19 @@ void WriteXhtml(std::string_view html, OutputStream& out) {
       out.Write(rest);
       return;
     }
-    const std::string_view inside = rest.substr(tag + 1, end - tag - 1);
+    std::string_view inside = rest.substr(tag + 1, end - tag - 1);
+    if (styles != nullptr && inside.find(" style=\"") != std::string_view::npos) {
+      out.Write(rest.substr(0, tag + 1));
+      restyled = WithStyleAsClass(inside, *styles);
+      inside = restyled;
+      rest.remove_prefix(tag + 1);
+      const std::size_t close = rest.find('>');
+      const std::string_view name = inside.substr(0, inside.find_first_of(" \t\n/"));
+      out.Write(inside);
+      out.Write(IsVoidElement(name) && inside.back() != '/' ? "/>" : ">");
+      rest.remove_prefix(close + 1);
+      continue;
+    }
     const std::string_view name = inside.substr(0, inside.find_first_of(" \t\n/"));
     if (IsVoidElement(name) && inside.back() != '/') {
       out.Write(rest.substr(0, end));
@@ -107,7 +160,160 @@ void WriteXhtml(std::string_view html, OutputStream& out) {
 }
 
 void WriteXmlText(std::string_view utf8, OutputStream& out) {
-  WriteEscapedHtml(XmlCharacters(utf8), out);
+  OutputStream escaped;
+  escaped.OpenMemory(StreamMode::kRaw);
+  WriteEscapedHtml(XmlCharacters(utf8), escaped);
+  escaped.Close();
+  out.Write(NumericReferences(escaped.Captured()));
+}
+
+}  // namespace zelvane
+
+namespace zelvane {
+namespace {
+
+constexpr std::string_view kClassAttribute = "class=\"";
+constexpr std::string_view kPageHref = "<a href=\"#page-";
+constexpr std::string_view kTopHref = "<a href=\"#top\">";
+constexpr std::string_view kLinkClose = "</a>";
+
+bool IsClassNameByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_';
+}
+
+// Whether every class a selector names is in used.
+bool NamesOnly(std::string_view selector, const std::set<std::string, std::less<>>& used) {
+  for (std::size_t dot = selector.find('.'); dot != std::string_view::npos;
+       dot = selector.find('.', dot + 1)) {
+    std::size_t end = dot + 1;
+    while (end < selector.size() && IsClassNameByte(selector[end])) ++end;
+    if (!used.contains(selector.substr(dot + 1, end - dot - 1))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CollectClasses(std::string_view xhtml, std::set<std::string, std::less<>>& classes) {
+  for (std::size_t at = xhtml.find(kClassAttribute); at != std::string_view::npos;
+       at = xhtml.find(kClassAttribute, at)) {
+    at += kClassAttribute.size();
+    const std::size_t end = xhtml.find('"', at);
+    if (end == std::string_view::npos) return;
+    std::string_view names = xhtml.substr(at, end - at);
+    while (!names.empty()) {
+      const std::size_t blank = names.find(' ');
+      const std::string_view name = names.substr(0, blank);
+      if (!name.empty() && !classes.contains(name)) classes.emplace(name);
+      if (blank == std::string_view::npos) break;
+      names.remove_prefix(blank + 1);
+    }
+    at = end;
+  }
+}
+
+std::string StyleClassName(std::string_view style) {
+  std::uint32_t hash = 0x811C9DC5u;
+  for (const char c : style) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x01000193u;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string name = "s-";
+  for (int shift = 28; shift >= 0; shift -= 4) name += kHex[(hash >> shift) & 0xF];
+  return name;
+}
+
+std::string StyleRules(const StyleClasses& styles) {
+  std::string rules;
+  for (const auto& [name, style] : styles) rules += "." + name + "{" + style + "}\n";
+  return rules;
+}
+
+std::string OnlyRulesFor(std::string_view sheet, const std::set<std::string, std::less<>>& used) {
+  std::string kept;
+  while (!sheet.empty()) {
+    const std::size_t open = sheet.find('{');
+    const std::size_t statementEnd = sheet.find(';');
+    if (sheet.front() == '@' && statementEnd != std::string_view::npos &&
+        (open == std::string_view::npos || statementEnd < open)) {
+      std::size_t end = statementEnd + 1;
+      if (end < sheet.size() && sheet[end] == '\n') ++end;
+      kept += sheet.substr(0, end);
+      sheet.remove_prefix(end);
+      continue;
+    }
+    const std::size_t close = sheet.find('}', open);
+    if (open == std::string_view::npos || close == std::string_view::npos) break;
+    std::size_t end = close + 1;
+    if (end < sheet.size() && sheet[end] == '\n') ++end;
+    std::string_view selectors = sheet.substr(0, open);
+    std::string chosen;
+    while (!selectors.empty()) {
+      const std::size_t comma = selectors.find(',');
+      const std::string_view selector = selectors.substr(0, comma);
+      if (NamesOnly(selector, used)) {
+        if (!chosen.empty()) chosen += ',';
+        chosen += selector;
+      }
+      if (comma == std::string_view::npos) break;
+      selectors.remove_prefix(comma + 1);
+    }
+    if (!chosen.empty()) {
+      kept += chosen;
+      kept += sheet.substr(open, end - open);
+    }
+    sheet.remove_prefix(end);
+  }
+  return kept;
+}
+
+bool HoldsPageLinks(std::string_view xhtml) {
+  return xhtml.find(kPageHref) != std::string_view::npos ||
+         xhtml.find(kTopHref) != std::string_view::npos;
+}
+
+std::string ResolvePageLinks(std::string_view xhtml,
+                             const std::function<std::string(int page)>& targetOf) {
+  std::string resolved;
+  resolved.reserve(xhtml.size());
+  while (!xhtml.empty()) {
+    const std::size_t page = xhtml.find(kPageHref);
+    const std::size_t top = xhtml.find(kTopHref);
+    const std::size_t at = std::min(page, top);
+    if (at == std::string_view::npos) break;
+    resolved += xhtml.substr(0, at);
+    xhtml.remove_prefix(at);
+    int number = 1;
+    std::size_t tagEnd = kTopHref.size();
+    if (at == page) {
+      std::size_t digits = kPageHref.size();
+      number = 0;
+      while (digits < xhtml.size() && xhtml[digits] >= '0' && xhtml[digits] <= '9' &&
+             number < 100000000) {
+        number = number * 10 + (xhtml[digits++] - '0');
+      }
+      tagEnd = xhtml.find('>', digits);
+      if (tagEnd == std::string_view::npos) break;
+      ++tagEnd;
+    }
+    const std::string target = targetOf(number);
+    const std::size_t close = xhtml.find(kLinkClose, tagEnd);
+    if (close == std::string_view::npos) break;
+    if (target.empty()) {
+      resolved += xhtml.substr(tagEnd, close - tagEnd);
+    } else {
+      resolved += "<a href=\"";
+      resolved += target;
+      resolved += "\">";
+      resolved += xhtml.substr(tagEnd, close - tagEnd);
+      resolved += kLinkClose;
+    }
+    xhtml.remove_prefix(close + kLinkClose.size());
+  }
+  resolved += xhtml;
+  return resolved;
 }
 
 }  // namespace zelvane

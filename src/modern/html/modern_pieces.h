@@ -174,10 +174,17 @@ inline constexpr std::string_view kGaijiNoteStart =
     "<span class=\"gaiji-note\">\xE2\x80\xBB\xEF\xBC\xBB\xEF\xBC\x83";    // ※［＃
 inline constexpr std::string_view kGaijiNoteEnd = "\xEF\xBC\xBD</span>";  // ］
 // Headings 1..3 (大見出し, 中見出し, 小見出し): a line of their own, or a span within a line.
-inline constexpr std::array<std::string_view, 3> kHeadingStarts = {"<h2>", "<h3>", "<h4>"};
+// Each start is followed by the heading's id and style, if any, and ">".
+inline constexpr std::array<std::string_view, 3> kHeadingTagStarts = {"<h2", "<h3", "<h4"};
 inline constexpr std::array<std::string_view, 3> kHeadingEnds = {"</h2>\n", "</h3>\n", "</h4>\n"};
+// A book's part has no page title above its headings.
+inline constexpr std::array<std::string_view, 3> kBookHeadingTagStarts = {"<h1", "<h2", "<h3"};
+inline constexpr std::array<std::string_view, 3> kBookHeadingEnds = {"</h1>\n", "</h2>\n",
+                                                                     "</h3>\n"};
 inline constexpr std::array<std::string_view, 3> kHeadingSpanStarts = {
-    "<span class=\"heading-1\">", "<span class=\"heading-2\">", "<span class=\"heading-3\">"};
+    "<span class=\"heading-1\"", "<span class=\"heading-2\"", "<span class=\"heading-3\""};
+// h-1 for the first heading of the text: the book's contents link to it.
+inline constexpr std::string_view kHeadingIdStart = " id=\"h-";
 
 // The classes of the emphasis dots, in the order of EmphasisDots (sesame is the plain <em>).
 inline constexpr std::array<std::string_view, 9> kEmphasisClasses = {"",

@@ -63,7 +63,7 @@ void ModernTextWriter::Text(std::string_view utf8, SourcePosition) {
 
 void ModernTextWriter::WriteText(std::string_view utf8) {
   if (utf8.empty()) return;
-  if (!lineOpen_) OpenLine();
+  EnsureLine();
   const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t size = utf8.size();
   std::size_t run = 0;
@@ -134,7 +134,7 @@ void ModernTextWriter::Boundary() {
 
 void ModernTextWriter::Gaiji(std::string_view utf8, std::string_view description, SourcePosition) {
   Boundary();
-  if (!lineOpen_) OpenLine();
+  EnsureLine();
   if (!utf8.empty()) {
     WriteEscapedHtml(utf8, out_);
     return;
@@ -146,7 +146,7 @@ void ModernTextWriter::Gaiji(std::string_view utf8, std::string_view description
 
 void ModernTextWriter::Ruby(std::string_view base, std::string_view reading, SourcePosition) {
   Boundary();
-  if (!lineOpen_) OpenLine();
+  EnsureLine();
   if (reading.empty()) {
     WriteEscapedHtml(base, out_);
     return;
@@ -165,7 +165,7 @@ void ModernTextWriter::LeftRuby(std::string_view base, std::string_view right,
     return;
   }
   Boundary();
-  if (!lineOpen_) OpenLine();
+  EnsureLine();
   out_.Write(kLeftRubyStart);
   if (right.empty()) {
     WriteEscapedHtml(base, out_);
@@ -221,7 +221,7 @@ void ModernTextWriter::Link(std::string_view text, std::string_view target, Sour
     return;
   }
   Boundary();
-  if (!lineOpen_) OpenLine();
+  EnsureLine();
   out_.Write(kLinkStart);
   if (pageLink) {
     out_.Write(page == "1" ? kFirstPageLink : target);
@@ -264,9 +264,9 @@ void ModernTextWriter::Open(const Structure& structure) {
   switch (structure.kind) {
     case StructureKind::kIndent:
       if (!lineOpen_) {
-        out_.Write(kIndentedParagraphStart);
-        WriteIndentStyle(structure);
-        out_.Write(kTagEnd);
+        // Written with the line's first content: a heading then takes the paragraph's place.
+        lineIndent_ = structure;
+        lineStartWaits_ = true;
         lineOpen_ = true;
         lineHadContent_ = true;
         lineEnd_ = kParagraphEnd;
@@ -284,30 +284,42 @@ void ModernTextWriter::Open(const Structure& structure) {
       }
       break;
     case StructureKind::kNoteBreak:
-      if (!lineOpen_) OpenLine();
+      EnsureLine();
       out_.Write(kLineBreakTag);
       Push(Element::kNothing);
       return;
     case StructureKind::kHeading: {
       const int level = std::clamp(structure.headingLevel, 1, 3) - 1;
       if (structure.headingForm != HeadingForm::kOwnLine) {
-        if (!lineOpen_) OpenLine();
+        EnsureLine();
         WriteNoteTag(kSpanWithClass, structure);
         Push(Element::kSpan);
         return;
       }
-      if (!lineOpen_) {
-        OpenLineWith(kHeadingStarts[level], kHeadingEnds[level]);
+      ++headings_;
+      if (!lineOpen_ || lineStartWaits_) {
+        const bool indented = lineStartWaits_;
+        lineStartWaits_ = false;
+        const auto& starts = bookHeadings_ ? kBookHeadingTagStarts : kHeadingTagStarts;
+        out_.Write(starts[level]);
+        WriteHeadingId();
+        if (indented) WriteIndentStyle(lineIndent_);
+        out_.Write(kTagEnd);
+        lineOpen_ = true;
+        lineHadContent_ = true;
+        lineEnd_ = (bookHeadings_ ? kBookHeadingEnds : kHeadingEnds)[level];
         Push(Element::kLine);
       } else {
         out_.Write(kHeadingSpanStarts[level]);
+        WriteHeadingId();
+        out_.Write(kTagEnd);
         Push(Element::kSpan);
       }
       return;
     }
     default: break;
   }
-  if (!lineOpen_) OpenLine();
+  EnsureLine();
   Element element = Element::kSpan;
   switch (structure.kind) {
     case StructureKind::kEmphasisDots: {
@@ -446,8 +458,27 @@ void ModernTextWriter::OpenLineWith(std::string_view start, std::string_view end
   lineEnd_ = end;
 }
 
+void ModernTextWriter::EnsureLine() {
+  if (!lineOpen_) {
+    OpenLine();
+  } else if (lineStartWaits_) {
+    lineStartWaits_ = false;
+    out_.Write(kIndentedParagraphStart);
+    WriteIndentStyle(lineIndent_);
+    out_.Write(kTagEnd);
+  }
+}
+
+void ModernTextWriter::WriteHeadingId() {
+  if (!bookHeadings_) return;
+  out_.Write(kHeadingIdStart);
+  out_.WriteNumber(headings_);
+  out_.Write(kAttributeEnd);
+}
+
 void ModernTextWriter::CloseLine() {
   if (!lineOpen_) return;
+  EnsureLine();
   out_.Write(lineEnd_);
   lineOpen_ = false;
 }

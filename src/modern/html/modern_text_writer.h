@@ -44,13 +44,20 @@ class ModernTextWriter final : public TextEventSink {
   void LineEnd() override;
   // A page break; with page links on, it names the page it starts (page-2 after the first).
   void PageBreak(PageBreakKind kind) override;
+  // A page break the caller made a file of its own: the pages after it keep their numbers.
+  void CountPage() { ++page_; }
   // An <a>: to an http or https address, or to a page of the text when page links are on;
   // any other target shows the text alone.
   void Link(std::string_view text, std::string_view target, SourcePosition at) override;
   // Pages have anchors only where all of the text is one page (not in a book's parts).
   void SetPageLinks(bool on) { pageLinks_ = on; }
+  // A book's headings: h1 to h3, each with the id h-N (N counts the headings from 1).
+  void SetBookHeadings(bool on) { bookHeadings_ = on; }
+  // The headings opened so far: the last one's id is h- and this number.
+  int HeadingCount() const { return headings_; }
   // Emphasis dots <em>, side lines, bold <b>, italic <i>, upright runs: inside the paragraph.
-  // A heading that starts a line is the line's element (h2 to h4); one within a line a span.
+  // A heading that starts a line (after an indent too) is the line's element (h2 to h4); one
+  // within a line a span.
   // An indent that starts a line indents its paragraph; a block indent wraps whole paragraphs.
   void Open(const Structure& structure) override;
   void Close(const Structure& structure) override;
@@ -73,6 +80,9 @@ class ModernTextWriter final : public TextEventSink {
   };
 
   void WriteText(std::string_view utf8);
+  // Opens a line for content, or writes the start of an indented one that waited for it.
+  void EnsureLine();
+  void WriteHeadingId();
   void OpenLine();
   void OpenLineWith(std::string_view start, std::string_view end);
   void CloseLine();
@@ -95,7 +105,12 @@ class ModernTextWriter final : public TextEventSink {
   std::string repeatMarks_;  // a text with its long repeat marks replaced
   int page_ = 1;             // the page being written
   bool pageLinks_ = false;
+  bool bookHeadings_ = false;
+  int headings_ = 0;
   bool lineOpen_ = false;
+  // An indent that starts a line: its paragraph is written with the first content.
+  bool lineStartWaits_ = false;
+  Structure lineIndent_{};
   bool lineHadContent_ = false;  // the line put something on the page (before a page break too)
   std::string_view lineEnd_;     // the closing tag of the open line element
   std::array<Element, kDeepestNesting> open_{};

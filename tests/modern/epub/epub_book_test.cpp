@@ -2,6 +2,7 @@
 // table of contents, that its parts hold every character and furigana pair of the text in order
 // and are well-formed, that the same text gives the same bytes, and its failures.
 #include "modern/epub/epub_book.h"
+#include "modern/epub/epub_xhtml.h"
 
 #include <gtest/gtest.h>
 #include <utime.h>
@@ -41,7 +42,8 @@ struct BookFiles {
     EXPECT_NE(entry, nullptr) << "no " << name << " in the book";
     return entry != nullptr ? entry->bytes : std::string();
   }
-  // The entry names of the parts in the order of the spine.
+  // The entry names of the text's parts in the order of the spine (after the cover, the title
+  // page and the contents).
   std::vector<std::string> Spine() const {
     const std::string package = File("item/standard.opf");
     std::map<std::string, std::string> hrefs;
@@ -56,6 +58,10 @@ struct BookFiles {
     for (std::sregex_iterator i(package.begin(), package.end(), itemref), end; i != end; ++i) {
       spine.push_back("item/" + hrefs[(*i)[1]]);
     }
+    const std::vector<std::string> front = {"item/xhtml/cover.xhtml", "item/xhtml/title.xhtml",
+                                            "item/nav.xhtml"};
+    EXPECT_TRUE(spine.size() >= 3 && std::equal(front.begin(), front.end(), spine.begin()));
+    spine.erase(spine.begin(), spine.begin() + std::min<std::ptrdiff_t>(3, spine.size()));
     return spine;
   }
 };
@@ -93,7 +99,7 @@ std::string ReadingOf(std::string_view xhtml) {
     }
     if (body[0] == '&') {
       static const std::pair<std::string_view, char> kEntities[] = {
-          {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+          {"&#38;", '&'}, {"&#60;", '<'}, {"&#62;", '>'}, {"&#34;", '"'}, {"&#39;", '\''}};
       bool known = false;
       for (const auto& [entity, character] : kEntities) {
         if (body.starts_with(entity)) {
@@ -141,7 +147,7 @@ std::string ReadingOfBook(const BookFiles& book) {
 void ExpectWellFormed(const BookFiles& book) {
   for (const EpubArchiveEntry& entry : book.entries) {
     if (entry.name == "mimetype" || entry.name.ends_with(".css")) continue;
-    if (entry.name.starts_with("item/image/")) continue;
+    if (entry.name.starts_with("item/image/") && !entry.name.ends_with(".svg")) continue;
     EXPECT_EQ(testing::XmlProblem(entry.bytes), "") << entry.name;
   }
 }
@@ -165,6 +171,15 @@ void SetModificationTime(const std::string& name, std::int64_t seconds) {
   ASSERT_EQ(::utime(name.c_str(), &times), 0);
 }
 
+// Made at 2023-11-14T22:13:20Z, with the title and author given.
+EpubSource Made(std::string title = "", std::string author = "") {
+  EpubSource source;
+  source.title = std::move(title);
+  source.author = std::move(author);
+  source.modified = 1700000000;
+  return source;
+}
+
 class EpubBook : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,7 +193,7 @@ class EpubBook : public ::testing::Test {
 
   // The book of a text in Zelvane's notation (UTF-8), made at 2023-11-14T22:13:20Z.
   BookFiles Book(std::string_view text, WriterResult expected = kWriterSuccess,
-                 const EpubSource& source = {false, 1700000000}) {
+                 const EpubSource& source = Made()) {
     EXPECT_EQ(WriteEpubBook(
                   settings_, *job_, [&](TextEventSink& sink) { ReadZelvaneNotation(text, sink); },
                   BookName(), source),
@@ -218,9 +233,11 @@ TEST_F(EpubBook, ArchiveStartsWithItsMimetypeStored) {
     EXPECT_EQ(entry.stored, entry.name == "mimetype") << entry.name;
     if (entry.name == "mimetype") EXPECT_EQ(entry.extraFields, 0);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "mimetype", "META-INF/container.xml", "item/standard.opf", "item/nav.xhtml",
-                       "item/style/book-style.css", "item/xhtml/p-001.xhtml"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"mimetype", "META-INF/container.xml", "item/standard.opf",
+                                      "item/nav.xhtml", "item/toc.ncx", "item/style/book-style.css",
+                                      "item/xhtml/cover.xhtml", "item/xhtml/title.xhtml",
+                                      "item/image/cover.svg", "item/xhtml/p-001.xhtml"}));
   EXPECT_EQ(book.File("mimetype"), "application/epub+zip");
   ExpectHolds(book.File("META-INF/container.xml"),
               {"<rootfile full-path=\"item/standard.opf\" "
@@ -239,21 +256,28 @@ TEST_F(EpubBook, TheSameTextGivesTheSameBytes) {
 // ---- The package document ------------------------------------------------------------------
 
 TEST_F(EpubBook, PackageDocument) {
-  const BookFiles book = Book("坊っちゃん\n夏目漱石\n\n本文\n");
+  const BookFiles book = Book("坊っちゃん\n夏目漱石\n\n本文\n", kWriterSuccess, Made("坊っちゃん"));
   const std::string package = book.File("item/standard.opf");
-  ExpectHolds(
-      package,
-      {"<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" xml:lang=\"ja\" "
-       "unique-identifier=\"unique-id\">",
-       "<dc:title id=\"title\">坊っちゃん</dc:title>", "<dc:language>ja</dc:language>",
-       "<meta property=\"dcterms:modified\">2023-11-14T22:13:20Z</meta>",
-       "<item media-type=\"application/xhtml+xml\" id=\"toc\" properties=\"nav\" "
-       "href=\"nav.xhtml\"/>",
-       "<item media-type=\"text/css\" id=\"book-style\" href=\"style/book-style.css\"/>",
-       "<item media-type=\"application/xhtml+xml\" id=\"p-001\" "
-       "href=\"xhtml/p-001.xhtml\"/>",
-       "<spine page-progression-direction=\"rtl\">", "<itemref linear=\"yes\" idref=\"p-001\"/>"});
-  // A text in Zelvane's notation names no author.
+  ExpectHolds(package,
+              {"<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" xml:lang=\"ja\" "
+               "unique-identifier=\"unique-id\" prefix=\"ibooks: ",
+               "<dc:title id=\"title\">坊っちゃん</dc:title>", "<dc:language>ja</dc:language>",
+               "<meta property=\"dcterms:modified\">2023-11-14T22:13:20Z</meta>",
+               "<item media-type=\"application/xhtml+xml\" id=\"toc\" properties=\"nav\" "
+               "href=\"nav.xhtml\"/>",
+               "<item media-type=\"text/css\" id=\"book-style\" href=\"style/book-style.css\"/>",
+               "<item media-type=\"application/xhtml+xml\" id=\"p-001\" "
+               "href=\"xhtml/p-001.xhtml\"/>",
+               "<item media-type=\"application/x-dtbncx+xml\" id=\"ncx\" href=\"toc.ncx\"/>",
+               "<item media-type=\"image/svg+xml\" id=\"cover-image\" properties=\"cover-image\" "
+               "href=\"image/cover.svg\"/>",
+               "<meta name=\"cover\" content=\"cover-image\"/>",
+               "<spine page-progression-direction=\"rtl\" toc=\"ncx\">\n"
+               "<itemref linear=\"yes\" idref=\"cover\"/>\n"
+               "<itemref linear=\"yes\" idref=\"titlepage\"/>\n"
+               "<itemref linear=\"yes\" idref=\"toc\"/>\n"
+               "<itemref linear=\"yes\" idref=\"p-001\"/>"});
+  // No author was given: the text's lines are no metadata.
   ExpectLacks(package, {"dc:creator", "夏目漱石"});
   const std::regex identifier(
       "<dc:identifier id=\"unique-id\">urn:uuid:[0-9a-f]{8}-[0-9a-f]{4}-8[0-9a-f]{3}-"
@@ -266,36 +290,83 @@ TEST_F(EpubBook, TitleAndAuthor) {
     const char* what;
     std::string browserTitle;  // Shift-JIS, escaped as PrepareJob escapes it
     std::string mainTitle;
-    bool aozora;
-    const char* text;
+    EpubSource source;
     std::string title;
     std::string author;  // empty: no dc:creator
   } cases[] = {
-      {"the first line", "", "", false, "\n　吾輩は猫である　\n夏目漱石\n", "吾輩は猫である", ""},
-      {"Aozora Bunko: the second line is the author", "", "", true, "草枕\n夏目漱石\n本文\n",
-       "草枕", "夏目漱石"},
-      {"the browser title first", testing::Sjis("題 &amp; 名"), "", true, "草枕\n夏目漱石\n",
-       "題 &amp; 名", "夏目漱石"},
-      {"title characters escaped", "", "", true, "<題>&\n\"著\"\n", "&lt;題&gt;&amp;",
-       "&quot;著&quot;"},
-      {"no text: the main title", "", testing::Sjis("主題"), false, "", "主題", ""},
-      {"no text, no title: the base name", "", "", false, "\n\n", "novel", ""},
+      {"the source's", "", "", Made("草枕", "夏目漱石"), "草枕", "夏目漱石"},
+      {"the browser title", testing::Sjis("題 &amp; 名"), "", Made("", "夏目漱石"), "題 &#38; 名",
+       "夏目漱石"},
+      {"characters escaped", "", "", Made("<題>&", "\"著\""), "&#60;題&#62;&#38;", "&#34;著&#34;"},
+      {"the main title", "", testing::Sjis("主題"), Made(), "主題", ""},
+      // Never a line of the text.
+      {"nothing given: the base name", "", "", Made(), "novel", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     job_->EscapedTitle.Assign(c.browserTitle);
     settings_.MainTitle.Text.Assign(c.mainTitle);
-    EpubSource source{c.aozora, 0};
-    const std::string package = Book(c.text, kWriterSuccess, source).File("item/standard.opf");
+    const BookFiles book = Book("\n吾輩は猫である\n夏目漱石\n", kWriterSuccess, c.source);
+    const std::string package = book.File("item/standard.opf");
     ExpectHolds(package, {"<dc:title id=\"title\">" + c.title + "</dc:title>"});
+    ExpectHolds(book.File("item/toc.ncx"), {"<docTitle><text>" + c.title + "</text></docTitle>"});
     if (c.author.empty()) {
       ExpectLacks(package, {"dc:creator"});
     } else {
       ExpectHolds(package, {"<dc:creator id=\"creator01\">" + c.author + "</dc:creator>",
                             "<meta refines=\"#creator01\" property=\"role\" "
                             "scheme=\"marc:relators\">aut</meta>"});
+      ExpectHolds(book.File("item/xhtml/title.xhtml"),
+                  {"<p class=\"book-author\">" + c.author + "</p>"});
     }
   }
+}
+
+// An Aozora Bunko text's header names the book; a text without one is named by its file.
+TEST_F(EpubBook, TheHeaderOfAFileNamesTheBook) {
+  const struct {
+    const char* text;
+    std::string title;
+    std::string author;
+  } cases[] = {
+      {"羅生門\n芥川龍之介\n\n｜下人《げにん》が雨やみを待っていた。\n", "羅生門", "芥川龍之介"},
+      {"題\n副題\n著者\n訳者訳\n-------\n本文《ほんぶん》\n", "題", "著者"},
+      {"ある日の暮方の事である。一人の下人が、羅生門の下で雨やみを待っていた。\n次《つぎ》\n",
+       "novel", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string package = BookOfFile(c.text).File("item/standard.opf");
+    ExpectHolds(package, {"<dc:title id=\"title\">" + c.title + "</dc:title>"});
+    if (c.author.empty()) {
+      ExpectLacks(package, {"dc:creator"});
+    } else {
+      ExpectHolds(package, {"<dc:creator id=\"creator01\">" + c.author + "</dc:creator>"});
+    }
+  }
+}
+
+// The cover drawn from the title and author, or the image given; the title page after it.
+TEST_F(EpubBook, CoverAndTitlePage) {
+  const BookFiles drawn = Book("本文\n", kWriterSuccess, Made("灯台守の手帖", "水無月透"));
+  const std::string svg = drawn.File("item/image/cover.svg");
+  ExpectHolds(svg, {"<svg xmlns=\"http://www.w3.org/2000/svg\"", ">灯台守の手帖</text>",
+                    ">水無月透</text>"});
+  ExpectHolds(drawn.File("item/xhtml/cover.xhtml"),
+              {"<img src=\"../image/cover.svg\" alt=\"灯台守の手帖\"/>"});
+  ExpectHolds(drawn.File("item/xhtml/title.xhtml"),
+              {"<body class=\"title-page\">", "<h1 class=\"book-title\">灯台守の手帖</h1>",
+               "<p class=\"book-author\">水無月透</p>"});
+  ExpectWellFormed(drawn);
+
+  EpubSource given = Made("題");
+  given.cover = EpubSource::Cover{ImageKind::kPng, testing::TinyPng()};
+  const BookFiles book = Book("本文\n", kWriterSuccess, given);
+  EXPECT_EQ(book.File("item/image/cover.png"), testing::TinyPng());
+  EXPECT_EQ(book.Find("item/image/cover.svg"), nullptr);
+  ExpectHolds(book.File("item/standard.opf"),
+              {"<item media-type=\"image/png\" id=\"cover-image\" properties=\"cover-image\" "
+               "href=\"image/cover.png\"/>"});
 }
 
 TEST_F(EpubBook, ModifiedIsTheInputFilesTime) {
@@ -315,18 +386,17 @@ TEST_F(EpubBook, ContentDocumentsAreVerticalXhtml) {
   EXPECT_EQ(part,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<!DOCTYPE html>\n"
-            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"ja\" class=\"vrtl\">\n"
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"ja\" lang=\"ja\" "
+            "class=\"vrtl\">\n"
             "<head>\n"
             "<meta charset=\"UTF-8\"/>\n"
-            "<title>T&amp;</title>\n"
+            "<title>T&#38;</title>\n"
             "<link rel=\"stylesheet\" type=\"text/css\" href=\"../style/book-style.css\"/>\n"
             "</head>\n"
-            "<body class=\"p-text\">\n"
-            "<div class=\"main\">\n"
+            "<body>\n"
             "<p><ruby>漢字<rp>（</rp><rt>かんじ</rt><rp>）</rp></ruby>と<span "
             "class=\"tcy\">12</span>月</p>\n"
             "<p><br/></p>\n"
-            "</div>\n"
             "</body>\n"
             "</html>\n");
   const std::string style = book.File("item/style/book-style.css");
@@ -335,9 +405,11 @@ TEST_F(EpubBook, ContentDocumentsAreVerticalXhtml) {
                       "writing-mode:vertical-rl}",
                       "-epub-text-combine:horizontal", "-epub-text-emphasis-style:sesame",
                       "body{font-family:sans-serif;line-height:1.75}"});
+  // Only the rules of classes the book uses.
+  ExpectLacks(style, {".warichu", ".main-title", "em.cross"});
   // No script, no request out of the book, no colours of the settings.
   for (const EpubArchiveEntry& entry : book.entries) {
-    ExpectLacks(entry.bytes, {"<script", "@import", "@font-face", "color:", "\r"});
+    ExpectLacks(entry.bytes, {"<script", "@import", "@font-face", "color:#", "\r"});
   }
 }
 
@@ -354,19 +426,22 @@ TEST_F(EpubBook, SettingsCarryOver) {
   const BookFiles book = Book("本文\n");
   ExpectHolds(book.File("item/style/book-style.css"), {"body{font-family:serif;line-height:2.50}"});
   ExpectLacks(book.File("item/style/book-style.css"), {"#112233"});
-  // The titles on a page of their own, the text, the afterword on the last.
+  // The titles on the title page, the text, the afterword on the last page.
   EXPECT_EQ(book.Spine(),
-            (std::vector<std::string>{"item/xhtml/p-001.xhtml", "item/xhtml/p-002.xhtml",
-                                      "item/xhtml/p-003.xhtml"}));
-  ExpectHolds(book.File("item/xhtml/p-001.xhtml"),
-              {"<div class=\"main\">\n<h1 class=\"main-title align-end\">題&lt;名&gt;</h1>\n"
-               "<p class=\"subtitle align-center\">副<br/>題</p>\n</div>"});
-  ExpectHolds(book.File("item/xhtml/p-002.xhtml"), {"<p>本文</p>"});
-  ExpectHolds(book.File("item/xhtml/p-003.xhtml"),
-              {"<div class=\"indent\" style=\"padding-inline-start:2em;\">\n<p>後書き(注)</p>"});
-  // The text begins on the second page.
+            (std::vector<std::string>{"item/xhtml/p-001.xhtml", "item/xhtml/p-002.xhtml"}));
+  ExpectHolds(
+      book.File("item/xhtml/title.xhtml"),
+      {"<div class=\"title-block\">\n<h1 class=\"main-title align-end\">題&#60;名&#62;</h1>\n"
+       "<p class=\"subtitle align-center\">副<br/>題</p>\n</div>"});
+  ExpectHolds(book.File("item/xhtml/p-001.xhtml"), {"<p>本文</p>"});
+  // A style of the text is a class of the style sheet.
+  const std::string indent = StyleClassName("padding-inline-start:2em;");
+  ExpectHolds(book.File("item/xhtml/p-002.xhtml"),
+              {"<div class=\"indent " + indent + "\">\n<p>後書き(注)</p>"});
+  ExpectHolds(book.File("item/style/book-style.css"),
+              {"." + indent + "{padding-inline-start:2em;}"});
   ExpectHolds(book.File("item/nav.xhtml"),
-              {"<a epub:type=\"bodymatter\" href=\"xhtml/p-002.xhtml\">"});
+              {"<a epub:type=\"bodymatter\" href=\"xhtml/p-001.xhtml\">"});
   ExpectWellFormed(book);
 }
 
@@ -381,25 +456,40 @@ TEST_F(EpubBook, MissingAfterwordLeavesTheBookWhole) {
 
 TEST_F(EpubBook, HeadingsMakeTheTableOfContents) {
   const BookFiles book = BookOfFile(
-      "題\n著者\n"
+      "題\n著者\n\n"
       "［＃３字下げ］一［＃「一」は大見出し］\n本文\n"
       "［＃５字下げ］上［＃「上」は中見出し］\n本文\n"
       "［＃５字下げ］下［＃「下」は中見出し］\n本文\n"
       "［＃７字下げ］細［＃「細」は小見出し］\n本文\n"
       "［＃３字下げ］二［＃「二」は大見出し］\n本文\n");
   const std::string nav = book.File("item/nav.xhtml");
-  // The lines before the first heading are reached by the book's title.
-  ExpectHolds(nav, {"<nav epub:type=\"toc\" id=\"toc\">\n<h1>目次</h1>\n<ol>\n"
+  // The lines before the first heading are reached by the book's title; the pages before the
+  // text, hidden.
+  ExpectHolds(nav, {"<nav epub:type=\"toc\" id=\"toc\" class=\"contents\">\n<h1>目次</h1>\n<ol>\n"
+                    "<li hidden=\"hidden\"><a href=\"xhtml/cover.xhtml\">表紙</a></li>\n"
+                    "<li hidden=\"hidden\"><a href=\"xhtml/title.xhtml\">扉</a></li>\n"
+                    "<li hidden=\"hidden\"><a href=\"nav.xhtml\">目次</a></li>\n"
                     "<li><a href=\"xhtml/p-001.xhtml\">題</a></li>\n"
-                    "<li><a href=\"xhtml/p-002.xhtml\">一</a>\n<ol>\n"
-                    "<li><a href=\"xhtml/p-003.xhtml\">上</a></li>\n"
-                    "<li><a href=\"xhtml/p-004.xhtml\">下</a>\n<ol>\n"
-                    "<li><a href=\"xhtml/p-005.xhtml\">細</a></li>\n"
+                    "<li><a href=\"xhtml/p-001.xhtml#h-1\">一</a>\n<ol>\n"
+                    "<li><a href=\"xhtml/p-001.xhtml#h-2\">上</a></li>\n"
+                    "<li><a href=\"xhtml/p-001.xhtml#h-3\">下</a>\n<ol>\n"
+                    "<li><a href=\"xhtml/p-001.xhtml#h-4\">細</a></li>\n"
                     "</ol>\n</li>\n</ol>\n</li>\n"
-                    "<li><a href=\"xhtml/p-006.xhtml\">二</a></li>\n"
+                    "<li><a href=\"xhtml/p-001.xhtml#h-5\">二</a></li>\n"
                     "</ol>\n</nav>\n",
                     "<a epub:type=\"bodymatter\" href=\"xhtml/p-001.xhtml\">本文</a>"});
-  EXPECT_EQ(book.Spine().size(), 6u);
+  // Headings begin no part; each is its line's element, with its id.
+  EXPECT_EQ(book.Spine().size(), 1u);
+  ExpectHolds(
+      book.File("item/xhtml/p-001.xhtml"),
+      {"<h1 id=\"h-1\" class=\"" + StyleClassName("padding-inline-start:3em;") + "\">一</h1>",
+       "<h3 id=\"h-4\" class=\"" + StyleClassName("padding-inline-start:7em;") + "\">細</h3>"});
+  // The older readers' table: the same entries, each place in one reading order.
+  const std::string ncx = book.File("item/toc.ncx");
+  ExpectHolds(ncx, {"<meta name=\"dtb:depth\" content=\"3\"/>",
+                    "<navPoint id=\"np-4\" playOrder=\"4\">\n<navLabel><text>題</text></navLabel>\n"
+                    "<content src=\"xhtml/p-001.xhtml\"/>\n</navPoint>\n",
+                    "<navPoint id=\"np-9\" playOrder=\"9\">\n<navLabel><text>二</text>"});
   ExpectHolds(book.File("item/standard.opf"), {"<dc:creator id=\"creator01\">著者</dc:creator>"});
   ExpectWellFormed(book);
 }
@@ -427,20 +517,40 @@ TEST_F(EpubBook, ACentredPageIsAPartOfItsOwn) {
 
 TEST_F(EpubBook, TheTitleEntryStandsBesideTheFirstHeading) {
   const BookFiles book = BookOfFile(
-      "題\n著者\n"
+      "題\n著者\n\n"
       "［＃５字下げ］一［＃「一」は中見出し］\n本文\n"
       "［＃５字下げ］二［＃「二」は中見出し］\n本文\n");
   ExpectHolds(book.File("item/nav.xhtml"),
-              {"<ol>\n<li><a href=\"xhtml/p-001.xhtml\">題</a></li>\n"
-               "<li><a href=\"xhtml/p-002.xhtml\">一</a></li>\n"
-               "<li><a href=\"xhtml/p-003.xhtml\">二</a></li>\n</ol>\n</nav>"});
+              {"<li><a href=\"xhtml/p-001.xhtml\">題</a></li>\n"
+               "<li><a href=\"xhtml/p-001.xhtml#h-1\">一</a></li>\n"
+               "<li><a href=\"xhtml/p-001.xhtml#h-2\">二</a></li>\n</ol>\n</nav>"});
 }
 
-TEST_F(EpubBook, WithoutHeadingsOneEntry) {
+TEST_F(EpubBook, WithoutHeadingsOneEntryAndPagesHidden) {
   const BookFiles book = Book("一\f二\f三\n");
   EXPECT_EQ(book.Spine().size(), 3u);
   ExpectHolds(book.File("item/nav.xhtml"),
-              {"<ol>\n<li><a href=\"xhtml/p-001.xhtml\">一</a></li>\n</ol>\n</nav>"});
+              {"<li><a href=\"xhtml/p-001.xhtml\">novel</a>\n<ol>\n"
+               "<li hidden=\"hidden\"><a href=\"xhtml/p-002.xhtml\">二</a></li>\n"
+               "<li hidden=\"hidden\"><a href=\"xhtml/p-003.xhtml\">三</a></li>\n"
+               "</ol>\n</li>\n</ol>\n</nav>"});
+}
+
+// Links to pages of the text lead to the part each page begins; one to no page is its text.
+TEST_F(EpubBook, PageLinksLeadToTheirParts) {
+  testing::WriteFileBytes(folder_ / "in.txt",
+                          "[chapter:一]\n[jump:3]と[jump:9]\n[newpage]\n\n[newpage]\n三[jump:1]\n");
+  SetModificationTime(folder_ / "in.txt", 1700000000);
+  ASSERT_EQ(WriteEpubBookOfFile(settings_, *job_, folder_ / "in.txt", {}, BookName()),
+            kWriterSuccess);
+  const BookFiles book = ReadBook(BookName());
+  ASSERT_EQ(book.Spine().size(), 2u);
+  ExpectHolds(book.File("item/xhtml/p-001.xhtml"),
+              {"<a href=\"p-002.xhtml\"><span class=\"tcy\">3</span></a>と<span "
+               "class=\"tcy\">9</span>"});
+  ExpectHolds(book.File("item/xhtml/p-002.xhtml"),
+              {"三<a href=\"p-001.xhtml\"><span class=\"tcy\">1</span></a>"});
+  ExpectWellFormed(book);
 }
 
 // ---- The text ------------------------------------------------------------------------------
@@ -480,7 +590,7 @@ TEST_F(EpubBook, AozoraTextKeepsItsCharactersAndNotesOfGaiji) {
       "沖へ［＃「沖へ」に傍点］［＃太字］太［＃太字終わり］12［＃「12」は縦中横］\n");
   EXPECT_EQ(ReadingOfBook(book),
             "題一《灯台|とうだい》に呦と挘、※［＃「(月＋句)／火」］。沖へ太12");
-  EXPECT_EQ(book.Spine().size(), 3u);
+  EXPECT_EQ(book.Spine().size(), 2u);
   ExpectWellFormed(book);
 }
 
@@ -498,7 +608,7 @@ TEST_F(EpubBook, ImagesAreStoredListedAndShownFromTheirPart) {
                           "［＃無（gone.png）入る］［＃上（../secret.png）入る］"
                           "［＃外（out.png）入る］［＃字（notes.png）入る］\n");
   const std::string name = BookName();
-  EpubBookWriter writer(settings_, *job_, name, {false, 1700000000});
+  EpubBookWriter writer(settings_, *job_, name, Made());
   const WriterResult result =
       ReadTextFile(input, {}, *job_, [&](const InputDetection&, const TextWalk& walk) {
         if (const WriterResult started = writer.Start(); started != kWriterSuccess) return started;
@@ -510,7 +620,7 @@ TEST_F(EpubBook, ImagesAreStoredListedAndShownFromTheirPart) {
 
   std::vector<std::string> images;
   for (const EpubArchiveEntry& entry : book.entries) {
-    if (!entry.name.starts_with("item/image/")) continue;
+    if (!entry.name.starts_with("item/image/img")) continue;
     images.push_back(entry.name);
     EXPECT_TRUE(entry.stored) << entry.name;  // compressed already
   }
@@ -523,7 +633,8 @@ TEST_F(EpubBook, ImagesAreStoredListedAndShownFromTheirPart) {
                "<item media-type=\"image/gif\" id=\"img002\" href=\"image/img002.gif\"/>\n"
                "<item media-type=\"image/png\" id=\"img003\" href=\"image/img003.png\"/>\n"});
   const std::string style =
-      "style=\"max-inline-size:100%;max-block-size:100%;object-fit:contain\"/>";
+      "class=\"" + StyleClassName("max-inline-size:100%;max-block-size:100%;object-fit:contain") +
+      "\"/>";
   ExpectHolds(book.File("item/xhtml/p-001.xhtml"),
               {"<p><img src=\"../image/img001.png\" alt=\"［挿絵］\" width=\"2\" height=\"1\" " +
                    style + "</p>",

@@ -45,8 +45,8 @@ TEST(EpubMetadata, FingerprintIsFnv1a128) {
 
 TEST(EpubMetadata, IdentifierFollowsTheText) {
   const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-8[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-  const std::string texts[] = {"", "吾輩は猫である\n", "(漢字:かんじ)\n", "漢字\n", "あ\fい\n",
-                               "あ\nい\n"};
+  const std::string texts[] = {"",       "吾輩は猫である\n", "(漢字:かんじ)\n",
+                               "漢字\n", "あ\fい\n",         "あ\nい\n"};
   std::vector<std::string> seen;
   for (const std::string& text : texts) {
     const std::string identifier = IdentifierOf(text);
@@ -104,12 +104,9 @@ TEST(EpubMetadata, Times) {
     std::int64_t seconds;
     const char* text;
   } cases[] = {
-      {0, "1970-01-01T00:00:00Z"},
-      {951782400, "2000-02-29T00:00:00Z"},
-      {1700000000, "2023-11-14T22:13:20Z"},
-      {-1, "1969-12-31T23:59:59Z"},
-      {4107542399, "2100-02-28T23:59:59Z"},
-      {253402300800, "9999-12-31T23:59:59Z"},  // clamped
+      {0, "1970-01-01T00:00:00Z"},          {951782400, "2000-02-29T00:00:00Z"},
+      {1700000000, "2023-11-14T22:13:20Z"}, {-1, "1969-12-31T23:59:59Z"},
+      {4107542399, "2100-02-28T23:59:59Z"}, {253402300800, "9999-12-31T23:59:59Z"},  // clamped
   };
   for (const auto& c : cases) EXPECT_EQ(ModifiedTimeText(c.seconds), c.text) << c.seconds;
 }

@@ -22,12 +22,15 @@ struct HeadingSeen {
   int level;
   std::string text;
   int part;
+  int id;
   friend bool operator==(const HeadingSeen&, const HeadingSeen&) = default;
 };
 
 struct Split {
   std::vector<std::string> parts;
   std::vector<HeadingSeen> headings;
+  // "n:text" for each part no heading opens, in order with the headings' "h-id".
+  std::vector<std::string> entries;
 };
 
 class Recorder final : public EpubPartSink {
@@ -36,8 +39,12 @@ class Recorder final : public EpubPartSink {
     EXPECT_EQ(number, static_cast<int>(split.parts.size()) + 1) << "parts out of order";
     split.parts.emplace_back(html);
   }
-  void Heading(int level, std::string_view text, int number) override {
-    split.headings.push_back({level, std::string(text), number});
+  void Heading(int level, std::string_view text, int number, int id) override {
+    split.headings.push_back({level, std::string(text), number, id});
+    split.entries.push_back("h-" + std::to_string(id));
+  }
+  void PartOpens(int number, std::string_view text) override {
+    split.entries.push_back(std::to_string(number) + ":" + std::string(text));
   }
   Split split;
 };
@@ -58,9 +65,10 @@ Split SplitText(std::string_view text) {
 // Each part made XML is well-formed on its own.
 void ExpectPartsStandAlone(const Split& split) {
   for (std::size_t i = 0; i < split.parts.size(); ++i) {
-    const std::string xml = "<body>" + testing::CaptureOutput([&](OutputStream& out) {
-                              WriteXhtml(split.parts[i], out);
-                            }) + "</body>";
+    const std::string xml =
+        "<body>" +
+        testing::CaptureOutput([&](OutputStream& out) { WriteXhtml(split.parts[i], out); }) +
+        "</body>";
     EXPECT_EQ(testing::XmlProblem(xml), "") << "part " << i + 1 << ":\n" << xml.substr(0, 2000);
   }
 }
@@ -102,6 +110,8 @@ TEST(EpubParts, PageBreaksBeginParts) {
       {"本文\f\n次\n", {"<p>本文</p>\n", "<p>次</p>\n"}},
       // A blank line after a break is the text's own.
       {"一\n\f\n\n二\n", {"<p>一</p>\n", "<p><br></p>\n<p>二</p>\n"}},
+      // A page of blank lines (full-width spaces too) is no part.
+      {"一\n\f\n\n\f　\n\f二\n", {"<p>一</p>\n", "<p>二</p>\n"}},
       // An empty text still makes one part.
       {"", {""}},
       {"\f\f", {""}},
@@ -109,7 +119,7 @@ TEST(EpubParts, PageBreaksBeginParts) {
   for (const auto& c : cases) EXPECT_EQ(SplitText(c.text).parts, c.parts) << c.text;
 }
 
-TEST(EpubParts, HeadingsThatStartALineBeginParts) {
+TEST(EpubParts, HeadingsStayInTheirPartWithIds) {
   // ［＃３字下げ］一［＃「一」は中見出し］ as the Aozora Bunko reader gives it.
   const auto chapter = [](TextEventSink& sink, std::string_view title, int level) {
     sink.Open(Indent(3, false));
@@ -120,23 +130,79 @@ TEST(EpubParts, HeadingsThatStartALineBeginParts) {
     sink.LineEnd();
   };
   const Split split = SplitEvents([&](TextEventSink& sink) {
-    chapter(sink, "序", 1);  // the first line: no empty part before it
+    chapter(sink, "序", 1);
     sink.Text("本文", {2, 1});
     sink.LineEnd();
     chapter(sink, "一", 2);
     sink.Text("続き", {4, 1});
     sink.LineEnd();
     sink.PageBreak(PageBreakKind::kPage);
-    chapter(sink, "二", 2);  // right after a break: one part, not two
+    chapter(sink, "二", 2);
     sink.Text("終", {6, 1});
     sink.LineEnd();
   });
-  const std::string indented = "<p style=\"padding-inline-start:3em;\">";
+  // The indent and the heading are one element.
+  const std::string style = " style=\"padding-inline-start:3em;\">";
   EXPECT_EQ(split.parts, (std::vector<std::string>{
-                             indented + "<span class=\"heading-1\">序</span></p>\n<p>本文</p>\n",
-                             indented + "<span class=\"heading-2\">一</span></p>\n<p>続き</p>\n",
-                             indented + "<span class=\"heading-2\">二</span></p>\n<p>終</p>\n"}));
-  EXPECT_EQ(split.headings, (std::vector<HeadingSeen>{{1, "序", 1}, {2, "一", 2}, {2, "二", 3}}));
+                             "<h1 id=\"h-1\"" + style + "序</h1>\n<p>本文</p>\n<h2 id=\"h-2\"" +
+                                 style + "一</h2>\n<p>続き</p>\n",
+                             "<h2 id=\"h-3\"" + style + "二</h2>\n<p>終</p>\n"}));
+  EXPECT_EQ(split.headings,
+            (std::vector<HeadingSeen>{{1, "序", 1, 1}, {2, "一", 1, 2}, {2, "二", 2, 3}}));
+}
+
+TEST(EpubParts, EntriesOfHeadingsAndOfPagesNoHeadingOpens) {
+  const struct {
+    const char* what;
+    std::function<void(TextEventSink&)> events;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {"text before the first heading, a page without one",
+       [](TextEventSink& sink) {
+         sink.Text("前", {1, 1});
+         sink.LineEnd();
+         sink.Open(Heading(1));
+         sink.Text("一", {2, 1});
+         sink.Close(Heading(1));
+         sink.LineEnd();
+         sink.PageBreak(PageBreakKind::kPage);
+         sink.Text("　続き", {3, 1});
+         sink.LineEnd();
+       },
+       {"1:前", "h-1", "2:　続き"}},
+      // A heading set on two lines is one entry; one after a blank line is another.
+      {"a heading on two lines",
+       [](TextEventSink& sink) {
+         for (const char* line : {"第一章", "旅立ち", "", "第二章"}) {
+           if (*line != '\0') {
+             sink.Open(Heading(1));
+             sink.Text(line, {1, 1});
+             sink.Close(Heading(1));
+           }
+           sink.LineEnd();
+         }
+       },
+       {"h-1", "h-3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SplitEvents(c.events).entries, c.entries);
+  }
+  const Split twoLines = SplitEvents(cases[1].events);
+  ASSERT_EQ(twoLines.headings.size(), 2u);
+  EXPECT_EQ(twoLines.headings[0].text, "第一章　旅立ち");
+}
+
+TEST(EpubParts, PagesAreFoundForLinks) {
+  Recorder recorder;
+  EpubPartSplitter parts(recorder);
+  ReadZelvaneNotation("一\n\f\n\f三\n\f四\n", parts);
+  parts.Finish();
+  // Page 2 showed nothing: it begins where page 3 does.
+  std::vector<std::pair<int, bool>> pages;
+  for (const auto& page : parts.Pages()) pages.emplace_back(page.part, page.anchored);
+  EXPECT_EQ(pages,
+            (std::vector<std::pair<int, bool>>{{1, false}, {2, false}, {2, false}, {3, false}}));
 }
 
 TEST(EpubParts, HeadingsWithinALineStayInTheirPart) {
@@ -152,7 +218,7 @@ TEST(EpubParts, HeadingsWithinALineStayInTheirPart) {
     sink.LineEnd();
   });
   EXPECT_EQ(split.parts.size(), 1u);
-  EXPECT_EQ(split.headings, (std::vector<HeadingSeen>{{3, "見出し〓", 1}}));
+  EXPECT_EQ(split.headings, (std::vector<HeadingSeen>{{3, "見出し〓", 1, 1}}));
 }
 
 TEST(EpubParts, BlockIndentsOpenAgainInTheNextPart) {
@@ -244,7 +310,9 @@ TEST(EpubParts, PageBreaksPastTheMostPartsStayWithinTheLast) {
   const Split split = SplitText(text);
   ASSERT_EQ(split.parts.size(), static_cast<std::size_t>(EpubPartSplitter::kMostParts));
   const std::string& last = split.parts.back();
-  EXPECT_TRUE(last.starts_with("<p>頁</p>\n<hr class=\"page-break\">\n<p>頁</p>\n")) << last;
+  EXPECT_TRUE(
+      last.starts_with("<p>頁</p>\n<hr class=\"page-break\" id=\"page-10000\">\n<p>頁</p>\n"))
+      << last;
   EXPECT_EQ(TextOf(split), testing::Repeat("頁", EpubPartSplitter::kMostParts + 10));
 }
 
@@ -260,8 +328,8 @@ TEST(EpubParts, TitlePageLeadsAPartOfItsOwn) {
   parts.Finish();
   EXPECT_EQ(recorder.split.parts,
             (std::vector<std::string>{"<h1 class=\"main-title align-center\">題</h1>\n",
-                                      "<h2>一</h2>\n"}));
-  EXPECT_EQ(recorder.split.headings, (std::vector<HeadingSeen>{{1, "一", 2}}));
+                                      "<h1 id=\"h-1\">一</h1>\n"}));
+  EXPECT_EQ(recorder.split.headings, (std::vector<HeadingSeen>{{1, "一", 2, 1}}));
 }
 
 TEST(EpubParts, ABreakClosesWhatTheTextLeftOpen) {

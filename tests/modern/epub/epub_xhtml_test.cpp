@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include <string>
 
 #include "epub/xml_check.h"
-#include "modern/html/modern_text_writer.h"
 #include "input/zelvane_notation_reader.h"
+#include "modern/html/modern_text_writer.h"
 #include "test_support.h"
 
 namespace zelvane {
@@ -24,16 +27,26 @@ TEST(EpubXhtml, CharactersXmlRefuses) {
       {"漢字 and 𠮷", "漢字 and 𠮷"},
       {"a\tb\nc\r", "a\tb\nc\r"},
       // C0 and C1 control characters and DEL show nothing.
-      {std::string_view("a\0b\x1F" "c\x7F" "d\xC2\x80" "e\xC2\x9F" "f", 13), "abcdef"},
+      {std::string_view("a\0b\x1F"
+                        "c\x7F"
+                        "d\xC2\x80"
+                        "e\xC2\x9F"
+                        "f",
+                        13),
+       "abcdef"},
       // No characters of XML: the two last of the first plane, surrogates.
       {"\xEF\xBF\xBE|\xEF\xBF\xBF|\xED\xA0\x80", "\xEF\xBF\xBD|\xEF\xBF\xBD|\xEF\xBF\xBD"},
       // No UTF-8: a stray byte, an overlong form, a cut sequence, a code past U+10FFFF.
-      {"\xFF" "a", "\xEF\xBF\xBD" "a"},
+      {"\xFF"
+       "a",
+       "\xEF\xBF\xBD"
+       "a"},
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"a\xE3\x81", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       // The characters just inside the ranges stay.
-      {"\xC2\xA0\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xEE\x80\x80", "\xC2\xA0\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xEE\x80\x80"},
+      {"\xC2\xA0\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xEE\x80\x80",
+       "\xC2\xA0\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xEE\x80\x80"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(XmlCharacters(c.input), c.output) << testing::Printable(c.input);
@@ -48,7 +61,8 @@ TEST(EpubXhtml, VoidElementsAreClosed) {
       {"<br/><hr />", "<br/><hr />"},
       // Elements that only start like a void one, and text, stay as they are.
       {"<b>bold</b><h2>h</h2><rp>（</rp>", "<b>bold</b><h2>h</h2><rp>（</rp>"},
-      {"a &lt;br&gt; b", "a &lt;br&gt; b"},
+      // Named references are numeric ones.
+      {"a &lt;br&gt; b &amp;amp; &#39;", "a &#60;br&#62; b &#38;amp; &#39;"},
       {"<p>\xEF\xBF\xBF<br></p>", "<p>\xEF\xBF\xBD<br/></p>"},
   };
   for (const Case& c : cases) {
@@ -59,7 +73,7 @@ TEST(EpubXhtml, VoidElementsAreClosed) {
 
 TEST(EpubXhtml, TextIsEscapedAndCleaned) {
   const Case cases[] = {
-      {"<猫> & \"犬\" 'x'", "&lt;猫&gt; &amp; &quot;犬&quot; &#39;x&#39;"},
+      {"<猫> & \"犬\" 'x'", "&#60;猫&#62; &#38; &#34;犬&#34; &#39;x&#39;"},
       {"a\x01\xEF\xBF\xBE", "a\xEF\xBF\xBD"},
   };
   for (const Case& c : cases) {
@@ -82,10 +96,69 @@ TEST(EpubXhtml, WriterOutputBecomesWellFormed) {
       ReadZelvaneNotation(text, writer);
       writer.Finish();
     });
-    const std::string xhtml = "<div>" + testing::CaptureOutput([&](OutputStream& out) {
-                                WriteXhtml(html, out);
-                              }) + "</div>";
+    const std::string xhtml =
+        "<div>" + testing::CaptureOutput([&](OutputStream& out) { WriteXhtml(html, out); }) +
+        "</div>";
     EXPECT_EQ(testing::XmlProblem(xhtml), "") << xhtml;
+  }
+}
+
+// Style attributes become classes whose rules the style sheet carries, and the sheet keeps only
+// the rules of classes in use.
+TEST(EpubXhtml, StylesBecomeClassesOfTheSheet) {
+  const std::string first = StyleClassName("padding-inline-start:2em;");
+  const std::string second = StyleClassName("max-inline-size:20em");
+  EXPECT_NE(first, second);
+  const struct {
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"<p style=\"padding-inline-start:2em;\">a</p>", "<p class=\"" + first + "\">a</p>"},
+      {"<div class=\"indent\" style=\"padding-inline-start:2em;\">",
+       "<div class=\"indent " + first + "\">"},
+      {"<img src=\"a.png\" style=\"max-inline-size:20em\">",
+       "<img src=\"a.png\" class=\"" + second + "\"/>"},
+      {"<p>style=\"x\"</p>", "<p>style=\"x\"</p>"},
+  };
+  StyleClasses styles;
+  for (const auto& c : cases) {
+    EXPECT_EQ(testing::CaptureOutput([&](OutputStream& out) { WriteXhtml(c.input, out, &styles); }),
+              c.output);
+  }
+  EXPECT_EQ(
+      StyleRules(styles),
+      std::min(first, second) == first
+          ? "." + first + "{padding-inline-start:2em;}\n." + second + "{max-inline-size:20em}\n"
+          : "." + second + "{max-inline-size:20em}\n." + first + "{padding-inline-start:2em;}\n");
+
+  std::set<std::string, std::less<>> used;
+  CollectClasses("<p class=\"a b\"><span class=\"c\">x</span></p>", used);
+  EXPECT_EQ(used, (std::set<std::string, std::less<>>{"a", "b", "c"}));
+  EXPECT_EQ(OnlyRulesFor("@charset \"UTF-8\";\np{x:1}\n.a,.d{y:2}\n.d{z:3}\n.a.b{w:4}\n.a.d{v:5}\n",
+                         used),
+            "@charset \"UTF-8\";\np{x:1}\n.a{y:2}\n.a.b{w:4}\n");
+}
+
+TEST(EpubXhtml, PageLinksPointAtTheirParts) {
+  const auto target = [](int page) -> std::string {
+    if (page == 1) return "p-001.xhtml";
+    if (page == 2) return "p-001.xhtml#page-2";
+    return "";
+  };
+  const struct {
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"<a href=\"#top\">1</a>", "<a href=\"p-001.xhtml\">1</a>"},
+      {"x<a href=\"#page-2\"><span>2</span></a>y",
+       "x<a href=\"p-001.xhtml#page-2\"><span>2</span></a>y"},
+      // A page that is not there: the link's text alone.
+      {"<a href=\"#page-7\">7</a>", "7"},
+      {"<a href=\"https://example.jp/\">w</a>", "<a href=\"https://example.jp/\">w</a>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HoldsPageLinks(c.input), c.input.find("#") != std::string::npos) << c.input;
+    EXPECT_EQ(ResolvePageLinks(c.input, target), c.output);
   }
 }
 
