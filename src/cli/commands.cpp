@@ -190,6 +190,8 @@ void DefineCommands(Commands& c) {
   convert->add_flag("--modern", o.extras.modern,
                     "also write the modern edition (OUTPUT base + \"m\")");
   convert->add_flag("--epub", o.extras.epub, "also write an EPUB 3 book (OUTPUT base + \".epub\")");
+  convert->add_flag("--epub-kobo", o.extras.koboBook,
+                    "also write the book for Kobo's reader (OUTPUT base + \".kepub.epub\")");
   AddValue(convert, "--author", o.extras.author,
            "the author the book and the modern edition name (default: the one an\n"
            "Aozora Bunko text's header names)",

@@ -89,8 +89,8 @@ int RunConvertCommand(const ConvertOptions& options) {
   if (options.operaNoRuby && !options.ie && !options.nn) {
     warnings += "warning: --opera-no-ruby does nothing without --ie or --nn\n";
   }
-  if (options.cover && !options.extras.epub) {
-    warnings += "warning: --cover does nothing without --epub\n";
+  if (options.cover && !options.extras.epub && !options.extras.koboBook) {
+    warnings += "warning: --cover does nothing without --epub or --epub-kobo\n";
   }
   std::fputs(warnings.c_str(), stderr);
 

@@ -96,7 +96,8 @@ ConversionOutcome ConvertOneInput(const ConversionOrder& order, const Conversion
   outcome.failed = messages.AnyFailure();
   if (outcome.failed) return outcome;
 
-  for (std::string& name : WrittenFiles(context.settings, *job, order.extras.epub)) {
+  for (std::string& name :
+       WrittenFiles(context.settings, *job, order.extras.epub, order.extras.koboBook)) {
     outcome.written.push_back(std::move(name));
   }
   return outcome;

@@ -189,16 +189,22 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
   // with a job of its own. An empty text gets none: the classic editions say it is empty.
   const auto modernJob = std::make_unique<TConversionJob>(job);
   const auto bookJob = std::make_unique<TConversionJob>(job);
+  const auto koboJob = std::make_unique<TConversionJob>(job);
   const PathText bookName = EpubBookName(job);
+  const PathText koboName = KoboBookName(job);
   std::optional<ModernEditionWriter> modern;
   std::optional<EpubBookWriter> book;
+  std::optional<EpubBookWriter> kobo;
   if (extras.modern && !text.empty) modern.emplace(settings, *modernJob, job.ModernPath.view());
-  if (extras.epub && !text.empty) {
-    book.emplace(settings, *bookJob, bookName.view(),
-                 BookSource(settings, job, extras, raw, text, report));
+  if ((extras.epub || extras.koboBook) && !text.empty) {
+    EpubSource source = BookSource(settings, job, extras, raw, text, report);
+    if (extras.epub) book.emplace(settings, *bookJob, bookName.view(), source);
+    source.kobo = true;
+    if (extras.koboBook) kobo.emplace(settings, *koboJob, koboName.view(), source);
   }
   WriterResult modernResult = kWriterSuccess;
   WriterResult bookResult = kWriterSuccess;
+  WriterResult koboResult = kWriterSuccess;
   ImportResult read;
   ImportWarnings notation;
   const ConversionResult result = RunConversion(
@@ -216,6 +222,7 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
         if (modern && (modernResult = modern->Start()) == kWriterSuccess)
           events.Add(modern->Text());
         if (book && (bookResult = book->Start()) == kWriterSuccess) events.Add(book->Text());
+        if (kobo && (koboResult = kobo->Start()) == kWriterSuccess) events.Add(kobo->Text());
         if (!events.empty()) readers.events = &events;
         if (ShiftJisCheck* check =
                 checked.Reading(text.detected.encoding == TextEncoding::kShiftJis)) {
@@ -225,6 +232,7 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
         checked.Read();
         if (modern && modernResult == kWriterSuccess) modernResult = modern->Finish();
         if (book && bookResult == kWriterSuccess) bookResult = book->Finish();
+        if (kobo && koboResult == kWriterSuccess) koboResult = kobo->Finish();
       },
       [&](InputStream& classic) { notation = CheckNotation(classic); });
   checked.HandOn();
@@ -241,11 +249,19 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
       ReportWriterResult(modernResult, *modernJob, noted);
     }
   }
-  if (result == kConversionRan && !noted.failed && book) {
-    if (bookResult == kWriterSuccess) {
-      messages.ShowMessage(messages::kBookFileDone, MessageKind::kCompletion);
+  const struct {
+    bool wanted;
+    WriterResult result;
+    const TConversionJob& job;
+    std::string_view done;
+  } books[] = {{book.has_value(), bookResult, *bookJob, messages::kBookFileDone},
+               {kobo.has_value(), koboResult, *koboJob, messages::kKoboBookFileDone}};
+  for (const auto& each : books) {
+    if (result != kConversionRan || noted.failed || !each.wanted) continue;
+    if (each.result == kWriterSuccess) {
+      messages.ShowMessage(each.done, MessageKind::kCompletion);
     } else {
-      ReportWriterResult(bookResult, *bookJob, noted);
+      ReportWriterResult(each.result, each.job, noted);
     }
   }
   return result;

@@ -24,8 +24,9 @@ namespace zelvane {
 struct ConversionExtras {
   EncodingChoice encoding = EncodingChoice::kAuto;
   NotationChoice notation = NotationChoice::kAuto;
-  bool modern = false;  // the modern edition, base name + "m"
-  bool epub = false;    // the EPUB book, base name + ".epub"
+  bool modern = false;    // the modern edition, base name + "m"
+  bool epub = false;      // the EPUB book, base name + ".epub"
+  bool koboBook = false;  // the same for Kobo's reader, base name + ".kepub.epub"
   // The books' author (UTF-8); empty: the one the text's header names, if any.
   std::string author;
   // The EPUB's cover; none: one drawn from the title and author.

@@ -45,7 +45,7 @@ std::string ModernImageFolderName(const TConversionJob& job) {
 }
 
 std::vector<std::string> WrittenFiles(const TFormatSettings& settings, const TConversionJob& job,
-                                      bool book) {
+                                      bool book, bool koboBook) {
   std::vector<std::string> files;
   const auto wrote = [&](Edition edition) {
     files.emplace_back(EditionFileName(job, edition).view());
@@ -71,6 +71,7 @@ std::vector<std::string> WrittenFiles(const TFormatSettings& settings, const TCo
     if (job.ModernImagesCopied) files.push_back(ModernImageFolderName(job));
   }
   if (book) wrote(Edition::kBook);
+  if (koboBook) wrote(Edition::kKoboBook);
   return files;
 }
 

@@ -20,6 +20,7 @@ enum class Edition : std::uint8_t {
   kLauncher,     // page-split mode: opens the reading window
   kPageControl,  // page-split mode: the page-control window
   kBook,         // the EPUB book
+  kKoboBook,     // the same book with the mark-up Kobo's reader uses
 };
 
 struct EditionFile {
@@ -29,9 +30,15 @@ struct EditionFile {
 };
 
 inline constexpr EditionFile kEditionFiles[] = {
-    {Edition::kStandard, "s", {}},    {Edition::kIE, "i", {}},       {Edition::kNN, "n", {}},
-    {Edition::kHorizontal, "y", {}},  {Edition::kModern, "m", {}},   {Edition::kLauncher, "f", {}},
-    {Edition::kPageControl, "p", {}}, {Edition::kBook, {}, ".epub"},
+    {Edition::kStandard, "s", {}},
+    {Edition::kIE, "i", {}},
+    {Edition::kNN, "n", {}},
+    {Edition::kHorizontal, "y", {}},
+    {Edition::kModern, "m", {}},
+    {Edition::kLauncher, "f", {}},
+    {Edition::kPageControl, "p", {}},
+    {Edition::kBook, {}, ".epub"},
+    {Edition::kKoboBook, {}, ".kepub.epub"},
 };
 
 // folder + base + suffix + extension; PrepareJob has checked that the longest fits.
@@ -49,6 +56,6 @@ std::string ModernImageFolderName(const TConversionJob& job);
 
 // Every file and folder a conversion that succeeded wrote, the output first.
 std::vector<std::string> WrittenFiles(const TFormatSettings& settings, const TConversionJob& job,
-                                      bool book);
+                                      bool book, bool koboBook = false);
 
 }  // namespace zelvane

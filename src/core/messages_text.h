@@ -82,6 +82,8 @@ inline constexpr std::string_view kModernFileDone =
     "c\x8F\x91\x82\xABHTML5\x94\xC5\x8Fo\x97\xCD\x8FI\x97\xB9";
 // EPUB版出力終了
 inline constexpr std::string_view kBookFileDone = "EPUB\x94\xC5\x8Fo\x97\xCD\x8FI\x97\xB9";
+// Kobo版出力終了
+inline constexpr std::string_view kKoboBookFileDone = "Kobo\x94\xC5\x8Fo\x97\xCD\x8FI\x97\xB9";
 // ファイル名が長すぎます：
 inline constexpr std::string_view kNameTooLong =
     "\x83t\x83@\x83"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "modern/epub/epub_archive.h"
 #include "test_support.h"
 
 namespace zelvane {
@@ -99,7 +100,7 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndTheCommandsHelp) {
   testing::TempFolder cwd;
   testing::WriteFileBytes(cwd / "a.txt", "abc");
   const std::string long_title = std::string(21, 'x') + "ああああああああああ";  // 41 bytes
-  const std::string long_name = testing::Repeat("あ", 100) + "x.txt";                   // 205 bytes
+  const std::string long_name = testing::Repeat("あ", 100) + "x.txt";            // 205 bytes
   const struct {
     std::vector<std::string> arguments;
     std::string error;  // the first line, after "zelvane: error: "
@@ -111,53 +112,71 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndTheCommandsHelp) {
       {{"convert"}, "convert needs INPUT and OUTPUT", "convert"},
       {{"convert", "a.txt"}, "convert needs INPUT and OUTPUT", "convert"},
       {{"convert", "a.txt", "b.htm", "c.htm"},
-       "convert takes one INPUT and one OUTPUT; for several inputs give --out-dir DIR", "convert"},
+       "convert takes one INPUT and one OUTPUT; for several inputs give --out-dir DIR",
+       "convert"},
       {{"convert", "a.txt", "b.htm", "--bogus"}, "unknown option --bogus", "convert"},
       {{"convert", "a.txt", "b.htm", "--title"}, "option --title needs a value", "convert"},
       {{"convert", "a.txt", "b.htm", "--set"}, "option --set needs a value", "convert"},
-      {{"convert", "a.txt", "b.htm", "--settings-text"}, "option --settings-text needs a value",
+      {{"convert", "a.txt", "b.htm", "--settings-text"},
+       "option --settings-text needs a value",
        "convert"},
       {{"convert", "a.txt", "b.htm", "--out-dir"}, "option --out-dir needs a value", "convert"},
       {{"convert", "a.txt", "b.htm", "--title", long_title},
-       "--title is 41 Shift-JIS bytes; at most 40 are allowed: " + long_title, "convert"},
+       "--title is 41 Shift-JIS bytes; at most 40 are allowed: " + long_title,
+       "convert"},
       {{"convert", long_name, "b.htm"},
-       "INPUT is 205 Shift-JIS bytes; at most 200 are allowed: " + long_name, "convert"},
+       "INPUT is 205 Shift-JIS bytes; at most 200 are allowed: " + long_name,
+       "convert"},
       {{"convert", "a.txt", long_name + ".htm"},
-       "OUTPUT is 209 Shift-JIS bytes; at most 200 are allowed: " + long_name + ".htm", "convert"},
+       "OUTPUT is 209 Shift-JIS bytes; at most 200 are allowed: " + long_name + ".htm",
+       "convert"},
       {{"convert", "😀.txt", "b.htm"}, "INPUT cannot be written in Shift-JIS: 😀.txt", "convert"},
       {{"convert", "a.txt", "b.htm", "--encoding", "latin1"},
-       "--encoding must be auto, shift-jis, utf-8 or utf-16, not \"latin1\"", "convert"},
+       "--encoding must be auto, shift-jis, utf-8 or utf-16, not \"latin1\"",
+       "convert"},
       {{"convert", "a.txt", "b.htm", "--notation", "markdown"},
-       "--notation must be auto, zelvane, aozora, kakuyomu, narou or pixiv, not \"markdown\"", "convert"},
+       "--notation must be auto, zelvane, aozora, kakuyomu, narou or pixiv, not \"markdown\"",
+       "convert"},
       {{"convert", "a.txt", "b.htm", "--settings", "x.ini", "--settings-text", "LinesPerPage=3"},
-       "--settings and --settings-text cannot be used together", "convert"},
-      {{"convert", "a.txt", "b.htm", "-j", "2"}, "-j is for a batch: give --out-dir DIR",
+       "--settings and --settings-text cannot be used together",
+       "convert"},
+      {{"convert", "a.txt", "b.htm", "-j", "2"},
+       "-j is for a batch: give --out-dir DIR",
        "convert"},
       {{"convert", "a.txt", "--out-dir", "out", "-j", "0"},
-       "-j needs a whole number from 1 to 1024, not \"0\"", "convert"},
+       "-j needs a whole number from 1 to 1024, not \"0\"",
+       "convert"},
       {{"convert", "a.txt", "--out-dir", "out", "-j", "two"},
-       "-j needs a whole number from 1 to 1024, not \"two\"", "convert"},
+       "-j needs a whole number from 1 to 1024, not \"two\"",
+       "convert"},
       {{"convert", "--out-dir", "out"}, "convert --out-dir needs at least one INPUT", "convert"},
       {{"convert", "a.txt", "b.htm", "--set", "LinesPerPage=31"},
-       "--set LinesPerPage: 31 is out of range (allowed: 1..30)", nullptr},
+       "--set LinesPerPage: 31 is out of range (allowed: 1..30)",
+       nullptr},
       {{"convert", "a.txt", "b.htm", "--set="}, "--set expected FIELD=VALUE, got \"\"", nullptr},
       {{"convert", "a.txt", "b.htm", "--settings-text", "# ok\nLinesPerPage=0"},
-       "--settings-text line 2: LinesPerPage: 0 is out of range (allowed: 1..30)", nullptr},
+       "--settings-text line 2: LinesPerPage: 0 is out of range (allowed: 1..30)",
+       nullptr},
       {{"import", "a.txt"}, "import needs INPUT and OUTPUT", "import"},
       {{"import", "a.txt", "b.txt", "--encoding", "ebcdic"},
-       "--encoding must be auto, shift-jis, utf-8 or utf-16, not \"ebcdic\"", "import"},
+       "--encoding must be auto, shift-jis, utf-8 or utf-16, not \"ebcdic\"",
+       "import"},
       {{"import", "a.txt", "b.txt", "--notation", "latin"},
-       "--notation must be auto, zelvane, aozora, kakuyomu, narou or pixiv, not \"latin\"", "import"},
+       "--notation must be auto, zelvane, aozora, kakuyomu, narou or pixiv, not \"latin\"",
+       "import"},
       {{"settings"}, "settings needs show or write", "settings"},
       {{"settings", "frob"}, "unknown settings command frob", "settings"},
-      {{"settings", "show", "a.ini", "b.ini"}, "settings show takes at most one FILE",
+      {{"settings", "show", "a.ini", "b.ini"},
+       "settings show takes at most one FILE",
        "settings show"},
       {{"settings", "show", "--from", "a.ini"}, "unknown option --from", "settings show"},
       {{"settings", "write"}, "settings write needs one FILE", "settings write"},
       {{"settings", "write", "x.ini", "--from", "a.ini", "--from-text", "LinesPerPage=3"},
-       "--from and --from-text cannot be used together", "settings write"},
+       "--from and --from-text cannot be used together",
+       "settings write"},
       {{"settings", "write", "x.ini", "--from-text", "LinesPerPage=99"},
-       "--from-text line 1: LinesPerPage: 99 is out of range (allowed: 1..30)", nullptr},
+       "--from-text line 1: LinesPerPage: 99 is out of range (allowed: 1..30)",
+       nullptr},
   };
   for (const auto& c : cases) {
     const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.back();
@@ -184,7 +203,8 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndTheCommandsHelp) {
 TEST(CommandLine, ConvertsAndReportsEachFileAsItIsFinished) {
   testing::TempFolder cwd;
   testing::WriteFileBytes(cwd / "novel.txt", Sjis("あいう\r\n(漢字:かんじ)\r\n"));
-  const CliRun run = RunZelvane(cwd, {"convert", "novel", "novel", "--horizontal", "--title", "題"});
+  const CliRun run =
+      RunZelvane(cwd, {"convert", "novel", "novel", "--horizontal", "--title", "題"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("標準ファイル出力終了\n"), std::string::npos);
@@ -196,7 +216,8 @@ TEST(CommandLine, ConvertsAndReportsEachFileAsItIsFinished) {
   // "--title=" is an empty title, not one taken from the next argument.
   const CliRun untitled = RunZelvane(cwd, {"convert", "novel", "untitled", "--title=", "-q"});
   EXPECT_EQ(untitled.out, "");
-  EXPECT_NE(testing::ReadFileBytes(cwd / "untitled.htm").find("<title></title>"), std::string::npos);
+  EXPECT_NE(testing::ReadFileBytes(cwd / "untitled.htm").find("<title></title>"),
+            std::string::npos);
   // A name may be a command's name.
   EXPECT_EQ(RunZelvane(cwd, {"convert", "novel", "settings", "-q"}).status, 0);
   EXPECT_TRUE(testing::PathExists(cwd / "settings.htm"));
@@ -205,6 +226,43 @@ TEST(CommandLine, ConvertsAndReportsEachFileAsItIsFinished) {
   const CliRun odd = RunZelvane(cwd, {"convert", "-q", "--", "-odd.txt", "-odd.htm"});
   EXPECT_EQ(odd.status, 0) << odd.err;
   EXPECT_TRUE(testing::PathExists(cwd / "-odd.htm"));
+}
+
+TEST(CommandLine, TheBooksTakeTheAuthorAndTheCoverGiven) {
+  testing::TempFolder cwd;
+  testing::WriteFileBytes(cwd / "novel.txt", "題\n\n｜本文《ほんぶん》。次。\n");
+  testing::WriteFileBytes(cwd / "cover.png", testing::TinyPng());
+  testing::WriteFileBytes(cwd / "cover.txt", "not an image");
+  const CliRun run = RunZelvane(cwd, {"convert", "novel.txt", "novel.htm", "--epub", "--epub-kobo",
+                                      "--author", "著者", "--cover", "cover.png"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Kobo版出力終了\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("wrote " + cwd.path() + "novel.kepub.epub\n"), std::string::npos);
+  for (const char* book : {"novel.epub", "novel.kepub.epub"}) {
+    const auto entries = ReadEpubArchive(cwd / book);
+    ASSERT_TRUE(entries.has_value()) << book;
+    std::map<std::string, std::string> files;
+    for (const EpubArchiveEntry& entry : *entries) files[entry.name] = entry.bytes;
+    EXPECT_EQ(files["item/image/cover.png"], testing::TinyPng()) << book;
+    EXPECT_NE(files["item/standard.opf"].find("<dc:creator id=\"creator01\">著者</dc:creator>"),
+              std::string::npos);
+    EXPECT_EQ(files["item/xhtml/p-001.xhtml"].find("koboSpan") != std::string::npos,
+              std::string(book) == "novel.kepub.epub");
+  }
+  const struct {
+    const char* cover;
+    std::string message;
+  } refused[] = {
+      {"cover.txt", "the cover cover.txt is not a JPEG or PNG image\n"},
+      {"none.png", "the cover none.png cannot be read\nreason: No such file or directory\n"},
+  };
+  for (const auto& c : refused) {
+    const CliRun bad =
+        RunZelvane(cwd, {"convert", "novel.txt", "other.htm", "--epub", "--cover", c.cover});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, c.message);
+    EXPECT_FALSE(testing::PathExists(cwd / "other.epub"));
+  }
 }
 
 TEST(CommandLine, BadInputGetsAClearMessageItsReasonAndStatusOne) {
@@ -218,7 +276,8 @@ TEST(CommandLine, BadInputGetsAClearMessageItsReasonAndStatusOne) {
     std::string message;
   } cases[] = {
       {{"convert", "missing.txt", "o.htm"},
-       "入力ファイルが開けません\n入力ファイル名：missing.txt\nreason: No such file or directory\n"},
+       "入力ファイルが開けません\n入力ファイル名：missing.txt\nreason: No such file or "
+       "directory\n"},
       {{"convert", "empty.txt", "o.htm"}, "入力ファイルが空です\n入力ファイル名：empty.txt\n"},
       {{"convert", "folder.txt", "o.htm"},
        "入力ファイルが開けません\n入力ファイル名：folder.txt\nreason: Is a directory\n"},
@@ -270,8 +329,8 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
         << run.err;
   }
   std::filesystem::create_directory(cwd / "locked");
-  std::filesystem::permissions(cwd / "locked", std::filesystem::perms::owner_read |
-                                                   std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      cwd / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   if (::access((cwd / "locked").c_str(), W_OK) != 0) {  // root writes anywhere
     const CliRun run = RunZelvane(cwd, {"convert", "ok.txt", "locked/o.htm"});
     EXPECT_EQ(run.status, 1);
@@ -287,12 +346,15 @@ TEST(CommandLine, ReadsUtf8AsItsShiftJisAndWarnsAboutInvalidShiftJis) {
   testing::WriteFileBytes(cwd / "binary.txt", std::string("a\0b\xFF\x80\x81", 6));
   const CliRun utf8 = RunZelvane(cwd, {"convert", "utf8.txt", "u.htm", "-q", "--ie"});
   EXPECT_EQ(utf8.status, 0);
-  EXPECT_EQ(utf8.err, "note: utf8.txt: read as UTF-8 (--encoding shift-jis to read it otherwise)\n");
+  EXPECT_EQ(utf8.err,
+            "note: utf8.txt: read as UTF-8 (--encoding shift-jis to read it otherwise)\n");
   ASSERT_EQ(RunZelvane(cwd, {"convert", "sjis.txt", "s.htm", "-q", "--ie"}).status, 0);
   EXPECT_EQ(testing::ReadFileBytes(cwd / "ui.htm"), testing::ReadFileBytes(cwd / "si.htm"));
   const CliRun binary = RunZelvane(cwd, {"convert", "binary.txt", "b.htm", "-q"});
   EXPECT_EQ(binary.status, 0);
-  EXPECT_EQ(binary.err.rfind("warning: binary.txt is not valid Shift-JIS (first bad byte at offset 3)", 0), 0u)
+  EXPECT_EQ(binary.err.rfind(
+                "warning: binary.txt is not valid Shift-JIS (first bad byte at offset 3)", 0),
+            0u)
       << binary.err;
   EXPECT_TRUE(testing::PathExists(cwd / "b.htm"));
 }
@@ -301,9 +363,11 @@ TEST(CommandLine, ReadsUtf8AsItsShiftJisAndWarnsAboutInvalidShiftJis) {
 // with the options that read the text otherwise; what the options chose is not.
 TEST(CommandLine, NotesWhatTheDetectionChoseOverTheDesignsReading) {
   testing::TempFolder cwd;
-  const std::string aozora = "note: a.txt: read in Aozora Bunko's notation (--notation zelvane to "
-                             "read it otherwise)\n";
-  const std::string utf8 = "note: a.txt: read as UTF-8 (--encoding shift-jis to read it otherwise)\n";
+  const std::string aozora =
+      "note: a.txt: read in Aozora Bunko's notation (--notation zelvane to "
+      "read it otherwise)\n";
+  const std::string utf8 =
+      "note: a.txt: read as UTF-8 (--encoding shift-jis to read it otherwise)\n";
   const struct {
     std::string bytes;
     std::vector<std::string> options;
@@ -314,26 +378,34 @@ TEST(CommandLine, NotesWhatTheDetectionChoseOverTheDesignsReading) {
       {Sjis("猫《ねこ》"), {}, aozora},
       {"本文", {}, utf8},
       {"彼は《魔王》と呼ばれた。", {}, utf8},
-      {"猫《ねこ》", {},
+      {"猫《ねこ》",
+       {},
        "note: a.txt: read as UTF-8 in Aozora Bunko's notation (--encoding shift-jis --notation "
        "zelvane to read it otherwise)\n"},
       {"猫《ねこ》", {"--encoding", "utf-8"}, aozora},
       {"猫《ねこ》", {"--notation", "aozora"}, utf8},
       {"猫《ねこ》", {"--encoding", "utf-8", "--notation", "aozora"}, ""},
-      {Sjis("一\n[newpage]\n二"), {},
+      {Sjis("一\n[newpage]\n二"),
+       {},
        "note: a.txt: read in pixiv's notation (--notation zelvane to read it otherwise)\n"},
-      {Sjis("《《霧》》"), {},
+      {Sjis("《《霧》》"),
+       {},
        "note: a.txt: read in Kakuyomu's notation (--notation zelvane to read it otherwise)\n"},
       {Sjis("猫(ねこ)"), {"--notation", "narou"}, ""},
-      {std::string("\xFF\xFE" "a\0", 4), {},
+      {std::string("\xFF\xFE"
+                   "a\0",
+                   4),
+       {},
        "note: a.txt: read as UTF-16LE (--encoding shift-jis to read it otherwise)\n"},
   };
   for (const auto& c : cases) {
     testing::WriteFileBytes(cwd / "a.txt", c.bytes);
     for (const std::string command : {"convert", "import"}) {
-      std::vector<std::string> arguments = {command, "a.txt", command == "import" ? "w.txt" : "w.htm"};
+      std::vector<std::string> arguments = {command, "a.txt",
+                                            command == "import" ? "w.txt" : "w.htm"};
       arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-      if (command == "convert") arguments.push_back("-q");  // notes stay, as the settings' note does
+      if (command == "convert")
+        arguments.push_back("-q");  // notes stay, as the settings' note does
       const CliRun run = RunZelvane(cwd, arguments);
       EXPECT_EQ(run.status, 0) << command << " " << c.bytes;
       EXPECT_EQ(run.err, c.err) << command << " " << c.bytes;
@@ -376,14 +448,18 @@ TEST(CommandLine, PageSplitWritesTheEditionAndSaysWhatItWrote) {
   testing::WriteFileBytes(cwd / "ok.txt", Sjis("(漢字:かんじ)の本\r\n"));
   testing::TempFolder tools;
   WriteToolImages(tools.path());
-  const CliRun run = RunZelvane(cwd, {"convert", "ok.txt", "o.htm", "--ie", "--nn", "--set",
-                                      "PageBreak=1", "--set", "PageWindow=1", "--set",
-                                      "PageWindowImages=1", "--tool-folder", tools.path()});
+  const CliRun run = RunZelvane(
+      cwd, {"convert", "ok.txt", "o.htm", "--ie", "--nn", "--set", "PageBreak=1", "--set",
+            "PageWindow=1", "--set", "PageWindowImages=1", "--tool-folder", tools.path()});
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string& at = cwd.path();
-  EXPECT_EQ(run.out, "標準ファイル出力終了\nブラウザ別ファイル出力終了\n"
-                     "wrote " + at + "o.htm\nwrote " + at + "of.htm\nwrote " + at + "o/\n"
-                     "wrote " + at + "os.htm\nwrote " + at + "op.htm\nwrote " + at + "tool/\n");
+  EXPECT_EQ(run.out,
+            "標準ファイル出力終了\nブラウザ別ファイル出力終了\n"
+            "wrote " +
+                at + "o.htm\nwrote " + at + "of.htm\nwrote " + at +
+                "o/\n"
+                "wrote " +
+                at + "os.htm\nwrote " + at + "op.htm\nwrote " + at + "tool/\n");
   for (const char* name : {"o/o1.htm", "o/os1.htm", "o/oi1.htm", "o/on1.htm", "o/shead.js",
                            "o/nncssh.js", "tool/close.gif"}) {
     EXPECT_TRUE(testing::PathExists(cwd / name)) << name;
@@ -417,13 +493,19 @@ TEST(CommandLine, PageSplitFindsTheImagesBesideTheProgramFromAnyFolder) {
 TEST(CommandLine, BrowserFilesComeWithADispatchPageUnderTheOutputName) {
   testing::TempFolder cwd;
   testing::WriteFileBytes(cwd / "novel.txt", Sjis("(漢字:かんじ)の本\r\n"));
-  const CliRun run = RunZelvane(cwd, {"convert", "novel.txt", "novel.htm", "--ie", "--nn",
-                                      "--horizontal"});
+  const CliRun run =
+      RunZelvane(cwd, {"convert", "novel.txt", "novel.htm", "--ie", "--nn", "--horizontal"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "標準ファイル出力終了\nブラウザ別ファイル出力終了\n横書きファイル出力終了\n"
-                     "wrote " + cwd.path() + "novel.htm\nwrote " + cwd.path() + "novels.htm\n"
-                     "wrote " + cwd.path() + "noveli.htm\nwrote " + cwd.path() + "noveln.htm\n"
-                     "wrote " + cwd.path() + "novely.htm\n");
+  EXPECT_EQ(run.out,
+            "標準ファイル出力終了\nブラウザ別ファイル出力終了\n横書きファイル出力終了\n"
+            "wrote " +
+                cwd.path() + "novel.htm\nwrote " + cwd.path() +
+                "novels.htm\n"
+                "wrote " +
+                cwd.path() + "noveli.htm\nwrote " + cwd.path() +
+                "noveln.htm\n"
+                "wrote " +
+                cwd.path() + "novely.htm\n");
   EXPECT_NE(testing::ReadFileBytes(cwd / "novel.htm").find("location.href=\"noveli.htm\""),
             std::string::npos);
   EXPECT_NE(testing::ReadFileBytes(cwd / "novels.htm").find(Sjis("漢")), std::string::npos);
@@ -471,8 +553,8 @@ TEST(CommandLineBatch, EachOutputIsTheSameAsConvertingItAlone) {
                                              "texts/ノベル.txt"};
     for (const std::string& input : inputs) {
       const std::string name = input.ends_with(".txt") ? input : input + ".txt";
-      testing::WriteFileBytes(cwd / name,
-                              Sjis("(漢字:かんじ)の" + name + "\r\n" + testing::Repeat("本文。", 80)));
+      testing::WriteFileBytes(
+          cwd / name, Sjis("(漢字:かんじ)の" + name + "\r\n" + testing::Repeat("本文。", 80)));
     }
     std::vector<std::string> batch = {"convert"};
     batch.insert(batch.end(), inputs.begin(), inputs.end());
@@ -507,9 +589,8 @@ TEST(CommandLineBatch, AFailedInputDoesNotStopTheOthersAndTheEndListsEveryFailur
   testing::WriteFileBytes(cwd / "empty.txt", "");
   testing::WriteFileBytes(cwd / "last.txt", Sjis("終"));
   const std::string long_name = testing::Repeat("あ", 100) + ".txt";  // 204 Shift-JIS bytes
-  const CliRun run = RunZelvane(cwd, {"convert", "first.txt", "missing.txt", "empty.txt",
-                                      long_name, "notes.doc", "last.txt", "--out-dir", "out",
-                                      "-j", "2"});
+  const CliRun run = RunZelvane(cwd, {"convert", "first.txt", "missing.txt", "empty.txt", long_name,
+                                      "notes.doc", "last.txt", "--out-dir", "out", "-j", "2"});
   EXPECT_EQ(run.status, 1);
   const std::string summary =
       "zelvane: 4 of 6 inputs failed\n"
@@ -517,8 +598,12 @@ TEST(CommandLineBatch, AFailedInputDoesNotStopTheOthersAndTheEndListsEveryFailur
       "入力ファイルが開けません\n入力ファイル名：missing.txt\nreason: No such file or directory\n"
       "failed: empty.txt\n"
       "入力ファイルが空です\n入力ファイル名：empty.txt\n"
-      "failed: " + long_name + "\n"
-      "zelvane: error: INPUT is 204 Shift-JIS bytes; at most 200 are allowed: " + long_name + "\n"
+      "failed: " +
+      long_name +
+      "\n"
+      "zelvane: error: INPUT is 204 Shift-JIS bytes; at most 200 are allowed: " +
+      long_name +
+      "\n"
       "failed: notes.doc\n"
       "入力ファイルがテキストでありません\n"
       "reason: the input must end in .txt (or have no extension: .txt is added)\n";
@@ -554,8 +639,8 @@ TEST(CommandLineBatch, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnyIsConve
   for (const auto& c : cases) {
     testing::TempFolder cwd;
     std::filesystem::create_directory(cwd / "sub");
-    for (const char* name : {"a.txt", "sub/a.txt", "x.txt", "xs.txt", "xy.txt", "xf.txt",
-                             "xi.txt"}) {
+    for (const char* name :
+         {"a.txt", "sub/a.txt", "x.txt", "xs.txt", "xy.txt", "xf.txt", "xi.txt"}) {
       testing::WriteFileBytes(cwd / name, Sjis("本文"));
     }
     std::vector<std::string> arguments = {"convert", "--out-dir", "out", "-q"};
@@ -581,8 +666,8 @@ TEST(CommandLineBatch, ProgressIsOneLineRedrawnOnATerminalOnly) {
   testing::TempFolder cwd;
   testing::WriteFileBytes(cwd / "one.txt", Sjis("一"));
   testing::WriteFileBytes(cwd / "two.txt", Sjis("二"));
-  const std::vector<std::string> batch = {"convert", "one.txt", "two.txt", "--out-dir", "out",
-                                          "-j", "1"};
+  const std::vector<std::string> batch = {"convert", "one.txt", "two.txt", "--out-dir",
+                                          "out",     "-j",      "1"};
   const CliRun shown = RunProgram(ZELVANE_CLI_PATH, cwd, batch, true);
   EXPECT_EQ(shown.status, 0);
   for (const char* piece : {"\r0 of 2 done, ", "MB/s: one.txt\x1b[K", "\r1 of 2 done, ",
@@ -641,7 +726,8 @@ TEST(CommandLineSettings, ShowWithoutFileSaysWhereTheSettingsCameFrom) {
   EXPECT_EQ(defaults.err, "note: no ./zelvane.ini here: these are the built-in defaults\n");
   EXPECT_NE(defaults.out.find("\nLinesPerPage=15\n"), std::string::npos);
 
-  ASSERT_EQ(RunZelvane(cwd, {"settings", "write", "zelvane.ini", "--set", "LinesPerPage=9"}).status, 0);
+  ASSERT_EQ(RunZelvane(cwd, {"settings", "write", "zelvane.ini", "--set", "LinesPerPage=9"}).status,
+            0);
   const CliRun here = RunZelvane(cwd, {"settings", "show"});
   EXPECT_EQ(here.status, 0);
   EXPECT_EQ(here.err, "note: using the settings in ./zelvane.ini\n");
@@ -653,17 +739,18 @@ TEST(CommandLineSettings, ShowWithoutFileSaysWhereTheSettingsCameFrom) {
 // written into a settings file with the same bytes.
 TEST(CommandLineSettings, SettingsTextReadsBackWhatShowPrints) {
   testing::TempFolder cwd;
-  ASSERT_EQ(RunZelvane(cwd, {"settings", "write", "mine.ini", "--set", "LinesPerPage=20", "--set",
-                             "MainTitle.Text=灯台守の手紙", "--set", "BgColor=#FFFFEE", "--set",
-                             "Link1.Text= a = b ", "--set", "PageBreak=1", "--set",
-                             "TopLinkText=先頭―へ"})
+  ASSERT_EQ(RunZelvane(
+                cwd, {"settings", "write", "mine.ini", "--set", "LinesPerPage=20", "--set",
+                      "MainTitle.Text=灯台守の手紙", "--set", "BgColor=#FFFFEE", "--set",
+                      "Link1.Text= a = b ", "--set", "PageBreak=1", "--set", "TopLinkText=先頭―へ"})
                 .status,
             0);
   const CliRun show = RunZelvane(cwd, {"settings", "show", "mine.ini"});
   ASSERT_EQ(show.status, 0);
   testing::WriteFileBytes(cwd / "shown.txt", show.out);
 
-  const CliRun copy = RunZelvane(cwd, {"settings", "write", "copy.ini", "--from-text", "@shown.txt"});
+  const CliRun copy =
+      RunZelvane(cwd, {"settings", "write", "copy.ini", "--from-text", "@shown.txt"});
   ASSERT_EQ(copy.status, 0) << copy.err;
   EXPECT_EQ(testing::ReadFileBytes(cwd / "copy.ini"), testing::ReadFileBytes(cwd / "mine.ini"));
   EXPECT_EQ(RunZelvane(cwd, {"settings", "show", "copy.ini"}).out, show.out);
@@ -675,7 +762,8 @@ TEST(CommandLineSettings, SettingsTextReadsBackWhatShowPrints) {
   testing::WriteFileBytes(cwd / "a.txt", Sjis("(漢字:かんじ)の本文\r\n"));
   ASSERT_EQ(RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--settings", "mine.ini"}).status, 0);
   const std::string from_file = testing::ReadFileBytes(cwd / "a.htm");
-  ASSERT_EQ(RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--settings-text", "@shown.txt"}).status, 0);
+  ASSERT_EQ(RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--settings-text", "@shown.txt"}).status,
+            0);
   EXPECT_EQ(testing::DescribeDifference(from_file, testing::ReadFileBytes(cwd / "a.htm")), "");
 
   // Comments, blank lines and --set on top of an inline text.
@@ -691,11 +779,14 @@ TEST(CommandLineSettings, SettingsTextReadsBackWhatShowPrints) {
 
 TEST(CommandLineSettings, ValuesThatWillNotReadBackAreNamedWhenShown) {
   testing::TempFolder cwd;
-  ASSERT_EQ(RunZelvane(cwd, {"settings", "write", "x.ini", "--set", "MainTitle.Text=一行\n二行"}).status, 0);
+  ASSERT_EQ(
+      RunZelvane(cwd, {"settings", "write", "x.ini", "--set", "MainTitle.Text=一行\n二行"}).status,
+      0);
   const CliRun show = RunZelvane(cwd, {"settings", "show", "x.ini"});
   EXPECT_EQ(show.status, 0);
-  EXPECT_EQ(show.err, "warning: MainTitle.Text holds a line break or bytes Shift-JIS does not "
-                      "define; its line will not read back as it is\n");
+  EXPECT_EQ(show.err,
+            "warning: MainTitle.Text holds a line break or bytes Shift-JIS does not "
+            "define; its line will not read back as it is\n");
 }
 
 TEST(CommandLineSettings, BadSettingsAreErrorsNamingTheFileOrField) {
@@ -740,7 +831,8 @@ TEST(CommandLineSettings, BadSettingsAreErrorsNamingTheFileOrField) {
   EXPECT_FALSE(testing::PathExists(cwd / "a.htm"));
 
   // 13 would be stored as a CR, which reading drops: refused, nothing written.
-  const CliRun unstorable = RunZelvane(cwd, {"settings", "write", "x.ini", "--set", "CharsPerLine=13"});
+  const CliRun unstorable =
+      RunZelvane(cwd, {"settings", "write", "x.ini", "--set", "CharsPerLine=13"});
   EXPECT_EQ(unstorable.status, 1);
   EXPECT_NE(unstorable.err.find("CharsPerLine"), std::string::npos) << unstorable.err;
   EXPECT_FALSE(testing::PathExists(cwd / "x.ini"));
@@ -750,7 +842,8 @@ TEST(CommandLineSettings, PageSplitFindsTheImagesInToolmHereAndNamesAMissingOne)
   testing::TempFolder cwd;
   testing::WriteFileBytes(cwd / "a.txt", "abc");
   std::filesystem::create_directory(cwd / "toolm");
-  for (const char* image : {"back.gif", "next.gif"}) testing::WriteFileBytes(cwd / (std::string("toolm/") + image), "GIF");
+  for (const char* image : {"back.gif", "next.gif"})
+    testing::WriteFileBytes(cwd / (std::string("toolm/") + image), "GIF");
   const CliRun run = RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--set", "PageBreak=1", "--set",
                                       "PageWindow=1", "--set", "PageWindowImages=1"});
   EXPECT_EQ(run.status, 1);

@@ -229,7 +229,15 @@ class Book final : public EpubPartSink {
     OutputStream part;
     part.OpenMemory(StreamMode::kRaw);
     WritePartHead(title_, kPartHeadEnd, part);
-    WriteXhtml(html, part, &styles_);
+    if (source_.kobo) {
+      OutputStream body;
+      body.OpenMemory(StreamMode::kRaw);
+      WriteXhtml(html, body, &styles_);
+      body.Close();
+      part.Write(KoboSpans(body.Captured()));
+    } else {
+      WriteXhtml(html, part, &styles_);
+    }
     part.Write(kPartEnd);
     part.Close();
     const std::string& bytes = part.Captured();
@@ -478,6 +486,10 @@ std::string ReadSpool(std::string_view name, std::uint64_t offset, std::uint64_t
 
 PathText EpubBookName(const TConversionJob& job) {
   return EditionFileName(job, Edition::kBook);
+}
+
+PathText KoboBookName(const TConversionJob& job) {
+  return EditionFileName(job, Edition::kKoboBook);
 }
 
 // What a book being written holds: the two temporary files it is put together from, the

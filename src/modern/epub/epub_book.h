@@ -33,6 +33,8 @@ struct EpubSource {
     std::string bytes;
   };
   std::optional<Cover> cover;
+  // The book for Kobo's reader: each sentence of the text in a koboSpan (see KoboSpans).
+  bool kobo = false;
   // When the text last changed (seconds since 1970, UTC); unset: when job.InputPath last
   // changed, else 1970-01-01.
   std::optional<std::int64_t> modified;
@@ -40,6 +42,8 @@ struct EpubSource {
 
 // The book's name: the output's folder and base name + ".epub", "/out/novel.epub".
 PathText EpubBookName(const TConversionJob& job);
+// The Kobo book's: base name + ".kepub.epub".
+PathText KoboBookName(const TConversionJob& job);
 
 // The book as a sink of a text's events: Start checks that bookName (Shift-JIS, as every name of
 // the job) can be made and opens the temporary files, the events go to Text(), Finish writes the

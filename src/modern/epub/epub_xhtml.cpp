@@ -316,4 +316,88 @@ std::string ResolvePageLinks(std::string_view xhtml,
   return resolved;
 }
 
+namespace {
+
+constexpr std::string_view kKoboStart = "<div id=\"book-columns\"><div id=\"book-inner\">\n";
+constexpr std::string_view kKoboEnd = "</div></div>\n";
+constexpr std::string_view kKoboSpanStart = "<span class=\"koboSpan\" id=\"kobo.";
+
+// Whether a sentence ends after the character at the start of utf8: 。！？ and the closing
+// brackets right after them.
+bool EndsSentence(std::string_view utf8) {
+  for (const std::string_view end : {"\xE3\x80\x82", "\xEF\xBC\x81", "\xEF\xBC\x9F"}) {
+    if (utf8.starts_with(end)) return true;  // 。！？
+  }
+  return false;
+}
+
+bool IsClosingBracket(std::string_view utf8) {
+  for (const std::string_view close : {"\xE3\x80\x8D", "\xE3\x80\x8F", "\xEF\xBC\x89"}) {
+    if (utf8.starts_with(close)) return true;  // 」』）
+  }
+  return false;
+}
+
+std::size_t CharacterLength(std::string_view utf8) {
+  std::size_t length = 1;
+  while (length < utf8.size() && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80) {
+    ++length;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string KoboSpans(std::string_view body) {
+  std::string kobo(kKoboStart);
+  int paragraph = 0;
+  int sentence = 0;
+  int inReading = 0;  // inside <rt> or <rp>
+  const auto span = [&](std::string_view text) {
+    kobo += kKoboSpanStart;
+    kobo += std::to_string(std::max(paragraph, 1));
+    kobo += '.';
+    kobo += std::to_string(++sentence);
+    kobo += "\">";
+    kobo += text;
+    kobo += "</span>";
+  };
+  while (!body.empty()) {
+    if (body.front() == '<') {
+      const std::size_t close = body.find('>');
+      const std::string_view tag =
+          body.substr(0, close == std::string_view::npos ? body.size() : close + 1);
+      if (tag.starts_with("<p") ||
+          (tag.size() > 2 && tag[1] == 'h' && tag[2] >= '1' && tag[2] <= '6')) {
+        ++paragraph;
+        sentence = 0;
+      }
+      if (tag.starts_with("<rt") || tag.starts_with("<rp")) ++inReading;
+      if ((tag.starts_with("</rt") || tag.starts_with("</rp")) && inReading > 0) --inReading;
+      kobo += tag;
+      body.remove_prefix(tag.size());
+      continue;
+    }
+    const std::string_view text = body.substr(0, body.find('<'));
+    body.remove_prefix(text.size());
+    if (inReading > 0 || text.find_first_not_of(" \n\t") == std::string_view::npos) {
+      kobo += text;
+      continue;
+    }
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t length = CharacterLength(text.substr(at));
+      const bool ends = EndsSentence(text.substr(at));
+      at += length;
+      if (!ends) continue;
+      while (at < text.size() && IsClosingBracket(text.substr(at))) at += 3;
+      span(text.substr(start, at - start));
+      start = at;
+    }
+    if (start < text.size()) span(text.substr(start));
+  }
+  kobo += kKoboEnd;
+  return kobo;
+}
+
 }  // namespace zelvane

@@ -58,4 +58,12 @@ bool HoldsPageLinks(std::string_view xhtml);
 std::string ResolvePageLinks(std::string_view xhtml,
                              const std::function<std::string(int page)>& targetOf);
 
+// A part's body for Kobo's reader: each sentence of each paragraph in a span of the class
+// koboSpan with the id kobo.P.S (paragraph P, sentence S, each from 1), the readings of furigana
+// left as they are, and the whole in the two divs that reader lays its pages out in.
+//   KoboSpans("<p>一。二</p>\n") == "<div id=\"book-columns\"><div id=\"book-inner\">\n"
+//     "<p><span class=\"koboSpan\" id=\"kobo.1.1\">一。</span><span class=\"koboSpan\"
+//     id=\"kobo.1.2\">二</span></p>\n</div></div>\n"
+std::string KoboSpans(std::string_view body);
+
 }  // namespace zelvane

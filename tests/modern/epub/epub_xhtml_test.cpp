@@ -162,5 +162,26 @@ TEST(EpubXhtml, PageLinksPointAtTheirParts) {
   }
 }
 
+TEST(EpubXhtml, KoboSpansEachSentence) {
+  const std::string start = "<div id=\"book-columns\"><div id=\"book-inner\">\n";
+  const std::string end = "</div></div>\n";
+  const auto span = [](const char* id, const char* text) {
+    return std::string("<span class=\"koboSpan\" id=\"kobo.") + id + "\">" + text + "</span>";
+  };
+  const struct {
+    std::string body;
+    std::string kobo;
+  } cases[] = {
+      {"<p>一。「二！」三</p>\n<p><br/></p>\n", "<p>" + span("1.1", "一。") +
+                                                    span("1.2", "「二！」") + span("1.3", "三") +
+                                                    "</p>\n<p><br/></p>\n"},
+      // Readings stay as they are; a heading is a paragraph of its own.
+      {"<h1 id=\"h-1\">章</h1>\n<p><ruby>漢字<rp>（</rp><rt>かんじ</rt><rp>）</rp></ruby>と</p>\n",
+       "<h1 id=\"h-1\">" + span("1.1", "章") + "</h1>\n<p><ruby>" + span("2.1", "漢字") +
+           "<rp>（</rp><rt>かんじ</rt><rp>）</rp></ruby>" + span("2.2", "と") + "</p>\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KoboSpans(c.body), start + c.kobo + end) << c.body;
+}
+
 }  // namespace
 }  // namespace zelvane
