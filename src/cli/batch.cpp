@@ -66,11 +66,11 @@ std::string FirstClash(const std::vector<BatchItem>& items, const TFormatSetting
   return {};
 }
 
-// What a finished input prints at once: its warnings, and unless quiet its completion messages
-// and the names it wrote.
+// What a finished input prints at once, unless quiet: its warnings, its completion messages and
+// the names it wrote.
 void PrintFinished(const BatchItem& item, bool quiet) {
-  std::fputs(item.messages.Warnings().c_str(), stderr);
   if (quiet) return;
+  std::fputs(item.messages.Warnings().c_str(), stderr);
   std::string lines = item.messages.Completions();
   for (const std::string& name : item.outcome.written) {
     lines += "wrote " + SjisToUtf8Lossy(name) + "\n";

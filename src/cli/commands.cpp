@@ -216,7 +216,13 @@ void DefineCommands(Commands& c) {
               "convert every INPUT into DIR/BASE.htm (a batch)", "DIR");
   AddOptional(convert, "-j", c.texts.jobs,
               "conversions at once in a batch (default: one a processor core)", "N");
-  convert->add_flag("-q,--quiet", o.quiet, "print no completion messages and no progress");
+  convert->add_flag("-q,--quiet", o.quiet,
+                    "print no completion messages, notes, warnings or progress (failures\n"
+                    "still print)");
+  AddValue(convert, "--warnings", o.warnings,
+           "summary (default: the first places of each kind, then their count) or\n"
+           "all (every place)",
+           "WHICH");
 
   CLI::App* import = c.import = AddCommand(program, "import", kImportDescription, kImportSynopsis);
   import->add_option("INPUT", c.texts.positionals)->group("");

@@ -27,6 +27,9 @@ int RunConvertCommand(const ConvertOptions& options) {
   std::string error;
   const auto title = BoxText(options.title, kTitleBoxLimit, "--title", error);
   if (!title) return UsageError(error, "convert");
+  if (options.warnings != "summary" && options.warnings != "all") {
+    return UsageError("--warnings is summary or all, not " + options.warnings, "convert");
+  }
   ConversionOrder order;
   order.title = *title;
   order.ie = options.ie;
@@ -34,6 +37,7 @@ int RunConvertCommand(const ConvertOptions& options) {
   order.operaNoRuby = options.operaNoRuby;
   order.horizontal = options.horizontal;
   order.extras = options.extras;
+  order.extras.allWarnings = options.warnings == "all";
   if (!options.outDirectory) {
     const auto input = BoxText(options.inputs.front(), kNameBoxLimit, "INPUT", error);
     if (!input) return UsageError(error, "convert");
@@ -51,8 +55,9 @@ int RunConvertCommand(const ConvertOptions& options) {
   ConversionContext context;
   context.workingDirectory = *workingDirectory;
   const SettingsChoice choice{options.settingsFile, options.settingsText, options.assignments};
-  if (const int status = LoadConversionSettings(choice, context.workingDirectory,
-                                                SettingsNote::kWhenFound, context.settings)) {
+  if (const int status = LoadConversionSettings(
+          choice, context.workingDirectory,
+          options.quiet ? SettingsNote::kNever : SettingsNote::kWhenFound, context.settings)) {
     return status;
   }
   if (options.toolFolder) {
@@ -92,10 +97,10 @@ int RunConvertCommand(const ConvertOptions& options) {
   if (options.cover && !options.extras.epub && !options.extras.koboBook) {
     warnings += "warning: --cover does nothing without --epub or --epub-kobo\n";
   }
-  std::fputs(warnings.c_str(), stderr);
+  if (!options.quiet) std::fputs(warnings.c_str(), stderr);
 
   if (options.outDirectory) return RunBatch(options, order, context);
-  TerminalMessages messages(options.quiet);
+  TerminalMessages messages(options.quiet, /*withWarnings=*/!options.quiet);
   const ConversionOutcome outcome = ConvertOneInput(order, context, messages);
   if (outcome.failed) return kExitFailure;
   if (!options.quiet) {

@@ -41,8 +41,13 @@ std::string ReportInput(const InputReport& report, const ConversionExtras& extra
   for (const std::string& warning : report.warnings) {
     lines += "warning: " + input + ":" + warning + "\n";
   }
-  if (report.moreWarnings != 0) {
-    lines += "warning: " + input + ": " + std::to_string(report.moreWarnings) + " more warnings\n";
+  // Of a kind a text holds many of, the first few places and then their count.
+  static constexpr std::string_view kMoreOfKind[kWarningKinds] = {
+      "more warnings", "more readings too long for the classic editions; they show them as text"};
+  for (std::size_t kind = 0; kind < kWarningKinds; ++kind) {
+    if (report.moreOfKind[kind] == 0) continue;
+    lines += "warning: " + input + ": " + std::to_string(report.moreOfKind[kind]) + " " +
+             std::string(kMoreOfKind[kind]) + " (--warnings=all lists them)\n";
   }
   return lines;
 }

@@ -26,7 +26,8 @@ struct ConvertOptions {
   std::optional<std::string> settingsText;  // the text, or "@FILE"
   std::vector<std::string> assignments;     // --set, in order
   std::optional<std::string> toolFolder;
-  bool quiet = false;
+  bool quiet = false;  // no completion messages, notes or warnings
+  std::string warnings = "summary";
 };
 
 struct ImportCommandOptions {

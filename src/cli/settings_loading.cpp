@@ -128,7 +128,9 @@ int LoadConversionSettings(const SettingsChoice& choice, const std::string& work
     const FixedText<256> here = DefaultSettingsPath(workingDirectory);
     if (!here.empty() && FileExists(here.view())) {
       if (!ReadSettingsFrom(SjisToUtf8Lossy(here.view()), settings)) return kExitFailure;
-      std::fputs("note: using the settings in ./zelvane.ini\n", stderr);
+      if (note != SettingsNote::kNever) {
+        std::fputs("note: using the settings in ./zelvane.ini\n", stderr);
+      }
     } else if (note == SettingsNote::kAlways) {
       std::fputs("note: no ./zelvane.ini here: these are the built-in defaults\n", stderr);
     }

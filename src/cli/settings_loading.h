@@ -33,6 +33,7 @@ struct SettingsChoice {
 enum class SettingsNote {
   kWhenFound,  // only when "zelvane.ini" here was used (a conversion)
   kAlways,     // also when they are the defaults (settings show)
+  kNever,      // a quiet conversion
 };
 
 // The settings a conversion in workingDirectory (Shift-JIS, ending in "/") uses: the named file

@@ -29,6 +29,7 @@ void TerminalMessages::ShowFailure(std::string_view text, const Failure& failure
 }
 
 void TerminalMessages::Warn(std::string_view utf8Lines) {
+  if (!withWarnings_) return;
   std::fwrite(utf8Lines.data(), 1, utf8Lines.size(), stderr);
 }
 

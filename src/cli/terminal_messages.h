@@ -27,7 +27,9 @@ class ConversionMessages : public MessageSink {
 // Prints each message and warning as it comes.
 class TerminalMessages final : public ConversionMessages {
  public:
-  explicit TerminalMessages(bool quiet) : quiet_(quiet) {}
+  // quiet: no completion messages; withWarnings false: no warnings either.
+  explicit TerminalMessages(bool quiet, bool withWarnings = true)
+      : quiet_(quiet), withWarnings_(withWarnings) {}
   void ShowMessage(std::string_view text, MessageKind kind) override;
   void ShowFailure(std::string_view text, const Failure& failure) override;
   void Warn(std::string_view utf8Lines) override;
@@ -35,6 +37,7 @@ class TerminalMessages final : public ConversionMessages {
 
  private:
   bool quiet_;
+  bool withWarnings_;
   bool any_failure_ = false;
 };
 

@@ -6,9 +6,10 @@ namespace zelvane {
 
 inline constexpr std::string_view kConvertSynopsis =
     "  zelvane convert INPUT OUTPUT [--title TEXT] [--ie] [--nn] [--opera-no-ruby] [--horizontal]\n"
-    "                  [--modern] [--epub] [--encoding ENC] [--notation NOTATION]\n"
+    "                  [--modern] [--epub] [--epub-kobo] [--author TEXT] [--cover IMAGE]\n"
+    "                  [--encoding ENC] [--notation NOTATION]\n"
     "                  [--settings FILE | --settings-text TEXT] [--set FIELD=VALUE]...\n"
-    "                  [--tool-folder DIR] [-q|--quiet]\n"
+    "                  [--tool-folder DIR] [-q|--quiet] [--warnings summary|all]\n"
     "  zelvane convert INPUT... --out-dir DIR [-j N] [the same options]\n";
 inline constexpr std::string_view kImportSynopsis =
     "  zelvane import INPUT OUTPUT [--encoding ENC] [--notation NOTATION]\n";

@@ -27,6 +27,9 @@ void AddWarnings(const ImportWarnings& warnings, bool withColumn, InputReport& r
     report.warnings.push_back(line + ": " + warning.message);
   }
   report.moreWarnings += warnings.more();
+  for (std::size_t kind = 0; kind < kWarningKinds; ++kind) {
+    report.moreOfKind[kind] += warnings.more(static_cast<WarningKind>(kind));
+  }
 }
 
 // The warnings of the images the modern edition and the book could not show: both read the same
@@ -214,6 +217,7 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
         TextReaders readers;
         readers.classic = &classic;
         readers.classicAsRead = true;
+        readers.allWarnings = extras.allWarnings;
         if (pass == ReadingPass::kClassicAgain) {
           ReadText(raw, text.detected, readers);
           return;
@@ -234,7 +238,7 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
         if (book && bookResult == kWriterSuccess) bookResult = book->Finish();
         if (kobo && koboResult == kWriterSuccess) koboResult = kobo->Finish();
       },
-      [&](InputStream& classic) { notation = CheckNotation(classic); });
+      [&](InputStream& classic) { notation = CheckNotation(classic, extras.allWarnings); });
   checked.HandOn();
   AddWarnings(read.warnings, true, report);
   AddWarnings(ImageWarnings(modern ? &*modern : nullptr, book ? &*book : nullptr), true, report);

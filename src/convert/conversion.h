@@ -1,6 +1,7 @@
 #pragma once
 // A conversion as both front ends run it: the input detected once and read once, in its encoding
 // and notation, into the design's editions (RunConversion) and the editions for today's readers.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,6 +30,8 @@ struct ConversionExtras {
   bool koboBook = false;  // the same for Kobo's reader, base name + ".kepub.epub"
   // The books' author (UTF-8); empty: the one the text's header names, if any.
   std::string author;
+  // Every warning is listed, not only the first few of each kind.
+  bool allWarnings = false;
   // The EPUB's cover; none: one drawn from the title and author.
   std::optional<EpubSource::Cover> cover;
   // Given, an input read as Shift-JIS is checked as it is read, and the check is handed here
@@ -44,6 +47,8 @@ struct InputReport {
   // notation check, each list cut after its first ImportWarnings::kKept.
   std::vector<std::string> warnings;
   std::uint64_t moreWarnings = 0;  // beyond the ones listed
+  // Of which each kind (by WarningKind) holds this many.
+  std::array<std::uint64_t, kWarningKinds> moreOfKind{};
   // The modern edition or the book took its title from the file's name: none was given or found.
   bool titleFromFileName = false;
 };

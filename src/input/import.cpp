@@ -373,8 +373,7 @@ InputDetection DetectInput(InputStream& raw, const ImportOptions& options) {
 
 ImportResult ReadText(InputStream& raw, const InputDetection& detected,
                       const TextReaders& readers) {
-  ImportResult result;
-  result.detected = detected;
+  ImportResult result{detected, ImportWarnings(readers.allWarnings)};
   const bool shiftJis = detected.encoding == TextEncoding::kShiftJis;
   const bool asRead =
       readers.classicAsRead && shiftJis && detected.notation == TextNotation::kZelvane;

@@ -67,6 +67,8 @@ struct TextReaders {
   TextEventSink* events = nullptr;
   // A Shift-JIS text ends at a 0x1A byte, as a text stream reads it (the import keeps every byte).
   bool endsAt1A = true;
+  // Every warning is kept, not only the first ones.
+  bool allWarnings = false;
   // Every raw byte of the input, as read, before anything else sees it.
   std::function<void(std::string_view)> rawBytes;
 };

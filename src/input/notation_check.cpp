@@ -32,7 +32,7 @@ enum class NotationEnd {
 
 class Checker {
  public:
-  explicit Checker(InputStream& input) : input_(input) {}
+  Checker(InputStream& input, bool keepAll) : input_(input), warnings_(keepAll) {}
 
   ImportWarnings Run() {
     for (;;) {
@@ -109,11 +109,12 @@ class Checker {
         warnings_.Add(paren, [] { return std::string(kNoNotation); });
         break;
       case NotationEnd::kReadingTooLong:
-        warnings_.Add(paren, [&] {
-          if (base.empty()) return std::string(kNoNotation);
-          return "reading of \"" + SjisToUtf8Lossy(base) +
-                 "\" is too long to stand beside its base and is shown as text";
-        });
+        warnings_.Add(paren, base.empty() ? WarningKind::kOther : WarningKind::kReadingTooLong,
+                      [&] {
+                        if (base.empty()) return std::string(kNoNotation);
+                        return "reading of \"" + SjisToUtf8Lossy(base) +
+                               "\" is too long to stand beside its base and is shown as text";
+                      });
         break;
     }
     // The composers read everything after the "(" again, as text.
@@ -179,8 +180,8 @@ class Checker {
 
 }  // namespace
 
-ImportWarnings CheckNotation(InputStream& sjis) {
-  return Checker(sjis).Run();
+ImportWarnings CheckNotation(InputStream& sjis, bool keepAll) {
+  return Checker(sjis, keepAll).Run();
 }
 
 }  // namespace zelvane

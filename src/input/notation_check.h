@@ -15,6 +15,6 @@ namespace zelvane {
 // sjis is read as the composers read it: open it in text mode. It must be able to go back to a
 // remembered position (a file or memory), as the composers' own input does.
 //   "(注) 本文(漢字:かんじ)" -> one warning, at 1:1
-ImportWarnings CheckNotation(InputStream& sjis);
+ImportWarnings CheckNotation(InputStream& sjis, bool keepAll = false);
 
 }  // namespace zelvane

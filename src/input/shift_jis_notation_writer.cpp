@@ -198,7 +198,7 @@ void ShiftJisNotationWriter::Ruby(std::string_view base, std::string_view readin
   AddText("（", kNotationRules, at, /*counted=*/false, {}, /*warn=*/false);
   AddText(reading, kNotationRules, at, /*counted=*/false, {}, /*warn=*/false);
   AddText("）", kNotationRules, at, /*counted=*/false, {}, /*warn=*/false);
-  warnings_.Add(at, [&] {
+  warnings_.Add(at, baseFits ? WarningKind::kReadingTooLong : WarningKind::kOther, [&] {
     const std::string asText = std::string(base) + "（" + std::string(reading) + "）";
     if (!baseFits) {
       return "furigana over \"" + std::string(base) + "\", a base longer than " +

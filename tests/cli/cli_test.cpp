@@ -344,13 +344,13 @@ TEST(CommandLine, ReadsUtf8AsItsShiftJisAndWarnsAboutInvalidShiftJis) {
   testing::WriteFileBytes(cwd / "utf8.txt", "灯台の(手紙:てがみ)\n");
   testing::WriteFileBytes(cwd / "sjis.txt", Sjis("灯台の(手紙:てがみ)\n"));
   testing::WriteFileBytes(cwd / "binary.txt", std::string("a\0b\xFF\x80\x81", 6));
-  const CliRun utf8 = RunZelvane(cwd, {"convert", "utf8.txt", "u.htm", "-q", "--ie"});
+  const CliRun utf8 = RunZelvane(cwd, {"convert", "utf8.txt", "u.htm", "--ie"});
   EXPECT_EQ(utf8.status, 0);
   EXPECT_EQ(utf8.err,
             "note: utf8.txt: read as UTF-8 (--encoding shift-jis to read it otherwise)\n");
-  ASSERT_EQ(RunZelvane(cwd, {"convert", "sjis.txt", "s.htm", "-q", "--ie"}).status, 0);
+  ASSERT_EQ(RunZelvane(cwd, {"convert", "sjis.txt", "s.htm", "--ie"}).status, 0);
   EXPECT_EQ(testing::ReadFileBytes(cwd / "ui.htm"), testing::ReadFileBytes(cwd / "si.htm"));
-  const CliRun binary = RunZelvane(cwd, {"convert", "binary.txt", "b.htm", "-q"});
+  const CliRun binary = RunZelvane(cwd, {"convert", "binary.txt", "b.htm"});
   EXPECT_EQ(binary.status, 0);
   EXPECT_EQ(binary.err.rfind(
                 "warning: binary.txt is not valid Shift-JIS (first bad byte at offset 3)", 0),
@@ -404,13 +404,41 @@ TEST(CommandLine, NotesWhatTheDetectionChoseOverTheDesignsReading) {
       std::vector<std::string> arguments = {command, "a.txt",
                                             command == "import" ? "w.txt" : "w.htm"};
       arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-      if (command == "convert")
-        arguments.push_back("-q");  // notes stay, as the settings' note does
       const CliRun run = RunZelvane(cwd, arguments);
       EXPECT_EQ(run.status, 0) << command << " " << c.bytes;
       EXPECT_EQ(run.err, c.err) << command << " " << c.bytes;
+      // Quiet, a conversion says nothing of it.
+      if (command == "convert") {
+        arguments.push_back("-q");
+        EXPECT_EQ(RunZelvane(cwd, arguments).err, "") << c.bytes;
+      }
     }
   }
+}
+
+TEST(CommandLine, ManyWarningsOfAKindAreSummedUp) {
+  testing::TempFolder cwd;
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "(承:うけたまわる)\r\n";
+  testing::WriteFileBytes(cwd / "a.txt", Sjis(text));
+  const auto count = [](const std::string& err, const std::string& piece) {
+    std::size_t found = 0;
+    for (std::size_t at = err.find(piece); at != std::string::npos; at = err.find(piece, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  const CliRun summed = RunZelvane(cwd, {"convert", "a.txt", "w.htm"});
+  EXPECT_EQ(summed.status, 0);
+  EXPECT_EQ(count(summed.err, "is too long to stand beside its base"), 5u) << summed.err;
+  EXPECT_NE(summed.err.find("warning: a.txt: 25 more readings too long for the classic editions; "
+                            "they show them as text (--warnings=all lists them)\n"),
+            std::string::npos)
+      << summed.err;
+  const CliRun all = RunZelvane(cwd, {"convert", "a.txt", "w.htm", "--warnings=all"});
+  EXPECT_EQ(count(all.err, "is too long to stand beside its base"), 30u) << all.err;
+  EXPECT_EQ(all.err.find("more readings"), std::string::npos);
+  EXPECT_EQ(RunZelvane(cwd, {"convert", "a.txt", "w.htm", "--warnings=some"}).status, 2);
 }
 
 TEST(CommandLine, WarnsAboutChoicesThatDoNothingAndStillConverts) {
@@ -433,7 +461,7 @@ TEST(CommandLine, WarnsAboutChoicesThatDoNothingAndStillConverts) {
       {{"--encoding", "shift-jis", "--notation", "zelvane"}, ""},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> arguments = {"convert", "a.txt", "w.htm", "-q"};
+    std::vector<std::string> arguments = {"convert", "a.txt", "w.htm"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     std::filesystem::remove(cwd / "w.htm");
     const CliRun run = RunZelvane(cwd, arguments);
@@ -714,9 +742,10 @@ TEST(CommandLineSettings, WriteShowAndConvertWithThem) {
   EXPECT_EQ(page.find(Sjis("題名")), std::string::npos);
   // A batch notes it once.
   testing::WriteFileBytes(cwd / "c.txt", Sjis("本文"));
-  const CliRun batch = RunZelvane(cwd, {"convert", "a.txt", "c.txt", "--out-dir", "out", "-q"});
+  const CliRun batch = RunZelvane(cwd, {"convert", "a.txt", "c.txt", "--out-dir", "out"});
   EXPECT_EQ(batch.status, 0);
   EXPECT_EQ(batch.err, "note: using the settings in ./zelvane.ini\n");
+  EXPECT_EQ(RunZelvane(cwd, {"convert", "a.txt", "c.txt", "--out-dir", "out", "-q"}).err, "");
 }
 
 TEST(CommandLineSettings, ShowWithoutFileSaysWhereTheSettingsCameFrom) {

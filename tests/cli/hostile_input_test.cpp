@@ -60,14 +60,14 @@ TEST(HostileInput, EveryTextConvertsInEveryEditionWithItsWarnings) {
     SCOPED_TRACE(c.what);
     TempFolder cwd;
     testing::WriteFileBytes(cwd / "in.txt", c.bytes);
-    std::vector<std::string> arguments = {
-        "convert", "in.txt", "out.htm", "--horizontal", "--modern", "--epub", "-q", "--title", "t"};
+    std::vector<std::string> arguments = {"convert",      "in.txt",   "out.htm",
+                                          "--horizontal", "--modern", "--epub"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const CliRun run =
         testing::RunProgram(ZELVANE_CLI_PATH, cwd, arguments, false, {"TMPDIR=" + cwd.path()});
     EXPECT_EQ(run.status, 0) << run.err;
     if (c.warning.empty()) {
-      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.err.find("warning:"), std::string::npos) << run.err;
     } else {
       EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
     }
