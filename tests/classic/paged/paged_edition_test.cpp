@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "convert/driver.h"
-#include "core/messages_text.h"
 #include "classic/browser/ruby_layout.h"
 #include "classic/paged/page_files.h"
+#include "classic/paged/tool_images.h"
 #include "classic/vertical/page_grid.h"
+#include "convert/driver.h"
+#include "core/messages_text.h"
 #include "test_support.h"
 
 namespace zelvane {
@@ -347,24 +348,33 @@ TEST(PagedEdition, BlockedReadingWindowSendsTheDispatchPageToTheFirstPageOrTheMo
   }
 }
 
-TEST(PagedEdition, MissingImageStopsTheCopyAndTheConversionAndIsNamed) {
-  Edition e;
-  e.settings.PageWindow = 1;
-  e.settings.PageWindowImages = 1;
-  testing::TempFolder tools;
-  for (const char* image : {"back.gif", "next.gif", "top.gif"}) testing::WriteFileBytes(tools / image, image);
-  e.job->ToolFolder.Assign(tools.path());
-  EXPECT_EQ(e.Convert("あ"), 4);
-  EXPECT_EQ(e.Failures(), std::vector<std::string>{"Gifファイルコピーエラー\nファイル名：" + tools.path() + "end.gif"});
-  EXPECT_EQ(testing::ReadFileBytes(e.folder / "tool/next.gif"), "next.gif");
-  EXPECT_FALSE(e.Exists("tool/end.gif"));
-  EXPECT_FALSE(e.Exists("tool/top.gif"));  // after the missing one in the copying order
-  // Written before the images: the page folder, its scripts, the dispatch pages. Nothing after.
-  EXPECT_TRUE(e.Exists("o/shead.js"));
-  EXPECT_TRUE(e.Exists("of.htm"));
-  EXPECT_FALSE(e.Exists("o/o1.htm"));
-  EXPECT_FALSE(e.Exists("os.htm"));
-  EXPECT_FALSE(e.Exists("op.htm"));
+// The images are looked at before anything is written: one that is missing, or that cannot be
+// read (a folder), leaves the output folder as it was, and is named.
+TEST(PagedEdition, ImageThatCannotBeReadWritesNothingAndIsNamed) {
+  struct Case {
+    std::string_view image;
+    bool folder;  // a folder of that name instead of the image
+  };
+  for (const Case& c : {Case{kBackImage, false}, Case{kEndImage, false}, Case{kCloseImage, false},
+                        Case{kReloadImage, true}}) {
+    Edition e;
+    e.settings.PageWindow = 1;
+    e.settings.PageWindowImages = 1;
+    testing::TempFolder tools;
+    for (const std::string_view image : kToolImages) {
+      if (image != c.image) testing::WriteFileBytes(tools / image, image);
+    }
+    if (c.folder) fs::create_directory(tools / c.image);
+    e.job->ToolFolder.Assign(tools.path());
+    EXPECT_EQ(e.Convert("あ"), 4) << c.image;
+    EXPECT_EQ(e.Failures(),
+              std::vector<std::string>{"Gifファイルコピーエラー\nファイル名：" + tools / c.image});
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(e.folder.path())) {
+      left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"input.txt"}) << c.image;
+  }
 }
 
 TEST(PagedEdition, TitlePageThatCannotBeWrittenStopsBeforeTheDispatchPages) {
