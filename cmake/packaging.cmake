@@ -2,7 +2,8 @@
 #
 # The top CMakeLists installs the two programs, the navigation images, the desktop entry and the
 # 48, 128 and scalable icons. This file adds the other icon sizes, the manual pages, the bash
-# completion and the package's copyright and changelog, then sets up CPack for one .deb:
+# completion and the package's copyright (from LICENSE) and changelog, then sets up CPack for one
+# .deb:
 #   cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr -DZELVANE_MANUAL_PAGES=ON
 #   cmake --build --preset release && (cd build/release && cpack -G DEB)
 # gives build/release/zelvane_VERSION_ARCH.deb (scripts/package.sh does all of it).
@@ -74,22 +75,23 @@ if(ZELVANE_MANUAL_PAGES)
 endif()
 
 # ---- Copyright and changelog, as Debian wants them in share/doc/zelvane ------------------------
-# Dated by SOURCE_DATE_EPOCH when it is set (scripts/package.sh sets it to the last commit's).
-string(TIMESTAMP ZELVANE_YEAR "%Y" UTC)
+# The copyright file is Debian's machine-readable form: LICENSE's copyright line and its text
+# (each line indented by one blank, an empty one written " ."), with the notices of the libraries
+# the programs link (cmake/copyright.in). The changelog is dated by SOURCE_DATE_EPOCH when it is
+# set (scripts/package.sh sets it to the last commit's).
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+if(NOT license MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.+)\n$")
+  message(FATAL_ERROR "LICENSE has no copyright line followed by the licence's text")
+endif()
+set(ZELVANE_COPYRIGHT "${CMAKE_MATCH_1}")
+string(REPLACE "\n\n" "\n.\n" license_text "${CMAKE_MATCH_2}")
+string(REPLACE "\n" "\n " license_text "${license_text}")
+set(ZELVANE_LICENSE_TEXT " ${license_text}")
 string(TIMESTAMP ZELVANE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 set(doc_folder ${PROJECT_BINARY_DIR}/package-doc)
 file(MAKE_DIRECTORY ${doc_folder})
-file(WRITE ${doc_folder}/copyright
-"Zelvane: Japanese plain text to HTML pages in vertical writing.
-
-Copyright (C) ${ZELVANE_YEAR} ${ZELVANE_MAINTAINER}
-
-The authors have not chosen a licence yet; until they do, all rights are
-reserved.
-
-The six navigation images in /usr/share/zelvane/toolm/ and the icon of
-zelvane-gui were drawn for this project.
-")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/copyright.in ${doc_folder}/copyright @ONLY)
 file(WRITE ${doc_folder}/changelog
 "zelvane (${PROJECT_VERSION}) unstable; urgency=medium
 

@@ -110,6 +110,22 @@ bool WriteFrame(const TFormatSettings& settings, TConversionJob& job, MessageSin
                 ConversionResult& result) {
   const bool wantBrowserFiles = job.WantIEFile != 0 || job.WantNNFile != 0;
   if (settings.PageBreak) {
+    // The images come first, all six found before any is copied: one that is missing stops the
+    // conversion before anything is written, where the pages around the text would be left
+    // without their text.
+    if (settings.PageWindowImages) {
+      ToolImageResult images = FindToolImages(job, job.ToolFolder.view());
+      if (images == kToolImagesCopied) {
+        const std::string imageFolder = ImageFolderName(job);
+        MakeDirectory(imageFolder);
+        images = CopyToolImages(job, job.ToolFolder.view(), imageFolder);
+      }
+      if (images != kToolImagesCopied) {
+        ShowFailure(messages::kImageCopyFailed, job, messages);
+        result = kImageCopyFailed;
+        return false;
+      }
+    }
     // Everything around the pages exists before the first page file is written; a failure here
     // stops the conversion before any text is read.
     const std::string pageFolder = PageFolderName(job);
@@ -135,15 +151,6 @@ bool WriteFrame(const TFormatSettings& settings, TConversionJob& job, MessageSin
       ShowFailure(messages::kDispatchCannotOpen, job, messages);
       result = kDispatchFailed;
       return false;
-    }
-    if (settings.PageWindowImages) {
-      const std::string imageFolder = ImageFolderName(job);
-      MakeDirectory(imageFolder);
-      if (CopyToolImages(job, job.ToolFolder.view(), imageFolder) != kToolImagesCopied) {
-        ShowFailure(messages::kImageCopyFailed, job, messages);
-        result = kImageCopyFailed;
-        return false;
-      }
     }
   } else if (wantBrowserFiles) {
     // The output name belongs to the page that sends each browser to its own file.

@@ -9,7 +9,7 @@ std::string DefaultToolFolder(std::string_view workingDirectory, std::string_vie
   std::string here(workingDirectory);
   if (!here.empty() && IsDirectory(here + "toolm")) return here + "toolm/";
   if (!programFolder.empty()) {
-    for (const std::string_view beside : {"../share/zelvane/toolm/", "../../toolm/"}) {
+    for (const std::string_view beside : {"../share/zelvane/toolm/", "toolm/"}) {
       std::string folder = ExpandFileName(beside, programFolder);
       if (IsDirectory(folder)) return folder;
     }

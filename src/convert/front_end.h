@@ -14,9 +14,9 @@ inline constexpr std::size_t kTitleBoxLimit = 40;  // twenty full-width characte
 
 // The tool folder when none is named, the first that is a folder of: "toolm/" in the working
 // directory (Shift-JIS, ending in "/"); beside the program, "../share/zelvane/toolm/" (an
-// installed program in PREFIX/bin/) or "../../toolm/" (a program built in the source tree's
-// build/PRESET/); else the folder the project installs to. So a conversion finds the images
-// from any working directory.
+// installed program in PREFIX/bin/) or "toolm/" (a program as built: the build copies the
+// images into its build folder); else the folder the project installs to. So a conversion
+// finds the images from any working directory, wherever the program was built.
 // DefaultToolFolder("/home/u/", "/opt/z/bin/") == "/opt/z/share/zelvane/toolm/"
 //   when /home/u/toolm is no folder and /opt/z/share/zelvane/toolm is one.
 std::string DefaultToolFolder(std::string_view workingDirectory, std::string_view programFolder);

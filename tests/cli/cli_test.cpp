@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -495,26 +496,39 @@ TEST(CommandLine, PageSplitWritesTheEditionAndSaysWhatItWrote) {
   EXPECT_EQ(testing::ReadFileBytes(cwd / "tool/end.gif"), "GIF89aend.gif");
 }
 
-// The images are found beside the program, as built in the source tree (build/PRESET/) and as
-// installed (bin/ beside share/zelvane/toolm/), from a folder without toolm/.
+// The images are found beside the program, as built in any build folder (the build copies them
+// there) and as installed (bin/ beside share/zelvane/toolm/), from a folder without toolm/; a
+// folder named with --tool-folder comes before them.
 TEST(CommandLine, PageSplitFindsTheImagesBesideTheProgramFromAnyFolder) {
   testing::TempFolder places;
-  for (const auto& [program, images] :
-       {std::pair<std::string, std::string>{"tree/build/test/zelvane", "tree/toolm"},
-        {"prefix/bin/zelvane", "prefix/share/zelvane/toolm"}}) {
-    std::filesystem::create_directories(std::filesystem::path(places / program).parent_path());
+  WriteToolImages(places / "named");
+  testing::WriteFileBytes(places / "named/top.gif", "named");
+  const struct {
+    std::string program;
+    std::string images;
+    std::vector<std::string> options;
+    std::string top;  // the bytes of the copied top.gif
+  } cases[] = {
+      {"anywhere/zelvane", "anywhere/toolm", {}, "GIF89atop.gif"},
+      {"prefix/bin/zelvane", "prefix/share/zelvane/toolm", {}, "GIF89atop.gif"},
+      {"built/zelvane", "built/toolm", {"--tool-folder", places / "named"}, "named"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::create_directories(std::filesystem::path(places / c.program).parent_path());
     std::error_code linked;
-    std::filesystem::create_hard_link(ZELVANE_CLI_PATH, places / program, linked);
-    if (linked) std::filesystem::copy_file(ZELVANE_CLI_PATH, places / program);
-    WriteToolImages(places / images);
+    std::filesystem::create_hard_link(ZELVANE_CLI_PATH, places / c.program, linked);
+    if (linked) std::filesystem::copy_file(ZELVANE_CLI_PATH, places / c.program);
+    WriteToolImages(places / c.images);
 
     testing::TempFolder cwd;
     testing::WriteFileBytes(cwd / "a.txt", Sjis("本文"));
-    const CliRun run = RunProgram(places / program, cwd,
-                                  {"convert", "a.txt", "a.htm", "-q", "--set", "PageBreak=1",
-                                   "--set", "PageWindow=1", "--set", "PageWindowImages=1"});
-    EXPECT_EQ(run.status, 0) << program << ": " << run.err;
-    EXPECT_EQ(testing::ReadFileBytes(cwd / "tool/top.gif"), "GIF89atop.gif") << program;
+    std::vector<std::string> arguments = {
+        "convert",     "a.txt", "a.htm",        "-q",    "--set",
+        "PageBreak=1", "--set", "PageWindow=1", "--set", "PageWindowImages=1"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CliRun run = RunProgram(places / c.program, cwd, arguments);
+    EXPECT_EQ(run.status, 0) << c.program << ": " << run.err;
+    EXPECT_EQ(testing::ReadFileBytes(cwd / "tool/top.gif"), c.top) << c.program;
   }
 }
 
@@ -873,17 +887,20 @@ TEST(CommandLineSettings, PageSplitFindsTheImagesInToolmHereAndNamesAMissingOne)
   std::filesystem::create_directory(cwd / "toolm");
   for (const char* image : {"back.gif", "next.gif"})
     testing::WriteFileBytes(cwd / (std::string("toolm/") + image), "GIF");
-  const CliRun run = RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--set", "PageBreak=1", "--set",
-                                      "PageWindow=1", "--set", "PageWindowImages=1"});
+  const CliRun run =
+      RunZelvane(cwd, {"convert", "a.txt", "a.htm", "--modern", "--epub", "--set", "PageBreak=1",
+                       "--set", "PageWindow=1", "--set", "PageWindowImages=1"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Gifファイルコピーエラー\nファイル名：" + cwd.path() +
                          "toolm/end.gif\nreason: No such file or directory\n");
-  EXPECT_TRUE(testing::PathExists(cwd / "tool/next.gif"));
-  EXPECT_FALSE(testing::PathExists(cwd / "tool/end.gif"));
-  // The pages around the text were written; the text itself was not read.
-  EXPECT_TRUE(testing::PathExists(cwd / "af.htm"));
-  EXPECT_FALSE(testing::PathExists(cwd / "a/a1.htm"));
-  EXPECT_FALSE(testing::PathExists(cwd / "as.htm"));
+  // Nothing was written: no image, no page, no other edition (the dot files hold what the
+  // program printed).
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(cwd.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.front() != '.') left.insert(name);
+  }
+  EXPECT_EQ(left, (std::set<std::string>{"a.txt", "toolm"}));
 }
 
 }  // namespace

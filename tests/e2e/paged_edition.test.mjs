@@ -2,7 +2,9 @@
 // The edition is served from 127.0.0.1; its dispatch page must open the reading window on page 0
 // (the title page) beside the page-control window, and the control window's buttons must reach
 // the right page files, also when the reading window shows the plain, IE or NN version of a page,
-// and under a Japanese base name.
+// and under a Japanese base name. With the pop-up blocker on, neither window opens: the dispatch
+// page's own window must go on to the first page (or the modern edition), and the pages' own
+// links must reach every page.
 //
 // Needs the command line built (ZELVANE_CLI, default build/test/zelvane) and /usr/bin/chromium
 // (CHROMIUM to name another).
@@ -45,12 +47,47 @@ function serve(root) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-function makeEdition(folder, name) {
+// options: what the command line gets beside the page-split settings.
+function makeEdition(folder, name, options = ['--set', 'NextLinkText=next']) {
   writeFileSync(join(folder, 'novel.txt'), TEXT);
   execFileSync(cli, ['convert', 'novel.txt', `${name}.htm`, '--ie', '--nn', '--title', 'Walk', '-q',
     '--set', 'PageBreak=1', '--set', 'PageWindow=1', '--set', 'PageWindowImages=1',
     '--set', 'LinesPerPage=1', '--set', 'CharsPerLine=10', '--set', 'MainTitle.Text=Walk',
-    '--set', 'NextLinkText=next', '--tool-folder', join(source, 'toolm')], { cwd: folder });
+    '--tool-folder', join(source, 'toolm'), ...options], { cwd: folder });
+}
+
+// Headless Chromium on a fresh profile; playwright-core turns the pop-up blocker off unless told.
+async function launch(profile, { popups }) {
+  const args = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-dev-shm-usage'];
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: browserPath,
+    headless: true,
+    args: popups ? [...args, '--disable-popup-blocking'] : args,
+    ignoreDefaultArgs: popups ? [] : ['--disable-popup-blocking'],
+  });
+  context.setDefaultTimeout(STEP);
+  return context;
+}
+
+// Builds an edition in a fresh folder, serves it and hands use the address it is served at and a
+// browser; everything goes at the end.
+async function withEdition(name, options, popups, use) {
+  const folder = mkdtempSync(join(tmpdir(), 'zelvane-browser-'));
+  const profile = mkdtempSync(join(tmpdir(), 'zelvane-chromium-'));
+  let server, context;
+  try {
+    makeEdition(folder, name, options);
+    server = await serve(folder);
+    context = await launch(profile, { popups });
+    await use(`http://127.0.0.1:${server.address().port}/`, context);
+  } finally {
+    if (context) await context.close();
+    if (server) server.close();
+    rmSync(folder, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true });
+  }
 }
 
 // The path of an address as it is on disk: browsers give it percent-encoded. A window that has
@@ -61,22 +98,7 @@ const pathOf = (url) => (url ? decodeURIComponent(new URL(url).pathname) : '');
 // shows(file) waits for the reading window to show that page file, press(button) clicks a button
 // of the control window.
 async function walkEdition(name, walk) {
-  const folder = mkdtempSync(join(tmpdir(), 'zelvane-browser-'));
-  const profile = mkdtempSync(join(tmpdir(), 'zelvane-chromium-'));
-  let server, context;
-  try {
-    makeEdition(folder, name);
-    server = await serve(folder);
-    const base = `http://127.0.0.1:${server.address().port}/`;
-    context = await chromium.launchPersistentContext(profile, {
-      executablePath: browserPath,
-      headless: true,
-      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync',
-        '--disable-popup-blocking', '--disable-dev-shm-usage'],
-    });
-    context.setDefaultTimeout(STEP);
-
+  await withEdition(name, undefined, true, async (base, context) => {
     // The dispatch page opens the reading window on the launcher, which sends it to page 0 and
     // opens the control window beside it.
     const opened = [];
@@ -106,18 +128,16 @@ async function walkEdition(name, walk) {
     };
     const press = async (button) => control.click(`a[href="javascript:${button}()"]`);
     await walk({ base, reading, control, shows, press });
-  } finally {
-    if (context) await context.close();
-    if (server) server.close();
-    rmSync(folder, { recursive: true, force: true });
-    rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 test('the control window walks a page-split edition', { timeout: 110000 }, () =>
   walkEdition('novel', async ({ base, reading, control, shows, press }) => {
     await press('PageNext');
     await shows('novel1.htm');
+    // The settings give the back link no text: the page's stand-in for it stays hidden beside
+    // the control window.
+    assert.equal(await reading.locator('a:text-is("前頁")').count(), 0);
     // Page 2 has ruby: its page file sends this browser (not Windows) to the plain version.
     await press('PageNext');
     await shows('novels2.htm');
@@ -177,3 +197,50 @@ test('the control window follows the reader under a Japanese name', { timeout: 1
     await press('PageNext');
     await shows('ノベル4.htm');
   }));
+
+// With the pop-up blocker on, neither window opens. The dispatch page's own window goes on at
+// once, and the links of the pages (the settings give them no text) reach every page, on and
+// back, through the plain version of the page with ruby.
+const BLOCKED = [
+  { name: 'novel', options: [] },
+  { name: 'ノベル', options: [] },
+  // The modern edition, when written, is where the reader goes instead.
+  { name: 'novel', options: ['--modern'], modern: true },
+];
+for (const { name, options, modern } of BLOCKED) {
+  const title = modern ? `with pop-ups blocked, ${name}.htm goes on to the modern edition`
+    : `with pop-ups blocked, links alone walk ${name} to the last page and back`;
+  test(title, { timeout: 110000 }, () =>
+    withEdition(name, options, false, async (base, context) => {
+      const tab = context.pages()[0] || await context.newPage();
+      const opened = [];
+      context.on('page', (page) => opened.push(page));
+      const shows = async (path) => {
+        await tab.waitForURL((url) => pathOf(url) === path).catch((error) => {
+          throw new Error(`the window shows ${pathOf(tab.url())}, not ${path}`, { cause: error });
+        });
+        await tab.waitForLoadState();
+      };
+      // The dispatch page moves on while it loads.
+      await tab.goto(base + `${name}.htm`, { waitUntil: 'commit' });
+      if (modern) {
+        await shows(`/${name}m.htm`);
+      } else {
+        const pages = [`${name}0.htm`, `${name}1.htm`, `${name}s2.htm`, `${name}3.htm`,
+          `${name}4.htm`, `${name}5.htm`];
+        await shows(`/${name}/${pages[0]}`);
+        assert.match(await tab.content(), /Walk/);
+        for (const page of pages.slice(1)) {
+          await tab.click('a:text-is("次頁")');
+          await shows(`/${name}/${page}`);
+        }
+        assert.equal(await tab.locator('a:text-is("次頁")').count(), 0);  // the last page
+        for (const page of pages.slice(0, -1).reverse()) {
+          await tab.click('a:text-is("前頁")');
+          await shows(`/${name}/${page}`);
+        }
+        assert.equal(await tab.locator('a:text-is("前頁")').count(), 0);  // the title page
+      }
+      assert.deepEqual(opened.map((page) => page.url()), []);
+    }));
+}

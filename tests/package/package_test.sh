@@ -2,7 +2,8 @@
 # The Debian package: builds it with scripts/package.sh (or takes the .deb given), then checks
 # that it holds every file it must, that its programs are stripped and built for /usr, that the
 # manual page and the bash completion know every option of "zelvane --help" and every settings
-# field, that the desktop entry validates, and that lintian reports no error.
+# field, that the copyright file names every library the programs link, that the desktop entry
+# validates, and that lintian reports no error.
 #   sh tests/package/package_test.sh [PACKAGE.deb]
 set -eu
 # The manual page is read as UTF-8 all the way (col and grep in the C locale break its table rules).
@@ -70,6 +71,25 @@ zelvane=$root/usr/bin/zelvane
 for program in zelvane zelvane-gui; do
   file -b "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
+# The copyright file: Debian's machine-readable form, naming by its package every library the
+# programs link (with the notice its licence asks for).
+copyright=$root/usr/share/doc/zelvane/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's machine-readable form"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file lacks the licence of LICENSE"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for program in zelvane zelvane-gui; do
+  readelf -d "$root/usr/bin/$program" | sed -n 's/.*Shared library: \[\(.*\)\]$/\1/p'
+done | sort -u >"$work/libraries"
+while read -r library; do
+  owners=$(dpkg -S "*/$multiarch/$library" 2>/dev/null | cut -d: -f1 | sort -u)
+  [ -n "$owners" ] || fail "no package holds $library, which the programs link"
+  for owner in $owners; do
+    grep -qF -- "$owner" "$copyright" || fail "the copyright file does not name $owner ($library)"
+  done
+done <"$work/libraries"
+[ -s "$work/libraries" ] || fail "readelf found no library that the programs link"
+
 # The packaged program converts (cpack itself refuses a build for another prefix than /usr).
 mkdir "$work/convert"
 printf 'abc\n' >"$work/convert/in.txt"

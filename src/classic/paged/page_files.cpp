@@ -49,13 +49,40 @@ void WritePageTarget(const TConversionJob& job, OutputStream& out, int page) {
   out.Write(job.Extension.view());
 }
 
+// 次頁, 前頁: the texts of the links that stand in for links the settings leave without text.
+constexpr std::string_view kFallbackNextText = "\x8E\x9F\x95\xC5";
+constexpr std::string_view kFallbackPrevText = "\x91O\x95\xC5";
+
+// A link to page where the settings give none, shown by a script only outside the reading
+// window: beside the page-control window the page looks as it always has, while in a browser
+// that blocked the windows (the pages are then read in the dispatch page's own window) the
+// reader can still turn every page.
+void WriteFallbackLink(const TConversionJob& job, OutputStream& out, int page,
+                       std::string_view text) {
+  out.Write(kScriptStart);
+  out.Write("if(window.name != \"");
+  out.Write(kReadingWindowName);
+  out.Write("\"){\n");
+  out.Write("\tdocument.write(\"<div align=\\\"right\\\"><font size=2><a href=\\\"");
+  WritePageTarget(job, out, page);
+  out.Write("\\\">");
+  out.Write(text);
+  out.Write("</a></font></div>\");\n");
+  out.Write(kBlockEnd);
+  out.Write(kScriptEnd);
+}
+
 bool WritesNextPageLink(const TFormatSettings& settings, int last) {
   return last == 1 ? !settings.TopLinkText.empty() : !settings.NextLinkText.empty();
 }
 
 // Page 1 has no title page before it when no title is set.
+bool PageExists(const TFormatSettings& settings, int page) {
+  return page != 0 || !HasNoTitle(settings);
+}
+
 bool WritesPrevPageLink(const TFormatSettings& settings, int page) {
-  return !settings.PrevPageLinkText.empty() && (page != 0 || !HasNoTitle(settings));
+  return !settings.PrevPageLinkText.empty() && PageExists(settings, page);
 }
 
 // Gives the standard page file's bytes to its plain version. Copied rather than renamed: the
@@ -106,7 +133,10 @@ void WritePageFileHead(const TFormatSettings& settings, const TConversionJob& jo
 
 void WriteNextPageLink(const TFormatSettings& settings, const TConversionJob& job,
                        OutputStream& out, int page, int last) {
-  if (!WritesNextPageLink(settings, last)) return;
+  if (!WritesNextPageLink(settings, last)) {
+    if (last == 0) WriteFallbackLink(job, out, page + 1, kFallbackNextText);
+    return;
+  }
   out.Write(kSmallRightLinkStart);
   if (last == 1) {
     WritePageTarget(job, out, job.NoTitlePage);
@@ -119,7 +149,11 @@ void WriteNextPageLink(const TFormatSettings& settings, const TConversionJob& jo
 
 void WritePrevPageLink(const TFormatSettings& settings, const TConversionJob& job,
                        OutputStream& out, int page) {
-  if (!WritesPrevPageLink(settings, page)) return;
+  if (!PageExists(settings, page)) return;
+  if (settings.PrevPageLinkText.empty()) {
+    WriteFallbackLink(job, out, page, kFallbackPrevText);
+    return;
+  }
   out.Write(kSmallRightLinkStart);
   WritePageTarget(job, out, page);
   WriteSmallRightLinkEnd(settings.PrevPageLinkText.view(), out);

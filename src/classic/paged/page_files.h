@@ -91,11 +91,13 @@ void WritePageFileHead(const TFormatSettings& settings, const TConversionJob& jo
                        OutputStream& out);
 
 // last 0: the link to page n + 1 (NextLinkText); last 1: the link to the first page, 0 or 1 by
-// NoTitlePage (TopLinkText). Nothing when that text is empty.
+// NoTitlePage (TopLinkText). When that text is empty, nothing on the last page; on any other, a
+// script that shows a link to page n + 1 outside the reading window (a browser that blocked it).
 void WriteNextPageLink(const TFormatSettings& settings, const TConversionJob& job,
                        OutputStream& out, int page, int last);
 
 // The link back to page m (PrevPageLinkText); nothing for page 0 when there is no title page.
+// Without the text, a script that shows the link outside the reading window.
 void WritePrevPageLink(const TFormatSettings& settings, const TConversionJob& job,
                        OutputStream& out, int page);
 

@@ -77,9 +77,11 @@ void WriteRefresh(std::string_view target, OutputStream& out) {
 }
 
 // The script that opens the reading window "Fwindow" on the launcher, WindowWidth x
-// WindowHeight, or the whole available screen when that is smaller in either direction.
+// WindowHeight, or the whole available screen when that is smaller in either direction. Where
+// the browser blocks the window (window.open gives null), this window goes to fallback instead:
+// else the reader would wait five seconds for the whole text in one page.
 void WriteWindowOpenScript(const TFormatSettings& settings, std::string_view launcher,
-                           OutputStream& out) {
+                           std::string_view fallback, OutputStream& out) {
   out.Write(kScript12Start);
   out.Write("if(navigator.appName.indexOf(\"WebBoy\") == -1){\n");
   out.Write("\tvar sx = screen.availWidth;\n");
@@ -96,9 +98,15 @@ void WriteWindowOpenScript(const TFormatSettings& settings, std::string_view lau
   out.Write("){\n");
   out.Write("\t\topt = \"status=yes,resizable=yes,width=\" + sx +\",height=\" + sy;\n");
   out.Write("\t}\n");
-  out.Write("\twindow.open(\"");
+  out.Write("\tif(!window.open(\"");
   out.Write(launcher);
-  out.Write("\", \"Fwindow\",opt);\n");
+  out.Write("\", \"");
+  out.Write(kReadingWindowName);
+  out.Write("\",opt)){\n");
+  out.Write("\t\tlocation.replace(\"");
+  out.Write(fallback);
+  out.Write("\");\n");
+  out.Write("\t}\n");
   out.Write(kBlockEnd);
   out.Write(kScriptEnd);
 }
@@ -133,6 +141,12 @@ WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob&
   const std::string standard = JoinName(baseName, "s", extension);
   const std::string launcher = JoinName(baseName, "f", extension);
   const std::string controlWindow = JoinName(baseName, "p", extension);
+  // A reader whose browser blocks the reading window: the modern edition when there is one,
+  // else the first page, in the window of this page.
+  const std::string fallback = job.WantModernFile
+                                   ? std::string(BareName(job.ModernPath.view()))
+                                   : JoinName("./", baseName, "/", baseName) +
+                                         std::to_string(job.NoTitlePage) + std::string(extension);
 
   OutputStream out;
   if (OpenWriterOutput(out, dispatch, job) != kWriterSuccess) return kOutputCannotOpen;
@@ -153,7 +167,7 @@ WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob&
   out.Write(kManualLinkEnd);
   out.Write(kBackLink);
   out.Write(kBackButtonNotice);
-  WriteWindowOpenScript(settings, launcher, out);
+  WriteWindowOpenScript(settings, launcher, fallback, out);
   out.Write(kBodyEnd);
   out.Write(kHtmlEnd);
   if (CloseWriterOutput(out, dispatch, job) != kWriterSuccess) return kOutputCannotOpen;
@@ -183,11 +197,14 @@ WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob&
   out.Write("\";\n");
   // The control window is asked for before this window goes on to the first page: a browser
   // of today drops (and its renderer may crash on) a positioned window.open from a page that is
-  // already navigating away.
+  // already navigating away. One that the browser blocks leaves the reader to the pages' own
+  // links, which show in any window but the reading window of its name.
   if (settings.PageWindow) {
-    out.Write("window.open(\"");
+    out.Write("if(!window.open(\"");
     out.Write(controlWindow);
-    out.Write("\",\"PWindow\",opt);\n");
+    out.Write("\",\"PWindow\",opt)){\n");
+    out.Write("\twindow.name = \"\";\n");
+    out.Write(kBlockEnd);
   }
   out.Write("location.href = tergetw;\n");
   out.Write(kScriptEnd);

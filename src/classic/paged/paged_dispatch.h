@@ -19,8 +19,9 @@ WriterResult WriteTitlePage(const TFormatSettings& settings, TConversionJob& job
                             std::string_view extension);
 
 // The dispatch page folder + base + extension and the launcher folder + base + "f" + extension.
-// Reads NoTitlePage (the first page) and PageWindow. Returns 0, or 3 with FailedName = the
-// dispatch page's full name or the launcher's bare name.
+// Reads NoTitlePage (the first page), PageWindow and WantModernFile: a browser that blocks the
+// reading window goes on from the dispatch page to the modern edition, or else to the first page.
+// Returns 0, or 3 with FailedName = the dispatch page's full name or the launcher's bare name.
 WriterResult WritePagedDispatch(const TFormatSettings& settings, TConversionJob& job,
                                 std::string_view outputFolder, std::string_view baseName,
                                 std::string_view extension);

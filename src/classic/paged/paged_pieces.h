@@ -16,6 +16,9 @@ inline constexpr std::string_view kFullPageTableStart =
     "<table width=\"100%\" height=\"100%\"><tr><td align=\"center\">\n";
 inline constexpr std::string_view kFullPageTableEnd = "</td></tr></table>\n";
 inline constexpr std::string_view kScript12Start = "<script language=\"JavaScript1.2\">\n<!--\n";
+// The window the dispatch page opens for reading. Its pages show links of their own for turning
+// when a page is read in any other window, which has no page-control window beside it.
+inline constexpr std::string_view kReadingWindowName = "Fwindow";
 
 // Pieces of the dispatch pages and the script library.
 // 振り分け</title>\n: the dispatch pages' title follows the browser title directly.

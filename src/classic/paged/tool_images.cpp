@@ -31,6 +31,19 @@ ToolImageResult CopyFileBytes(TConversionJob& job, std::string_view source,
   return kToolImagesCopied;
 }
 
+ToolImageResult FindToolImages(TConversionJob& job, std::string_view toolFolder) {
+  for (const std::string_view image : kToolImages) {
+    std::string source(toolFolder);
+    source.append(image);
+    InputStream in;
+    if (!in.Open(source, StreamMode::kRaw)) {
+      RecordFailure(job, FailedOperation::kOpenToRead, source, in.LastError());
+      return kToolImageCopyFailed;
+    }
+  }
+  return kToolImagesCopied;
+}
+
 ToolImageResult CopyToolImages(TConversionJob& job, std::string_view toolFolder,
                                std::string_view imageFolder) {
   for (const std::string_view image : kToolImages) {

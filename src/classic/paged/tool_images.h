@@ -24,6 +24,10 @@ enum ToolImageResult : int {
   kToolImageCopyFailed = 5,
 };
 
+// Opens each of the six images of toolFolder (ending in "/") for reading, in table order, and
+// writes nothing. Returns 0, or 5 with FailedName = the first that is missing or cannot be read.
+ToolImageResult FindToolImages(TConversionJob& job, std::string_view toolFolder);
+
 // Copies the six images in table order from toolFolder to imageFolder (both ending in "/");
 // stops at the first failure. Returns 0, or 5 with FailedName = the file that cannot be opened.
 ToolImageResult CopyToolImages(TConversionJob& job, std::string_view toolFolder,

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "convert/driver.h"
-#include "core/messages_text.h"
 #include "classic/browser/ruby_layout.h"
 #include "classic/paged/page_files.h"
+#include "classic/paged/tool_images.h"
 #include "classic/vertical/page_grid.h"
+#include "convert/driver.h"
+#include "core/messages_text.h"
 #include "test_support.h"
 
 namespace zelvane {
@@ -31,6 +32,13 @@ void SetText(FixedText<256>& field, std::string_view utf8) { ASSERT_TRUE(field.A
 std::string Link(const std::string& target, const std::string& text) {
   return "<div align=\"right\"><font size=2><a href=\"" + target + "\">" + text +
          "</a></font></div>\n";
+}
+
+// A link the settings give no text, written for a reader outside the reading window.
+std::string FallbackLink(const std::string& target, const std::string& utf8Text) {
+  return "<script language=\"JavaScript\">\n<!--\nif(window.name != \"Fwindow\"){\n"
+         "\tdocument.write(\"<div align=\\\"right\\\"><font size=2><a href=\\\"" +
+         target + "\\\">" + Sjis(utf8Text) + "</a></font></div>\");\n}\n//-->\n</script>\n";
 }
 
 bool Contains(const std::string& text, const std::string& piece) {
@@ -55,6 +63,10 @@ class Edition {
     const std::string sjisTitle = Sjis(title);
     const ConversionRequest request{input, output, sjisTitle, ie, nn, 0, 0};
     if (!PrepareJob(*job, messages, request, folder.path())) return -100;
+    if (modern) {
+      job->WantModernFile = 1;
+      job->ModernPath.Assign(folder / "om.htm");
+    }
     return RunConversion(settings, *job, messages);
   }
 
@@ -77,6 +89,7 @@ class Edition {
   }
 
   testing::TempFolder folder;
+  bool modern = false;  // the dispatch pages name a modern edition (not written here)
   TFormatSettings settings = DefaultFormatSettings();
   std::unique_ptr<TConversionJob> job = std::make_unique<TConversionJob>();
   RecordingMessages messages;
@@ -89,6 +102,8 @@ struct LinkCase {
   const char* name;
   const char* title;
   bool afterword;
+  // The link texts set: N next, P back, T top. A link without its text is a fallback link.
+  const char* texts;
   int noTitlePage;
   int pageCount;
   // For each page file 0..pageCount: whether it exists, its back link and its next link
@@ -101,26 +116,48 @@ struct LinkCase {
   } pages[5];
 };
 
+// clang-format off
 const LinkCase kLinkCases[] = {
-    {"NoTitleNoAfterword", "", false, 1, 3,
+    {"NoTitleNoAfterword", "", false, "NPT", 1, 3,
      {{false, "", "", ""},
       {true, "", "o2.htm", "N"},
       {true, "o1.htm", "o3.htm", "N"},
       {true, "o2.htm", "o1.htm", "T"},  // the last page leads back to the first
       {false, "", "", ""}}},
-    {"TitlePageIsPageZero", "題", false, 0, 3,
+    {"TitlePageIsPageZero", "題", false, "NPT", 0, 3,
      {{true, "", "o1.htm", "N"},
       {true, "o0.htm", "o2.htm", "N"},
       {true, "o1.htm", "o3.htm", "N"},
       {true, "o2.htm", "o0.htm", "T"},
       {false, "", "", ""}}},
-    {"AfterwordPageIsTheLast", "", true, 1, 4,
+    {"AfterwordPageIsTheLast", "", true, "NPT", 1, 4,
      {{false, "", "", ""},
       {true, "", "o2.htm", "N"},
       {true, "o1.htm", "o3.htm", "N"},
       {true, "o2.htm", "o4.htm", "N"},  // on to the afterword page
       {true, "o3.htm", "o1.htm", "T"}}},
+    // Without texts, every page but the last still links on, and every page but the first back.
+    {"NoTextsTitlePage", "題", false, "", 0, 3,
+     {{true, "", "o1.htm", "N"},
+      {true, "o0.htm", "o2.htm", "N"},
+      {true, "o1.htm", "o3.htm", "N"},
+      {true, "o2.htm", "", ""},
+      {false, "", "", ""}}},
+    {"NoTextsAfterword", "", true, "", 1, 4,
+     {{false, "", "", ""},
+      {true, "", "o2.htm", "N"},
+      {true, "o1.htm", "o3.htm", "N"},
+      {true, "o2.htm", "o4.htm", "N"},
+      {true, "o3.htm", "", ""}}},
+    // The page-split defaults: a next link, no back link.
+    {"NextTextOnly", "", false, "N", 1, 3,
+     {{false, "", "", ""},
+      {true, "", "o2.htm", "N"},
+      {true, "o1.htm", "o3.htm", "N"},
+      {true, "o2.htm", "", ""},
+      {false, "", "", ""}}},
 };
+// clang-format on
 
 void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
 
@@ -131,9 +168,10 @@ TEST_P(PageLinks, EveryPageLinksBackAndOnAndTheLastLeadsToTheFirst) {
   Edition e;
   e.settings.LinesPerPage = 1;
   e.settings.CharsPerLine = 10;
-  SetText(e.settings.NextLinkText, "N");
-  SetText(e.settings.PrevPageLinkText, "P");
-  SetText(e.settings.TopLinkText, "T");
+  const auto has = [&c](char text) { return std::strchr(c.texts, text) != nullptr; };
+  SetText(e.settings.NextLinkText, has('N') ? "N" : "");
+  SetText(e.settings.PrevPageLinkText, has('P') ? "P" : "");
+  SetText(e.settings.TopLinkText, has('T') ? "T" : "");
   SetText(e.settings.MainTitle.Text, c.title);
   if (c.afterword) {
     testing::WriteFileBytes(e.folder / "aw.txt", Sjis("あとがき"));
@@ -150,8 +188,11 @@ TEST_P(PageLinks, EveryPageLinksBackAndOnAndTheLastLeadsToTheFirst) {
     if (!page.exists) continue;
     const std::string text = e.Read(name);
     std::string links;
-    if (*page.back) links += Link(page.back, "P");
-    if (*page.next) links += Link(page.next, page.nextText);
+    if (*page.back) links += has('P') ? Link(page.back, "P") : FallbackLink(page.back, "前頁");
+    if (*page.next) {
+      links +=
+          has(*page.nextText) ? Link(page.next, page.nextText) : FallbackLink(page.next, "次頁");
+    }
     // The links stand together at the end of the page's table; the afterword page has no table.
     const bool afterwordPage = c.afterword && n == c.pageCount;
     EXPECT_TRUE(Contains(text, ">\n" + links + (afterwordPage ? "<script" : "</td></tr></table>\n")))
@@ -223,10 +264,13 @@ TEST(PagedEdition, PageNumbersInEveryPageKind) {
                        Sjis("　 　 　\n\n- 3 -<script language=\"JavaScript\" src=\"sbodyed.js\">")));
   EXPECT_TRUE(Contains(e.Read("o/o1.htm"), "\n\n- 1 -<script"));
   // IE page: below the block, with a line break.
-  EXPECT_TRUE(Contains(e.Read("o/oi3.htm"), "</tt></pre></center>\n- 3 -<br>\n</td></tr></table>\n"));
+  const std::string back = FallbackLink("o2.htm", "前頁");
+  EXPECT_TRUE(Contains(e.Read("o/oi3.htm"),
+                       "</tt></pre></center>\n- 3 -<br>\n" + back + "</td></tr></table>\n"));
   // NN page: centred in the text layer, and one spacer line in the ruby layer.
   const std::string nn = e.Read("o/on3.htm");
-  EXPECT_TRUE(Contains(nn, "</font></div>\n<center>- 3 -</center>\n</td></tr></table>\n</layer>\n"));
+  EXPECT_TRUE(Contains(
+      nn, "</font></div>\n<center>- 3 -</center>\n" + back + "</td></tr></table>\n</layer>\n"));
   EXPECT_TRUE(Contains(nn, Sjis("</font></div>\n　<br>\n</td></tr></table>\n</ilayer>\n")));
 }
 
@@ -263,8 +307,11 @@ TEST(PagedEdition, ControlWindowWithImagesOrTextLinksNeverEvaluatesText) {
     EXPECT_EQ(Contains(window, "<img src=\"./tool/end.gif\" width=30 height=30>"), images == 1);
     EXPECT_EQ(Contains(window, "<a href=\"javascript:PageEnd()\">End</a>\n"), images == 0);
     EXPECT_EQ(e.Exists("tool/close.gif"), images == 1);
-    // The launcher opens the window in the lower right corner.
-    EXPECT_TRUE(Contains(e.Read("of.htm"), "window.open(\"op.htm\",\"PWindow\",opt);\n"));
+    // The launcher opens the window in the lower right corner; when the browser blocks it, the
+    // reading window shows the pages' own links.
+    EXPECT_TRUE(Contains(e.Read("of.htm"),
+                         "if(!window.open(\"op.htm\",\"PWindow\",opt)){\n"
+                         "\twindow.name = \"\";\n}\nlocation.href = tergetw;\n"));
   }
 }
 
@@ -279,24 +326,55 @@ TEST(PagedEdition, WithoutPageWindowNeitherWindowNorImagesNorItsLauncherLines) {
   EXPECT_TRUE(Contains(launcher, "var terget = \"o\";\n"));
 }
 
-TEST(PagedEdition, MissingImageStopsTheCopyAndTheConversionAndIsNamed) {
-  Edition e;
-  e.settings.PageWindow = 1;
-  e.settings.PageWindowImages = 1;
-  testing::TempFolder tools;
-  for (const char* image : {"back.gif", "next.gif", "top.gif"}) testing::WriteFileBytes(tools / image, image);
-  e.job->ToolFolder.Assign(tools.path());
-  EXPECT_EQ(e.Convert("あ"), 4);
-  EXPECT_EQ(e.Failures(), std::vector<std::string>{"Gifファイルコピーエラー\nファイル名：" + tools.path() + "end.gif"});
-  EXPECT_EQ(testing::ReadFileBytes(e.folder / "tool/next.gif"), "next.gif");
-  EXPECT_FALSE(e.Exists("tool/end.gif"));
-  EXPECT_FALSE(e.Exists("tool/top.gif"));  // after the missing one in the copying order
-  // Written before the images: the page folder, its scripts, the dispatch pages. Nothing after.
-  EXPECT_TRUE(e.Exists("o/shead.js"));
-  EXPECT_TRUE(e.Exists("of.htm"));
-  EXPECT_FALSE(e.Exists("o/o1.htm"));
-  EXPECT_FALSE(e.Exists("os.htm"));
-  EXPECT_FALSE(e.Exists("op.htm"));
+// A browser that blocks the reading window (window.open gives null) is sent on from the
+// dispatch page's own window: to the modern edition when one is written, else to the first page.
+TEST(PagedEdition, BlockedReadingWindowSendsTheDispatchPageToTheFirstPageOrTheModernEdition) {
+  struct Case {
+    const char* title;
+    bool modern;
+    std::string target;
+  };
+  for (const Case& c : {Case{"", false, "./o/o1.htm"}, Case{"題", false, "./o/o0.htm"},
+                        Case{"題", true, "om.htm"}}) {
+    Edition e;
+    SetText(e.settings.MainTitle.Text, c.title);
+    e.modern = c.modern;
+    ASSERT_EQ(e.Convert("あ", 0, 0), 0);
+    EXPECT_TRUE(Contains(e.Read("o.htm"),
+                         "\tif(!window.open(\"of.htm\", \"Fwindow\",opt)){\n"
+                         "\t\tlocation.replace(\"" +
+                             c.target + "\");\n\t}\n}\n"))
+        << c.target;
+  }
+}
+
+// The images are looked at before anything is written: one that is missing, or that cannot be
+// read (a folder), leaves the output folder as it was, and is named.
+TEST(PagedEdition, ImageThatCannotBeReadWritesNothingAndIsNamed) {
+  struct Case {
+    std::string_view image;
+    bool folder;  // a folder of that name instead of the image
+  };
+  for (const Case& c : {Case{kBackImage, false}, Case{kEndImage, false}, Case{kCloseImage, false},
+                        Case{kReloadImage, true}}) {
+    Edition e;
+    e.settings.PageWindow = 1;
+    e.settings.PageWindowImages = 1;
+    testing::TempFolder tools;
+    for (const std::string_view image : kToolImages) {
+      if (image != c.image) testing::WriteFileBytes(tools / image, image);
+    }
+    if (c.folder) fs::create_directory(tools / c.image);
+    e.job->ToolFolder.Assign(tools.path());
+    EXPECT_EQ(e.Convert("あ"), 4) << c.image;
+    EXPECT_EQ(e.Failures(),
+              std::vector<std::string>{"Gifファイルコピーエラー\nファイル名：" + tools / c.image});
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(e.folder.path())) {
+      left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"input.txt"}) << c.image;
+  }
 }
 
 TEST(PagedEdition, TitlePageThatCannotBeWrittenStopsBeforeTheDispatchPages) {

@@ -406,7 +406,13 @@ TEST_F(ModernDispatch, PagedDispatchPageSendsTodaysBrowsersFirst) {
         return WritePagedDispatch(settings_, *job_, job_->OutputFolder.view(), "novel", ".htm");
       },
       name);
-  ExpectRedirectFirst(with, without);
+  // A browser that blocks the reading window goes to the modern edition, not to the first page.
+  std::string blocked = without;
+  const std::string firstPage = "location.replace(\"./novel/novel0.htm\");";
+  const std::size_t at = blocked.find(firstPage);
+  ASSERT_NE(at, std::string::npos) << without;
+  blocked.replace(at, firstPage.size(), "location.replace(\"novelm.htm\");");
+  ExpectRedirectFirst(with, blocked);
   // The launcher is the same whether or not.
   EXPECT_EQ(testing::ReadFileBytes(folder_ / "novelf.htm").find("novelm"), std::string::npos);
 }
