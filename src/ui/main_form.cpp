@@ -147,6 +147,10 @@ std::string ProposedOutputName(std::string_view sjisInputName) {
   return std::string(sjisInputName.substr(0, end)) + ".htm";
 }
 
+QString MainWindowCaption() {
+  return FromSjis(texts::kForm1Caption).arg(QStringLiteral(ZELVANE_VERSION));
+}
+
 std::optional<QString> DroppedTextFile(const QMimeData& data) {
   if (!data.hasUrls() || data.urls().isEmpty()) return std::nullopt;
   const QUrl first = data.urls().first();
@@ -164,7 +168,7 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
       dialogs_(dialogs) {
   std::memset(ConversionJob.get(), 0, sizeof *ConversionJob);
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(FromSjis(texts::kForm1Caption));
+  setWindowTitle(MainWindowCaption());
   CreateEditBoxes();
   CreateCheckBoxes();
   CreateWarningList();

@@ -140,6 +140,9 @@ class TForm1 : public QWidget {
 // shows the text named in the input box.
 std::unique_ptr<TForm1> CreateForms(MessageSink& messages, FileDialogs& dialogs);
 
+// The main window's caption: the design's name of the program and the build's version.
+QString MainWindowCaption();
+
 // The folder part of a typed name, cut at its last separator ("\" outside double-byte characters,
 // or "/"); nullopt when it has none. "texts/memo.txt" -> "texts"; "/memo.txt" -> "/".
 std::optional<std::string> FolderOfTypedName(std::string_view sjisName);

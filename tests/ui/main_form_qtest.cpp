@@ -108,7 +108,8 @@ class MainFormTest : public QObject {
     RecordingMessages messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
-    QCOMPARE(form->windowTitle(), Screen("Ｚｅｌｖａｎｅコンバーター(Ver1.61)"));
+    // The version is the build's, the one "zelvane --version" prints.
+    QCOMPARE(form->windowTitle(), Screen("Ｚｅｌｖａｎｅコンバーター(Ver" ZELVANE_VERSION ")"));
     const std::pair<QAbstractButton*, const char*> captions[] = {
         {form->Button3, "参照(&I)..."},
         {form->Button4, "参照(&O)..."},
