@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -47,26 +48,39 @@ void FixStartPath(PathText& field, const std::optional<std::string>& workingDire
 }
 
 // Holds the messages of one conversion and shows them in one box, each text as the system words
-// it, one below the other in the order they came.
+// it, one below the other in the order they came; a failure with the first failure that names
+// what went wrong.
 class MessageBatch final : public MessageSink {
  public:
   void ShowMessage(std::string_view text, MessageKind kind) override {
     texts_.emplace_back(text);
     (kind == MessageKind::kFailure ? failed_ : completed_) = true;
   }
-  void ShowTogether(MessageSink& messages) const {
+  void ShowFailure(std::string_view text, const Failure& failure) override {
+    ShowMessage(text, MessageKind::kFailure);
+    if (failure_.operation == FailedOperation::kNone) failure_ = failure;
+  }
+  // written and page: what a conversion without a failure wrote.
+  void ShowTogether(MessageBoxes& messages, const std::vector<std::string>& written,
+                    std::string_view page) const {
     if (texts_.empty()) return;
     std::string together;
     for (const std::string& text : texts_) {
       if (!together.empty()) together += '\n';
       together += text;
     }
-    messages.ShowMessage(together, failed_ ? MessageKind::kFailure : MessageKind::kCompletion);
+    if (failed_) {
+      messages.ShowFailure(together, failure_);
+    } else {
+      messages.ShowWritten(together, written, page);
+    }
   }
-  bool Completed() const { return completed_; }
+  bool Completed() const { return completed_ && !failed_; }
+  bool AnyCompleted() const { return completed_; }
 
  private:
   std::vector<std::string> texts_;
+  Failure failure_;
   bool failed_ = false;
   bool completed_ = false;
 };
@@ -87,6 +101,14 @@ std::pair<std::string, std::string> InputNameOf(std::string_view typed) {
 QString Utf8Name(std::string_view sjis) {
   const std::string utf8 = SjisToUtf8Lossy(sjis);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The file the conversion would read for what the input box holds, as a full path; empty when
+// the box holds no name it takes.
+QString InputFileOf(std::string_view typed) {
+  const std::string name = InputNameOf(typed).first;
+  if (name.empty()) return {};
+  return QDir::cleanPath(QFileInfo(Utf8Name(name)).absoluteFilePath());
 }
 
 QString NotationShown(const std::string& notation) {
@@ -147,6 +169,14 @@ std::string ProposedOutputName(std::string_view sjisInputName) {
   return std::string(sjisInputName.substr(0, end)) + ".htm";
 }
 
+QString DialogStartFolder(std::string_view sjisTypedName) {
+  const std::optional<std::string> folder = FolderOfTypedName(sjisTypedName);
+  if (!folder) return {};
+  const QFileInfo found(QDir::current(), Utf8Name(*folder));
+  if (!found.isDir()) return {};
+  return QDir::cleanPath(found.absoluteFilePath());
+}
+
 QString MainWindowCaption() {
   return FromSjis(texts::kForm1Caption).arg(QStringLiteral(ZELVANE_VERSION));
 }
@@ -160,7 +190,7 @@ std::optional<QString> DroppedTextFile(const QMimeData& data) {
   return name;
 }
 
-TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
+TForm1::TForm1(MessageBoxes& messages, FileDialogs& dialogs)
     : QWidget(nullptr),
       ConversionJob(std::make_unique<TConversionJob>()),
       OpenUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
@@ -314,6 +344,7 @@ void TForm1::ConnectSignals() {
                        {Button5, &TForm1::Button5Click},
                        {Button6, &TForm1::Button6Click}});
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::InputChanged);
+  connect(Edit2, &QLineEdit::textEdited, this, &TForm1::OutputNamedByUser);
   connect(NotationBox, &QComboBox::currentIndexChanged, this, &TForm1::InputChanged);
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::InputChanged);
 }
@@ -326,6 +357,8 @@ void TForm1::LoadStartState() {
   if (toolFolder.size() <= 255) ConversionJob->ToolFolder.Assign(toolFolder);
   FixStartPath(ConversionJob->SetupIniPath, workingDirectory, "setup.ini");
   LoadLastUsedState(ConversionJob->SetupIniPath.view());
+  // The names kept from the last run belong together.
+  output_for_ = InputFileOf(Edit1->SjisText());
   LoadEditionChoices();
   InputChanged();
 }
@@ -380,15 +413,29 @@ bool TForm1::OpenInputFile(const QString& name) {
     messages_.ShowMessage(std::string(messages::kNameTooLong) + *sjis, MessageKind::kFailure);
     return false;
   }
-  // The output box follows the input box unless the user has typed a name of their own there.
-  const std::string output = Edit2->SjisText();
-  const bool proposeOutput = output.empty() || output == ProposedOutputName(Edit1->SjisText());
-  Edit1->SetSjisText(*sjis);
-  const std::string proposed = ProposedOutputName(*sjis);
-  if (proposeOutput && proposed.size() <= static_cast<std::size_t>(Edit2->ByteLimit())) {
-    Edit2->SetSjisText(proposed);
-  }
+  ChooseInput(*sjis);
   return true;
+}
+
+void TForm1::ChooseInput(const std::string& sjisName) {
+  const QString file = InputFileOf(sjisName);
+  const bool keepOutput =
+      !Edit2->SjisText().empty() && (output_for_.isEmpty() || output_for_ == file);
+  Edit1->SetSjisText(sjisName);
+  WarningList->clear();
+  warning_label_->hide();
+  WarningList->hide();
+  if (!keepOutput) {
+    // A proposal the box cannot take leaves it empty rather than naming the last book.
+    const std::string proposed = ProposedOutputName(sjisName);
+    const bool fits = proposed.size() <= static_cast<std::size_t>(Edit2->ByteLimit());
+    Edit2->SetSjisText(fits ? proposed : std::string());
+  }
+  output_for_ = file;
+}
+
+void TForm1::OutputNamedByUser() {
+  output_for_ = InputFileOf(Edit1->SjisText());
 }
 
 void TForm1::InputChanged() {
@@ -466,12 +513,10 @@ void TForm1::Button1Click() {
   MessageBatch batch;
   InputReport report;
   Convert(FormatSettings, *ConversionJob, extras, batch, report);
-  batch.ShowTogether(messages_);
-  ShowWarnings(report);
   // The page to see: the modern edition when it was written, else the one the output name
   // names (the dispatch page, or the standard file when there is none).
   WrittenPage.clear();
-  if (batch.Completed()) {
+  if (batch.AnyCompleted()) {
     const PathText modern = EditionFileName(*ConversionJob, Edition::kModern);
     if (extras.modern && FileExists(modern.view())) {
       WrittenPage.assign(modern.view());
@@ -480,6 +525,11 @@ void TForm1::Button1Click() {
     }
   }
   Button6->setEnabled(!WrittenPage.empty());
+  const std::vector<std::string> written =
+      batch.Completed() ? WrittenFiles(FormatSettings, *ConversionJob, extras.epub)
+                        : std::vector<std::string>();
+  batch.ShowTogether(messages_, written, WrittenPage);
+  ShowWarnings(report);
 }
 
 void TForm1::Button2Click() {
@@ -493,21 +543,23 @@ void TForm1::Button6Click() {
   OpenUrl(QUrl::fromLocalFile(Utf8Name(WrittenPage)));
 }
 
-void TForm1::Browse(SjisEdit* edit, bool save) {
-  if (const auto folder = FolderOfTypedName(edit->SjisText())) ChangeDirectory(*folder);
-  PutPickedPath(save ? dialogs_.SaveFile(this, texts::kHtmlFilter, 1)
-                     : dialogs_.OpenFile(this, texts::kTextFilter, 1),
-                *edit, messages_);
-  // A typed input name counts from the working directory, which may have changed.
-  InputChanged();
+std::optional<QString> TForm1::Browse(SjisEdit* edit, bool save) {
+  // The design made the typed name's folder the working directory here; the dialog only opens
+  // there, so that a relative name keeps naming the same file whether or not one is picked.
+  const QString startFolder = DialogStartFolder(edit->SjisText());
+  return save ? dialogs_.SaveFile(this, texts::kHtmlFilter, 1, startFolder)
+              : dialogs_.OpenFile(this, texts::kTextFilter, 1, startFolder);
 }
 
 void TForm1::Button3Click() {
-  Browse(Edit1, false);
+  if (const auto path = PickedSjisPath(Browse(Edit1, false), messages_)) ChooseInput(*path);
 }
 
 void TForm1::Button4Click() {
-  Browse(Edit2, true);
+  if (const auto path = PickedSjisPath(Browse(Edit2, true), messages_)) {
+    Edit2->SetSjisText(*path);
+    OutputNamedByUser();
+  }
 }
 
 void TForm1::Button5Click() {
@@ -520,7 +572,7 @@ void TForm1::Button5Click() {
   close();
 }
 
-std::unique_ptr<TForm1> CreateForms(MessageSink& messages, FileDialogs& dialogs) {
+std::unique_ptr<TForm1> CreateForms(MessageBoxes& messages, FileDialogs& dialogs) {
   auto form1 = std::make_unique<TForm1>(messages, dialogs);
   form1->Form2 = new TForm2(form1->FormatSettings, messages, dialogs, form1.get());
   QObject::connect(form1->Form2, &QDialog::finished, form1.get(), &TForm1::RefreshPreview);

@@ -726,7 +726,8 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::Button8Click() {
-  const auto path = PickedSjisPath(dialogs_.OpenFile(this, texts::kSettingsFilter, 1), messages_);
+  const auto path =
+      PickedSjisPath(dialogs_.OpenFile(this, texts::kSettingsFilter, 1, {}), messages_);
   if (!path) return;
   if (!ReadSettingsFile(*path, settings_).ok()) {
     messages_.ShowMessage(texts::kSettingsReadError, MessageKind::kFailure);
@@ -737,7 +738,7 @@ void TForm2::Button8Click() {
 
 void TForm2::Button9Click() {
   if (ControlsToSettings() != 0) return;
-  auto path = PickedSjisPath(dialogs_.SaveFile(this, texts::kSettingsFilter, 1), messages_);
+  auto path = PickedSjisPath(dialogs_.SaveFile(this, texts::kSettingsFilter, 1, {}), messages_);
   if (!path) return;
   // The dialog gives a full path: "/" ends a folder name here, so "my.dir/format" gets ".ini".
   if (DialogExtensionStart(*path, false, true) == std::string::npos) *path += ".ini";
@@ -746,7 +747,7 @@ void TForm2::Button9Click() {
 }
 
 void TForm2::Browse(int filterIndex, std::string_view setting) {
-  PutPickedPath(dialogs_.OpenFile(this, texts::kBrowseFilter, filterIndex),
+  PutPickedPath(dialogs_.OpenFile(this, texts::kBrowseFilter, filterIndex, {}),
                 *Control<SjisEdit>(setting), messages_);
 }
 
