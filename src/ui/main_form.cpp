@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -111,6 +112,12 @@ QString InputFileOf(std::string_view typed) {
   return QDir::cleanPath(QFileInfo(Utf8Name(name)).absoluteFilePath());
 }
 
+// The part of a rectangle of size at place that lies over keep.
+int Covered(const QRect& keep, QPoint place, const QSize& size) {
+  const QRect covered = keep.intersected(QRect(place, size));
+  return covered.isEmpty() ? 0 : covered.width() * covered.height();
+}
+
 QString NotationShown(const std::string& notation) {
   if (notation == NotationName(TextNotation::kAozora)) return FromSjis(form_texts::kAozoraNotation);
   if (notation == NotationName(TextNotation::kKakuyomu)) {
@@ -179,6 +186,20 @@ QString DialogStartFolder(std::string_view sjisTypedName) {
 
 QString MainWindowCaption() {
   return FromSjis(texts::kForm1Caption).arg(QStringLiteral(ZELVANE_VERSION));
+}
+
+QPoint PlaceBeside(const QRect& keep, const QSize& size, const QRect& screen) {
+  constexpr int kGap = 8;
+  const auto within = [&](int x) {
+    const int top = std::clamp(keep.top(), screen.top(),
+                               std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    const int left =
+        std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    return QPoint(left, top);
+  };
+  const QPoint right = within(keep.right() + 1 + kGap);
+  const QPoint left = within(keep.left() - kGap - size.width());
+  return Covered(keep, left, size) < Covered(keep, right, size) ? left : right;
 }
 
 std::optional<QString> DroppedTextFile(const QMimeData& data) {
@@ -533,9 +554,16 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  // Closing the dialog refreshes the preview (CreateForms connects it): its OK and a settings
-  // file it loaded change the record.
-  if (Form2 != nullptr) Form2->exec();
+  // The preview follows the dialog's OK, its apply button and a settings file it loads
+  // (CreateForms connects them), so the dialog stands beside it.
+  if (Form2 == nullptr) return;
+  Form2->adjustSize();
+  const QScreen* shownOn = screen();
+  if (shownOn != nullptr) {
+    const QRect preview(Preview->mapToGlobal(QPoint(0, 0)), Preview->size());
+    Form2->move(PlaceBeside(preview, Form2->frameGeometry().size(), shownOn->availableGeometry()));
+  }
+  Form2->exec();
 }
 
 void TForm1::Button6Click() {
@@ -576,6 +604,7 @@ std::unique_ptr<TForm1> CreateForms(MessageBoxes& messages, FileDialogs& dialogs
   auto form1 = std::make_unique<TForm1>(messages, dialogs);
   form1->Form2 = new TForm2(form1->FormatSettings, messages, dialogs, form1.get());
   QObject::connect(form1->Form2, &QDialog::finished, form1.get(), &TForm1::RefreshPreview);
+  QObject::connect(form1->Form2, &TForm2::SettingsChanged, form1.get(), &TForm1::RefreshPreview);
   form1->RefreshPreview();
   return form1;
 }

@@ -57,7 +57,7 @@ class TForm1 : public QWidget {
   bool OpenInputFile(const QString& name);
 
   void Button1Click();  // "変換(&C)"
-  void Button2Click();  // "書式設定(&S)"
+  void Button2Click();  // "書式設定(&S)": the dialog beside the preview
   void Button3Click();  // browse for the input file
   void Button4Click();  // browse for the output file
   void Button5Click();  // "終了(&E)"
@@ -151,6 +151,11 @@ std::unique_ptr<TForm1> CreateForms(MessageBoxes& messages, FileDialogs& dialogs
 
 // The main window's caption: the design's name of the program and the build's version.
 QString MainWindowCaption();
+
+// Where a dialog of size goes on screen so that it leaves keep uncovered: beside keep on its right
+// or on its left, level with its top, within screen; of the two, the one that covers less of keep
+// (the right one when both cover as little).
+QPoint PlaceBeside(const QRect& keep, const QSize& size, const QRect& screen);
 
 // The folder part of a typed name, cut at its last separator ("\" outside double-byte characters,
 // or "/"); nullopt when it has none. "texts/memo.txt" -> "texts"; "/memo.txt" -> "/".

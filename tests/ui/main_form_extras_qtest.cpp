@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -257,6 +258,62 @@ class MainFormExtrasTest : public QObject {
     QCOMPARE(form->FormatSettings.LinesPerPage, 22);
     QVERIFY(!form->Preview->Canvas->CellRect(0, 21, 0).isEmpty());
     QVERIFY(form->Preview->Canvas->CellRect(0, 22, 0).isEmpty());
+  }
+
+  // The apply button: the preview follows while the dialog stays open beside it, over none of it.
+  void previewFollowsTheOpenDialog() {
+    TempFolder folder;
+    WriteFileBytes(folder / "novel.txt", kNovel);
+    ScopedWorkingDirectory here(folder.path());
+    RecordingBoxes messages;
+    FakeDialogs dialogs;
+    const auto form = CreateForms(messages, dialogs);
+    form->resize(900, 500);
+    form->move(0, 0);
+    form->show();
+    form->OpenInputFile(QStringLiteral("novel.txt"));
+    bool followed = false;
+    QRect dialogPlace;
+    QTimer::singleShot(0, form->Form2, [&] {
+      form->Form2->Control<TrackBar>("LinesPerPage")->SetPosition(6);
+      QTest::mouseClick(Named<QPushButton>(*form->Form2, "ApplyButton"), Qt::LeftButton);
+      followed = form->Form2->isVisible() && form->FormatSettings.LinesPerPage == 6 &&
+                 !form->Preview->Canvas->CellRect(0, 5, 0).isEmpty() &&
+                 form->Preview->Canvas->CellRect(0, 6, 0).isEmpty();
+      dialogPlace = form->Form2->frameGeometry();
+      form->Form2->Button2Click();
+    });
+    form->Button2->click();
+    QVERIFY(followed);
+    const QRect preview(form->Preview->mapToGlobal(QPoint(0, 0)), form->Preview->size());
+    QVERIFY2(!dialogPlace.intersects(preview),
+             qPrintable(QStringLiteral("dialog %1,%2 %3x%4 over the preview at %5,%6 %7x%8")
+                            .arg(dialogPlace.x())
+                            .arg(dialogPlace.y())
+                            .arg(dialogPlace.width())
+                            .arg(dialogPlace.height())
+                            .arg(preview.x())
+                            .arg(preview.y())
+                            .arg(preview.width())
+                            .arg(preview.height())));
+    // Cancel after apply keeps what was applied.
+    QCOMPARE(form->FormatSettings.LinesPerPage, 6);
+  }
+
+  void dialogPlacesBesideWhatItKeeps() {
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize dialog(600, 500);
+    const struct {
+      QRect keep;
+      QPoint place;
+    } cases[] = {
+        {QRect(100, 100, 700, 600), QPoint(808, 100)},    // room on the right
+        {QRect(1200, 100, 700, 600), QPoint(592, 100)},   // room on the left only
+        {QRect(750, 200, 750, 600), QPoint(142, 200)},    // the left covers none, the right some
+        {QRect(300, 700, 1300, 300), QPoint(1320, 580)},  // kept on screen: the least covered
+        {QRect(0, 0, 1920, 1080), QPoint(1320, 0)},       // no room anywhere: the right
+    };
+    for (const auto& c : cases) QCOMPARE(PlaceBeside(c.keep, dialog, screen), c.place);
   }
 
   // Typing another name shows that text from its first page.
