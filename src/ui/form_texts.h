@@ -7,11 +7,11 @@
 
 namespace zelvane::form_texts {
 
-// The main window
-// Ｚｅｌｖａｎｅコンバーター(Ver1.61)
+// The main window; "%1" stands for the build's version, which the design spelt "1.61".
+// Ｚｅｌｖａｎｅコンバーター(Ver%1)
 inline constexpr std::string_view kForm1Caption =
-    "\x82y\x82\x85\x82\x8C\x82\x96\x82\x81\x82\x8E\x82\x85\x83R\x83\x93\x83o\x81[\x83^\x81[(Ver1."
-    "61)";
+    "\x82y\x82\x85\x82\x8C\x82\x96\x82\x81\x82\x8E\x82\x85\x83R\x83\x93\x83o\x81[\x83^\x81[(Ver%"
+    "1)";
 // 入力ファイルを指定して下さい(txt)
 inline constexpr std::string_view kInputLabel =
     "\x93\xFC\x97\xCD\x83t\x83@\x83"

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -47,26 +49,39 @@ void FixStartPath(PathText& field, const std::optional<std::string>& workingDire
 }
 
 // Holds the messages of one conversion and shows them in one box, each text as the system words
-// it, one below the other in the order they came.
+// it, one below the other in the order they came; a failure with the first failure that names
+// what went wrong.
 class MessageBatch final : public MessageSink {
  public:
   void ShowMessage(std::string_view text, MessageKind kind) override {
     texts_.emplace_back(text);
     (kind == MessageKind::kFailure ? failed_ : completed_) = true;
   }
-  void ShowTogether(MessageSink& messages) const {
+  void ShowFailure(std::string_view text, const Failure& failure) override {
+    ShowMessage(text, MessageKind::kFailure);
+    if (failure_.operation == FailedOperation::kNone) failure_ = failure;
+  }
+  // written and page: what a conversion without a failure wrote.
+  void ShowTogether(MessageBoxes& messages, const std::vector<std::string>& written,
+                    std::string_view page) const {
     if (texts_.empty()) return;
     std::string together;
     for (const std::string& text : texts_) {
       if (!together.empty()) together += '\n';
       together += text;
     }
-    messages.ShowMessage(together, failed_ ? MessageKind::kFailure : MessageKind::kCompletion);
+    if (failed_) {
+      messages.ShowFailure(together, failure_);
+    } else {
+      messages.ShowWritten(together, written, page);
+    }
   }
-  bool Completed() const { return completed_; }
+  bool Completed() const { return completed_ && !failed_; }
+  bool AnyCompleted() const { return completed_; }
 
  private:
   std::vector<std::string> texts_;
+  Failure failure_;
   bool failed_ = false;
   bool completed_ = false;
 };
@@ -87,6 +102,20 @@ std::pair<std::string, std::string> InputNameOf(std::string_view typed) {
 QString Utf8Name(std::string_view sjis) {
   const std::string utf8 = SjisToUtf8Lossy(sjis);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The file the conversion would read for what the input box holds, as a full path; empty when
+// the box holds no name it takes.
+QString InputFileOf(std::string_view typed) {
+  const std::string name = InputNameOf(typed).first;
+  if (name.empty()) return {};
+  return QDir::cleanPath(QFileInfo(Utf8Name(name)).absoluteFilePath());
+}
+
+// The part of a rectangle of size at place that lies over keep.
+int Covered(const QRect& keep, QPoint place, const QSize& size) {
+  const QRect covered = keep.intersected(QRect(place, size));
+  return covered.isEmpty() ? 0 : covered.width() * covered.height();
 }
 
 QString NotationShown(const std::string& notation) {
@@ -147,6 +176,32 @@ std::string ProposedOutputName(std::string_view sjisInputName) {
   return std::string(sjisInputName.substr(0, end)) + ".htm";
 }
 
+QString DialogStartFolder(std::string_view sjisTypedName) {
+  const std::optional<std::string> folder = FolderOfTypedName(sjisTypedName);
+  if (!folder) return {};
+  const QFileInfo found(QDir::current(), Utf8Name(*folder));
+  if (!found.isDir()) return {};
+  return QDir::cleanPath(found.absoluteFilePath());
+}
+
+QString MainWindowCaption() {
+  return FromSjis(texts::kForm1Caption).arg(QStringLiteral(ZELVANE_VERSION));
+}
+
+QPoint PlaceBeside(const QRect& keep, const QSize& size, const QRect& screen) {
+  constexpr int kGap = 8;
+  const auto within = [&](int x) {
+    const int top = std::clamp(keep.top(), screen.top(),
+                               std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    const int left =
+        std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    return QPoint(left, top);
+  };
+  const QPoint right = within(keep.right() + 1 + kGap);
+  const QPoint left = within(keep.left() - kGap - size.width());
+  return Covered(keep, left, size) < Covered(keep, right, size) ? left : right;
+}
+
 std::optional<QString> DroppedTextFile(const QMimeData& data) {
   if (!data.hasUrls() || data.urls().isEmpty()) return std::nullopt;
   const QUrl first = data.urls().first();
@@ -156,7 +211,7 @@ std::optional<QString> DroppedTextFile(const QMimeData& data) {
   return name;
 }
 
-TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
+TForm1::TForm1(MessageBoxes& messages, FileDialogs& dialogs)
     : QWidget(nullptr),
       ConversionJob(std::make_unique<TConversionJob>()),
       OpenUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
@@ -164,7 +219,7 @@ TForm1::TForm1(MessageSink& messages, FileDialogs& dialogs)
       dialogs_(dialogs) {
   std::memset(ConversionJob.get(), 0, sizeof *ConversionJob);
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(FromSjis(texts::kForm1Caption));
+  setWindowTitle(MainWindowCaption());
   CreateEditBoxes();
   CreateCheckBoxes();
   CreateWarningList();
@@ -310,6 +365,7 @@ void TForm1::ConnectSignals() {
                        {Button5, &TForm1::Button5Click},
                        {Button6, &TForm1::Button6Click}});
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::InputChanged);
+  connect(Edit2, &QLineEdit::textEdited, this, &TForm1::OutputNamedByUser);
   connect(NotationBox, &QComboBox::currentIndexChanged, this, &TForm1::InputChanged);
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::InputChanged);
 }
@@ -322,6 +378,8 @@ void TForm1::LoadStartState() {
   if (toolFolder.size() <= 255) ConversionJob->ToolFolder.Assign(toolFolder);
   FixStartPath(ConversionJob->SetupIniPath, workingDirectory, "setup.ini");
   LoadLastUsedState(ConversionJob->SetupIniPath.view());
+  // The names kept from the last run belong together.
+  output_for_ = InputFileOf(Edit1->SjisText());
   LoadEditionChoices();
   InputChanged();
 }
@@ -376,15 +434,29 @@ bool TForm1::OpenInputFile(const QString& name) {
     messages_.ShowMessage(std::string(messages::kNameTooLong) + *sjis, MessageKind::kFailure);
     return false;
   }
-  // The output box follows the input box unless the user has typed a name of their own there.
-  const std::string output = Edit2->SjisText();
-  const bool proposeOutput = output.empty() || output == ProposedOutputName(Edit1->SjisText());
-  Edit1->SetSjisText(*sjis);
-  const std::string proposed = ProposedOutputName(*sjis);
-  if (proposeOutput && proposed.size() <= static_cast<std::size_t>(Edit2->ByteLimit())) {
-    Edit2->SetSjisText(proposed);
-  }
+  ChooseInput(*sjis);
   return true;
+}
+
+void TForm1::ChooseInput(const std::string& sjisName) {
+  const QString file = InputFileOf(sjisName);
+  const bool keepOutput =
+      !Edit2->SjisText().empty() && (output_for_.isEmpty() || output_for_ == file);
+  Edit1->SetSjisText(sjisName);
+  WarningList->clear();
+  warning_label_->hide();
+  WarningList->hide();
+  if (!keepOutput) {
+    // A proposal the box cannot take leaves it empty rather than naming the last book.
+    const std::string proposed = ProposedOutputName(sjisName);
+    const bool fits = proposed.size() <= static_cast<std::size_t>(Edit2->ByteLimit());
+    Edit2->SetSjisText(fits ? proposed : std::string());
+  }
+  output_for_ = file;
+}
+
+void TForm1::OutputNamedByUser() {
+  output_for_ = InputFileOf(Edit1->SjisText());
 }
 
 void TForm1::InputChanged() {
@@ -462,12 +534,10 @@ void TForm1::Button1Click() {
   MessageBatch batch;
   InputReport report;
   Convert(FormatSettings, *ConversionJob, extras, batch, report);
-  batch.ShowTogether(messages_);
-  ShowWarnings(report);
   // The page to see: the modern edition when it was written, else the one the output name
   // names (the dispatch page, or the standard file when there is none).
   WrittenPage.clear();
-  if (batch.Completed()) {
+  if (batch.AnyCompleted()) {
     const PathText modern = EditionFileName(*ConversionJob, Edition::kModern);
     if (extras.modern && FileExists(modern.view())) {
       WrittenPage.assign(modern.view());
@@ -476,12 +546,24 @@ void TForm1::Button1Click() {
     }
   }
   Button6->setEnabled(!WrittenPage.empty());
+  const std::vector<std::string> written =
+      batch.Completed() ? WrittenFiles(FormatSettings, *ConversionJob, extras.epub)
+                        : std::vector<std::string>();
+  batch.ShowTogether(messages_, written, WrittenPage);
+  ShowWarnings(report);
 }
 
 void TForm1::Button2Click() {
-  // Closing the dialog refreshes the preview (CreateForms connects it): its OK and a settings
-  // file it loaded change the record.
-  if (Form2 != nullptr) Form2->exec();
+  // The preview follows the dialog's OK, its apply button and a settings file it loads
+  // (CreateForms connects them), so the dialog stands beside it.
+  if (Form2 == nullptr) return;
+  Form2->adjustSize();
+  const QScreen* shownOn = screen();
+  if (shownOn != nullptr) {
+    const QRect preview(Preview->mapToGlobal(QPoint(0, 0)), Preview->size());
+    Form2->move(PlaceBeside(preview, Form2->frameGeometry().size(), shownOn->availableGeometry()));
+  }
+  Form2->exec();
 }
 
 void TForm1::Button6Click() {
@@ -489,21 +571,23 @@ void TForm1::Button6Click() {
   OpenUrl(QUrl::fromLocalFile(Utf8Name(WrittenPage)));
 }
 
-void TForm1::Browse(SjisEdit* edit, bool save) {
-  if (const auto folder = FolderOfTypedName(edit->SjisText())) ChangeDirectory(*folder);
-  PutPickedPath(save ? dialogs_.SaveFile(this, texts::kHtmlFilter, 1)
-                     : dialogs_.OpenFile(this, texts::kTextFilter, 1),
-                *edit, messages_);
-  // A typed input name counts from the working directory, which may have changed.
-  InputChanged();
+std::optional<QString> TForm1::Browse(SjisEdit* edit, bool save) {
+  // The design made the typed name's folder the working directory here; the dialog only opens
+  // there, so that a relative name keeps naming the same file whether or not one is picked.
+  const QString startFolder = DialogStartFolder(edit->SjisText());
+  return save ? dialogs_.SaveFile(this, texts::kHtmlFilter, 1, startFolder)
+              : dialogs_.OpenFile(this, texts::kTextFilter, 1, startFolder);
 }
 
 void TForm1::Button3Click() {
-  Browse(Edit1, false);
+  if (const auto path = PickedSjisPath(Browse(Edit1, false), messages_)) ChooseInput(*path);
 }
 
 void TForm1::Button4Click() {
-  Browse(Edit2, true);
+  if (const auto path = PickedSjisPath(Browse(Edit2, true), messages_)) {
+    Edit2->SetSjisText(*path);
+    OutputNamedByUser();
+  }
 }
 
 void TForm1::Button5Click() {
@@ -516,10 +600,11 @@ void TForm1::Button5Click() {
   close();
 }
 
-std::unique_ptr<TForm1> CreateForms(MessageSink& messages, FileDialogs& dialogs) {
+std::unique_ptr<TForm1> CreateForms(MessageBoxes& messages, FileDialogs& dialogs) {
   auto form1 = std::make_unique<TForm1>(messages, dialogs);
   form1->Form2 = new TForm2(form1->FormatSettings, messages, dialogs, form1.get());
   QObject::connect(form1->Form2, &QDialog::finished, form1.get(), &TForm1::RefreshPreview);
+  QObject::connect(form1->Form2, &TForm2::SettingsChanged, form1.get(), &TForm1::RefreshPreview);
   form1->RefreshPreview();
   return form1;
 }

@@ -4,7 +4,8 @@
 // preview of the standard file. It owns the settings record and the conversion job for the whole
 // run and remembers its texts and the design's four boxes in "setup.ini" in the working directory
 // of the start, the two edition boxes in the user's QSettings file. Only the exit button saves;
-// closing by the frame saves nothing.
+// closing by the frame saves nothing. It never changes the working directory: the names in its
+// boxes count from the folder the program works in, from start to end.
 #include <QComboBox>
 #include <QUrl>
 #include <QWidget>
@@ -37,7 +38,7 @@ class TForm1 : public QWidget {
  public:
   // Fixes ToolFolder and SetupIniPath against the working directory, then LoadLastUsedState and
   // LoadEditionChoices.
-  TForm1(MessageSink& messages, FileDialogs& dialogs);
+  TForm1(MessageBoxes& messages, FileDialogs& dialogs);
   ~TForm1() override;
 
   void LoadLastUsedState(std::string_view sjisPath);
@@ -49,12 +50,14 @@ class TForm1 : public QWidget {
 
   // Puts a file the system names (a command-line argument, a dropped file) into the input box as
   // a typed name: refused with a message when Shift-JIS cannot hold it or the box cannot take its
-  // length. Proposes the output name beside it (ProposedOutputName) when the output box is empty
-  // or still holds the name proposed for the text named before. False when refused.
+  // length. False when refused. An input chosen so (or with the browse button) clears the
+  // warnings shown and proposes its output name (ProposedOutputName), unless the output box
+  // holds a name the user typed or picked for this same file, or typed while the input box was
+  // empty: a name meant for the text before would have the next conversion write over its book.
   bool OpenInputFile(const QString& name);
 
   void Button1Click();  // "変換(&C)"
-  void Button2Click();  // "書式設定(&S)"
+  void Button2Click();  // "書式設定(&S)": the dialog beside the preview
   void Button3Click();  // browse for the input file
   void Button4Click();  // browse for the output file
   void Button5Click();  // "終了(&E)"
@@ -123,14 +126,20 @@ class TForm1 : public QWidget {
   // The names, boxes, warnings and buttons, one below the other, as wide as they need.
   QWidget* ControlColumn();
 
-  // Makes the folder of a typed name the working directory (a failure is ignored), runs the
-  // dialog and puts the picked full path into the edit.
-  void Browse(SjisEdit* edit, bool save);
+  // Runs the file dialog in the folder of the name the edit holds: the picked full path, or
+  // nullopt.
+  std::optional<QString> Browse(SjisEdit* edit, bool save);
+  // A Shift-JIS name for the input box, chosen rather than typed.
+  void ChooseInput(const std::string& sjisName);
+  void OutputNamedByUser();
   void ShowWarnings(const InputReport& report);
   void WatchInput(const std::string& sjisName);
 
-  MessageSink& messages_;
+  MessageBoxes& messages_;
   FileDialogs& dialogs_;
+  // The input file (full path) the output box's name was proposed, typed or picked for; empty
+  // when it was typed with no input named.
+  QString output_for_;
   QLabel* warning_label_;
   QFileSystemWatcher* watcher_;
 };
@@ -138,11 +147,23 @@ class TForm1 : public QWidget {
 // Start-up: the main window (its paths and last-used state), then the format settings dialog,
 // which fills the main window's settings record from the default settings file; then the preview
 // shows the text named in the input box.
-std::unique_ptr<TForm1> CreateForms(MessageSink& messages, FileDialogs& dialogs);
+std::unique_ptr<TForm1> CreateForms(MessageBoxes& messages, FileDialogs& dialogs);
+
+// The main window's caption: the design's name of the program and the build's version.
+QString MainWindowCaption();
+
+// Where a dialog of size goes on screen so that it leaves keep uncovered: beside keep on its right
+// or on its left, level with its top, within screen; of the two, the one that covers less of keep
+// (the right one when both cover as little).
+QPoint PlaceBeside(const QRect& keep, const QSize& size, const QRect& screen);
 
 // The folder part of a typed name, cut at its last separator ("\" outside double-byte characters,
 // or "/"); nullopt when it has none. "texts/memo.txt" -> "texts"; "/memo.txt" -> "/".
 std::optional<std::string> FolderOfTypedName(std::string_view sjisName);
+
+// Where a file dialog for a typed name opens: the name's folder, counted from the working
+// directory, when it is a folder; else empty (the working directory).
+QString DialogStartFolder(std::string_view sjisTypedName);
 
 // The output name proposed for an input name: the same folder and base name with ".htm".
 // "/home/u/novel.txt" -> "/home/u/novel.htm"; "memo" -> "memo.htm"; "a.b/c" -> "a.b/c.htm".

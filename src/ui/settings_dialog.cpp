@@ -31,6 +31,15 @@ namespace {
 namespace texts = form_texts;
 using Kind = ControlKind;
 
+// The dialog's own words beside the design's: UTF-8, in Japanese as the window is.
+namespace own_texts {
+constexpr const char* kApply = "適用(&A)";
+constexpr const char* kPaletteUse =
+    "色を選んでから、その色にする欄をクリックします。同じ色をいくつの欄にも使えます。";
+constexpr const char* kPickedColor = "選んだ色：";
+constexpr const char* kNothingPicked = "なし";
+}  // namespace own_texts
+
 // The dialog as a table, tab by tab in the order the tabs show them.
 constexpr SettingControl kSettingControls[] = {
     // "タイトル"
@@ -371,9 +380,12 @@ TForm2::TForm2(TFormatSettings& settings, MessageSink& messages, FileDialogs& di
   Button2 = Named(Button(texts::kCancel), "Button2");
   Button8 = Named(Button(texts::kLoadSettings), "Button8");
   Button9 = Named(Button(texts::kSaveSettings), "Button9");
+  ApplyButton = Named(new QPushButton(QString::fromUtf8(own_texts::kApply)), "ApplyButton");
   Button1->setDefault(true);
   auto* buttons = new QVBoxLayout;
-  for (QPushButton* button : {Button1, Button2, Button8, Button9}) buttons->addWidget(button);
+  for (QPushButton* button : {Button1, Button2, ApplyButton, Button8, Button9}) {
+    buttons->addWidget(button);
+  }
   buttons->addStretch(1);
 
   auto* layout = new QHBoxLayout(this);
@@ -385,6 +397,7 @@ TForm2::TForm2(TFormatSettings& settings, MessageSink& messages, FileDialogs& di
                        {Button2, &TForm2::Button2Click},
                        {Button8, &TForm2::Button8Click},
                        {Button9, &TForm2::Button9Click},
+                       {ApplyButton, &TForm2::ApplyClick},
                        {Button3, &TForm2::Button3Click},
                        {Button4, &TForm2::Button4Click},
                        {Button5, &TForm2::Button5Click},
@@ -405,6 +418,7 @@ TForm2::TForm2(TFormatSettings& settings, MessageSink& messages, FileDialogs& di
 
   // Creation: no colour picked; the default settings file, or the defaults without a word.
   PickedColor.reset();
+  ShowPickedColor();
   DefaultSettingsPath = ::zelvane::DefaultSettingsPath();
   if (!ReadSettingsFile(DefaultSettingsPath.view(), settings_).ok()) {
     ResetToDefaults(settings_);
@@ -560,10 +574,26 @@ QWidget* TForm2::CreateColorTab() {
   palette->setSpacing(0);
   palette->addWidget(TabControl1, 0, Qt::AlignLeft);
   palette->addWidget(DrawGrid1, 0, Qt::AlignLeft);
+  auto* use = new QLabel(QString::fromUtf8(own_texts::kPaletteUse));
+  use->setObjectName(QStringLiteral("PaletteUse"));
+  use->setWordWrap(true);
+  PickedSample = Named(new ColorSwatch, "PickedSample");
+  PickedSample->setFixedWidth(48);
+  PickedSample->setAttribute(Qt::WA_TransparentForMouseEvents);
+  PickedText = Named(new QLabel, "PickedText");
+  auto* picked = new QHBoxLayout;
+  picked->addWidget(new QLabel(QString::fromUtf8(own_texts::kPickedColor)));
+  picked->addWidget(PickedSample);
+  picked->addWidget(PickedText);
+  picked->addStretch(1);
+  auto* side = new QVBoxLayout;
+  side->addWidget(use);
+  side->addLayout(picked);
+  side->addStretch(1);
+  side->addWidget(Button7, 0, Qt::AlignLeft);
   auto* paletteRow = new QHBoxLayout;
   paletteRow->addLayout(palette);
-  paletteRow->addWidget(Button7, 0, Qt::AlignBottom);
-  paletteRow->addStretch(1);
+  paletteRow->addLayout(side, 1);
   layout->addLayout(paletteRow);
   layout->addStretch(1);
   return page;
@@ -725,19 +755,26 @@ void TForm2::Button2Click() {
   reject();
 }
 
+void TForm2::ApplyClick() {
+  if (ControlsToSettings() == 0) emit SettingsChanged();
+}
+
 void TForm2::Button8Click() {
-  const auto path = PickedSjisPath(dialogs_.OpenFile(this, texts::kSettingsFilter, 1), messages_);
+  const auto path =
+      PickedSjisPath(dialogs_.OpenFile(this, texts::kSettingsFilter, 1, {}), messages_);
   if (!path) return;
   if (!ReadSettingsFile(*path, settings_).ok()) {
     messages_.ShowMessage(texts::kSettingsReadError, MessageKind::kFailure);
     return;
   }
   SettingsToControls();
+  emit SettingsChanged();
 }
 
 void TForm2::Button9Click() {
   if (ControlsToSettings() != 0) return;
-  auto path = PickedSjisPath(dialogs_.SaveFile(this, texts::kSettingsFilter, 1), messages_);
+  emit SettingsChanged();  // stored, whether or not a file is written
+  auto path = PickedSjisPath(dialogs_.SaveFile(this, texts::kSettingsFilter, 1, {}), messages_);
   if (!path) return;
   // The dialog gives a full path: "/" ends a folder name here, so "my.dir/format" gets ".ini".
   if (DialogExtensionStart(*path, false, true) == std::string::npos) *path += ".ini";
@@ -746,7 +783,7 @@ void TForm2::Button9Click() {
 }
 
 void TForm2::Browse(int filterIndex, std::string_view setting) {
-  PutPickedPath(dialogs_.OpenFile(this, texts::kBrowseFilter, filterIndex),
+  PutPickedPath(dialogs_.OpenFile(this, texts::kBrowseFilter, filterIndex, {}),
                 *Control<SjisEdit>(setting), messages_);
 }
 
@@ -784,6 +821,7 @@ void TForm2::EditChange(ColorSwatch* sender) {
 
 void TForm2::Button7Click() {
   if (const auto chosen = dialogs_.ChooseColor(this)) PickedColor = *chosen;
+  ShowPickedColor();
 }
 
 void TForm2::TabControl1Change() {
@@ -802,6 +840,14 @@ void TForm2::DrawGrid1Click() {
           PaletteColor(TabControl1->currentIndex(), DrawGrid1->Col(), DrawGrid1->Row())) {
     PickedColor = *color;
   }
+  ShowPickedColor();
+}
+
+void TForm2::ShowPickedColor() {
+  PickedSample->SetColor(PickedColor.value_or(RgbColor{255, 255, 255}));
+  PickedSample->setVisible(PickedColor.has_value());
+  PickedText->setText(PickedColor ? FromSjis(ColorToText(*PickedColor).view())
+                                  : QString::fromUtf8(own_texts::kNothingPicked));
 }
 
 }  // namespace zelvane

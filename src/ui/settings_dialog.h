@@ -2,9 +2,11 @@
 // The format settings dialog (TForm2): six tabs of controls over the one TFormatSettings record,
 // the colour palette, and the buttons that store the controls or exchange settings files. Created
 // hidden at start-up (it reads the default settings file then) and shown modally by the main
-// window. Edits touch only the controls until "ＯＫ" or "書式書込" stores them; a "書式読込" load
-// replaces the record at once. One table, SettingControls, binds each control to its field and
-// drives both directions; the controls are addressed by the field they edit.
+// window. Edits touch only the controls until "ＯＫ", the apply button or "書式書込" stores them;
+// a "書式読込" load replaces the record at once. The palette works colour first: a cell (or the
+// full-colour dialog) picks a colour, then each swatch clicked takes it. One table,
+// SettingControls, binds each control to its field and drives both directions; the controls are
+// addressed by the field they edit.
 //
 //   form.Control<TrackBar>("LinesPerPage")->SetPosition(20);
 //   form.ControlsToSettings();   // settings.LinesPerPage == 20
@@ -25,6 +27,7 @@
 #include "ui/palette.h"
 
 class QGridLayout;
+class QLabel;
 class QPainter;
 class QPushButton;
 class QTabBar;
@@ -85,6 +88,7 @@ class TForm2 : public QDialog {
   // Handlers.
   void Button1Click();  // "ＯＫ"
   void Button2Click();  // "キャンセル"
+  void ApplyClick();    // stores the controls as OK does and stays open
   void Button8Click();  // "書式読込"
   void Button9Click();  // "書式書込"
   void Button3Click();  // browse for Link1Target
@@ -103,6 +107,11 @@ class TForm2 : public QDialog {
   // State besides the controls.
   std::optional<RgbColor> PickedColor;
   FixedText<256> DefaultSettingsPath;
+
+ signals:
+  // The record changed while the dialog stays open: applied, loaded from a file, or stored
+  // before one was written.
+  void SettingsChanged();
 
  private:
   QWidget* CreateTitleTab();
@@ -127,6 +136,8 @@ class TForm2 : public QDialog {
   // A picked file's full path in Shift-JIS into the edit of setting; a name Shift-JIS cannot
   // hold is refused with a message.
   void Browse(int filterIndex, std::string_view setting);
+  // The palette's picked colour beside it, or that none is picked.
+  void ShowPickedColor();
 
   TFormatSettings& settings_;
   MessageSink& messages_;
@@ -145,6 +156,9 @@ class TForm2 : public QDialog {
   QPushButton* Button7;
   QPushButton* Button8;
   QPushButton* Button9;
+  QPushButton* ApplyButton;
+  ColorSwatch* PickedSample;
+  QLabel* PickedText;
 };
 
 // The extension the dialog finds in a typed name: the position of the last "." that no "\" or

@@ -159,11 +159,13 @@ class FormControlsTest : public QObject {
     QCOMPARE(types->itemText(0), Screen("ﾃｷｽﾄ (*.txt)"));
   }
 
-  // The desktop program's messages: a modal box, caption "MsgBox", the text as plain text, OK.
+  // The desktop program's messages: a modal box titled with the program's name, the text as plain
+  // text, OK; a refusal has the warning icon.
   void messageBox() {
     QtMessageBoxes boxes;
     QString caption, text;
     Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QAbstractButton*> buttons;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -171,11 +173,13 @@ class FormControlsTest : public QObject {
       caption = box->windowTitle();
       text = box->text();
       format = box->textFormat();
+      icon = box->icon();
       buttons = box->buttons();
       box->button(QMessageBox::Ok)->click();
     });
     boxes.ShowMessage(std::string(form_texts::kAfterwordNotText) + "<b>", MessageKind::kFailure);
-    QCOMPARE(caption, QStringLiteral("MsgBox"));
+    QCOMPARE(caption, QStringLiteral("Zelvane"));
+    QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(text, Screen("後書きファイルがテキストでありません\n設定しなおして下さい<b>"));
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(buttons.size(), 1);

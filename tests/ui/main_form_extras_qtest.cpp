@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ class MainFormExtrasTest : public QObject {
     TempFolder folder;
     WriteFileBytes(folder / "novel.txt", kNovel);
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->resize(1100, 700);
@@ -98,45 +99,92 @@ class MainFormExtrasTest : public QObject {
     CompareFirstPageWithComposer(*form, kNovel);
   }
 
-  // A name as the system gives it goes through the input box's own rules, and the output box
-  // follows the input box until the user types a name of their own there.
+  // A name as the system gives it goes through the input box's own rules. The output box then
+  // gets the name proposed for it, unless it holds a name the user typed for this same text (or
+  // before any text was named): a name kept from the last run, or typed for another text, would
+  // have the next conversion write over that text's book.
   void openedNamesAreTypedNames() {
-    TempFolder folder;
-    ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
-    FakeDialogs dialogs;
-    const auto form = CreateForms(messages, dialogs);
-    const std::string longest(196, 'a');
+    const std::string fits = std::string(196, 'a') + ".txt";
+    const std::string fitsOutput = std::string(196, 'a') + ".htm";
+    const std::string tooLong = "a" + fits;
+    const std::string noRoom = std::string(197, 'a') + ".tx";  // its proposal would be 201 bytes
+    const QString tooLongName = QString::fromStdString(tooLong);
+    const std::string tooLongShown = "ファイル名が長すぎます：" + tooLong;
+    const QString notShiftJis = Screen("\xF0\x9F\x98\x80.txt");
+    const std::string notShiftJisShown = "Shift-JISで表せない文字があります：?.txt";
     const struct {
       QString name;
-      const char* outputBefore;
+      const char* inputBefore;   // the last run's, from "setup.ini"
+      const char* outputBefore;  // the same
+      const char* typedOutput;   // then typed into the emptied output box; nullptr: nothing typed
       bool accepted;
       std::string input;
       std::string output;
       std::vector<std::string> shown;
     } cases[] = {
-        {Screen("猫.txt"), "", true, Sjis("猫.txt"), Sjis("猫.htm"), {}},
-        {Screen("/t/犬.TXT"), "", true, Sjis("/t/犬.TXT"), Sjis("/t/犬.htm"), {}},
-        // The output box holds the name proposed for the text before: it follows.
-        {QStringLiteral("b.txt"), "a.htm", true, "b.txt", "b.htm", {}},
-        // A name the user typed stays.
-        {QStringLiteral("c.txt"), "mine.htm", true, "c.txt", "mine.htm", {}},
-        {QString::fromStdString(longest + ".txt"), "", true, longest + ".txt", longest + ".htm",
-         {}},
-        {QString::fromStdString(longest + "a.txt"), "", false, "a.txt", "",
-         {"ファイル名が長すぎます：" + longest + "a.txt"}},
-        {Screen("\xF0\x9F\x98\x80.txt"), "", false, "a.txt", "",
-         {"Shift-JISで表せない文字があります：?.txt"}},
+        {Screen("猫.txt"), "a.txt", "", nullptr, true, Sjis("猫.txt"), Sjis("猫.htm"), {}},
+        {Screen("/t/犬.TXT"), "", "", nullptr, true, Sjis("/t/犬.TXT"), Sjis("/t/犬.htm"), {}},
+        // Names the program put there: proposed, or kept from the last run.
+        {QStringLiteral("b.txt"), "a.txt", "a.htm", nullptr, true, "b.txt", "b.htm", {}},
+        {QStringLiteral("b.txt"), "a.txt", "mine.htm", nullptr, true, "b.txt", "b.htm", {}},
+        {QStringLiteral("a.txt"), "a.txt", "mine.htm", nullptr, true, "a.txt", "mine.htm", {}},
+        // Typed by the user, for another text, for this one ("c" names "c.txt"), for none.
+        {QStringLiteral("c.txt"), "a.txt", "a.htm", "mine.htm", true, "c.txt", "c.htm", {}},
+        {QStringLiteral("c.txt"), "c", "c.htm", "mine.htm", true, "c.txt", "mine.htm", {}},
+        {QStringLiteral("c.txt"), "", "", "mine.htm", true, "c.txt", "mine.htm", {}},
+        {QString::fromStdString(fits), "", "", nullptr, true, fits, fitsOutput, {}},
+        // A proposal the box cannot take empties it rather than leave the last book's name.
+        {QString::fromStdString(noRoom), "a.txt", "a.htm", nullptr, true, noRoom, "", {}},
+        // Refused names change neither box.
+        {tooLongName, "a.txt", "a.htm", nullptr, false, "a.txt", "a.htm", {tooLongShown}},
+        {notShiftJis, "a.txt", "", nullptr, false, "a.txt", "", {notShiftJisShown}},
     };
     for (const auto& c : cases) {
-      messages.entries.clear();
-      form->Edit1->SetSjisText("a.txt");
-      form->Edit2->SetSjisText(c.outputBefore);
+      TempFolder folder;
+      WriteFileBytes(folder / "setup.ini", std::string(c.inputBefore) + "\n" + c.outputBefore +
+                                               "\n\n" + std::string(4, '\0'));
+      ScopedWorkingDirectory here(folder.path());
+      RecordingBoxes messages;
+      FakeDialogs dialogs;
+      const auto form = CreateForms(messages, dialogs);
+      form->show();
+      if (c.typedOutput != nullptr) {
+        form->Edit2->clear();
+        TypeText(form->Edit2, QString::fromUtf8(c.typedOutput));
+      }
       QCOMPARE(form->OpenInputFile(c.name), c.accepted);
       QCOMPARE(form->Edit1->SjisText(), c.input);
       QCOMPARE(form->Edit2->SjisText(), c.output);
       QCOMPARE(ShownTexts(messages), c.shown);
     }
+  }
+
+  // The browse button chooses an input as a dropped file does: a conversion after it writes the
+  // new text's book beside the old one, and the old text's warnings are gone.
+  void choosingAnotherInputLeavesTheLastBook() {
+    TempFolder folder;
+    WriteFileBytes(folder / "novel.txt", Sjis("彼は言った(笑)。\n"));
+    WriteFileBytes(folder / "other.txt", kNovel);
+    ScopedWorkingDirectory here(folder.path());
+    RecordingBoxes messages;
+    FakeDialogs dialogs;
+    const auto form = CreateForms(messages, dialogs);
+    form->show();
+    form->OpenInputFile(QStringLiteral("novel.txt"));
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    const std::string firstBook = ReadFileBytes(folder / "novel.htm");
+    QVERIFY(!firstBook.empty());
+    QVERIFY(form->WarningList->isVisible());
+
+    dialogs.opened = {Screen(folder / "other.txt")};
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QCOMPARE(form->Edit1->SjisText(), folder / "other.txt");
+    QCOMPARE(form->Edit2->SjisText(), folder / "other.htm");
+    QVERIFY(!form->WarningList->isVisible());
+    QCOMPARE(form->WarningList->count(), 0);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(ReadFileBytes(folder / "novel.htm"), firstBook);
+    QVERIFY(PathExists(folder / "other.htm"));
   }
 
   void proposedOutputNames() {
@@ -160,7 +208,7 @@ class MainFormExtrasTest : public QObject {
     WriteFileBytes(folder / "novel.txt", kNovel);
     WriteFileBytes(folder / "notes.doc", "x");
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->resize(1100, 700);
@@ -187,7 +235,7 @@ class MainFormExtrasTest : public QObject {
     TempFolder folder;
     WriteFileBytes(folder / "novel.txt", kNovel);
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->resize(1100, 700);
@@ -212,13 +260,69 @@ class MainFormExtrasTest : public QObject {
     QVERIFY(form->Preview->Canvas->CellRect(0, 22, 0).isEmpty());
   }
 
+  // The apply button: the preview follows while the dialog stays open beside it, over none of it.
+  void previewFollowsTheOpenDialog() {
+    TempFolder folder;
+    WriteFileBytes(folder / "novel.txt", kNovel);
+    ScopedWorkingDirectory here(folder.path());
+    RecordingBoxes messages;
+    FakeDialogs dialogs;
+    const auto form = CreateForms(messages, dialogs);
+    form->resize(900, 500);
+    form->move(0, 0);
+    form->show();
+    form->OpenInputFile(QStringLiteral("novel.txt"));
+    bool followed = false;
+    QRect dialogPlace;
+    QTimer::singleShot(0, form->Form2, [&] {
+      form->Form2->Control<TrackBar>("LinesPerPage")->SetPosition(6);
+      QTest::mouseClick(Named<QPushButton>(*form->Form2, "ApplyButton"), Qt::LeftButton);
+      followed = form->Form2->isVisible() && form->FormatSettings.LinesPerPage == 6 &&
+                 !form->Preview->Canvas->CellRect(0, 5, 0).isEmpty() &&
+                 form->Preview->Canvas->CellRect(0, 6, 0).isEmpty();
+      dialogPlace = form->Form2->frameGeometry();
+      form->Form2->Button2Click();
+    });
+    form->Button2->click();
+    QVERIFY(followed);
+    const QRect preview(form->Preview->mapToGlobal(QPoint(0, 0)), form->Preview->size());
+    QVERIFY2(!dialogPlace.intersects(preview),
+             qPrintable(QStringLiteral("dialog %1,%2 %3x%4 over the preview at %5,%6 %7x%8")
+                            .arg(dialogPlace.x())
+                            .arg(dialogPlace.y())
+                            .arg(dialogPlace.width())
+                            .arg(dialogPlace.height())
+                            .arg(preview.x())
+                            .arg(preview.y())
+                            .arg(preview.width())
+                            .arg(preview.height())));
+    // Cancel after apply keeps what was applied.
+    QCOMPARE(form->FormatSettings.LinesPerPage, 6);
+  }
+
+  void dialogPlacesBesideWhatItKeeps() {
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize dialog(600, 500);
+    const struct {
+      QRect keep;
+      QPoint place;
+    } cases[] = {
+        {QRect(100, 100, 700, 600), QPoint(808, 100)},    // room on the right
+        {QRect(1200, 100, 700, 600), QPoint(592, 100)},   // room on the left only
+        {QRect(750, 200, 750, 600), QPoint(142, 200)},    // the left covers none, the right some
+        {QRect(300, 700, 1300, 300), QPoint(1320, 580)},  // kept on screen: the least covered
+        {QRect(0, 0, 1920, 1080), QPoint(1320, 0)},       // no room anywhere: the right
+    };
+    for (const auto& c : cases) QCOMPARE(PlaceBeside(c.keep, dialog, screen), c.place);
+  }
+
   // Typing another name shows that text from its first page.
   void previewFollowsTheInputBox() {
     TempFolder folder;
     WriteFileBytes(folder / "novel.txt", kNovel);
     WriteFileBytes(folder / "short.txt", Sjis("短い。\n"));
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->resize(1100, 700);
@@ -242,7 +346,7 @@ class MainFormExtrasTest : public QObject {
                    "吾輩《わがはい》は猫である。名前はまだ無い。\n"
                    "どこで生れたかとんと見当《けんとう》がつかぬ。\n［＃改ページ］\n何でも薄暗い所。\n");
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->resize(1100, 700);
@@ -264,7 +368,7 @@ class MainFormExtrasTest : public QObject {
     TempFolder folder;
     WriteFileBytes(folder / "novel.txt", kNovel);
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->show();
@@ -303,7 +407,7 @@ class MainFormExtrasTest : public QObject {
   void editionChoicesKept() {
     TempFolder folder;
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     QCOMPARE(EditionChoices().fileName(),
              qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/zelvane/zelvane-gui.conf"));
@@ -336,7 +440,7 @@ class MainFormExtrasTest : public QObject {
     TempFolder folder;
     WriteFileBytes(folder / "novel.txt", kNovel);
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->show();
@@ -369,12 +473,41 @@ class MainFormExtrasTest : public QObject {
     QCOMPARE(ShownTexts(messages), std::vector<std::string>{"ファイル名を入力して下さい"});
   }
 
+  // A conversion's box lists what it wrote, with the page the open button shows; a failed one
+  // carries the file that failed and the system's error.
+  void conversionBoxSaysWhatWasWrittenOrWhy() {
+    TempFolder folder;
+    WriteFileBytes(folder / "novel.txt", kNovel);
+    ScopedWorkingDirectory here(folder.path());
+    RecordingBoxes messages;
+    FakeDialogs dialogs;
+    const auto form = CreateForms(messages, dialogs);
+    form->show();
+    form->OpenInputFile(QStringLiteral("novel.txt"));
+    QTest::mouseClick(form->CheckBox3, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(messages.written.size(), std::size_t{1});
+    QCOMPARE(messages.written.back().entry, messages.entries.size() - 1);
+    QCOMPARE(messages.written.back().files,
+             (std::vector<std::string>{folder / "novel.htm", folder / "novely.htm"}));
+    QCOMPARE(messages.written.back().page, folder / "novel.htm");
+
+    form->Edit1->SetSjisText("missing.txt");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(messages.written.size(), std::size_t{1});
+    const Failure& failure = messages.entries.back().failure;
+    QCOMPARE(messages.entries.back().kind, MessageKind::kFailure);
+    QCOMPARE(failure.operation, FailedOperation::kOpenToRead);
+    QCOMPARE(failure.file, std::string("missing.txt"));
+    QCOMPARE(failure.error, ENOENT);
+  }
+
   // The warnings of a conversion in one list under the boxes, with the count of those left out.
   void warningsInOneList() {
     TempFolder folder;
     WriteFileBytes(folder / "novel.txt", kNovel);
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->show();
@@ -412,7 +545,7 @@ class MainFormExtrasTest : public QObject {
     TempFolder folder;
     WriteFileBytes(folder / "novel.txt", kNovel);
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->show();

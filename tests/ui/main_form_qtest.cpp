@@ -70,7 +70,7 @@ class MainFormTest : public QObject {
   void firstStart() {
     TempFolder folder;
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     QVERIFY(messages.entries.empty());
@@ -96,7 +96,7 @@ class MainFormTest : public QObject {
     TempFolder folder;
     std::filesystem::create_directory(folder / "toolm");
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     QCOMPARE(form->ConversionJob->ToolFolder.view(), std::string_view(folder / "toolm/"));
@@ -105,10 +105,11 @@ class MainFormTest : public QObject {
   void captionsAndTabOrder() {
     TempFolder folder;
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
-    QCOMPARE(form->windowTitle(), Screen("Ｚｅｌｖａｎｅコンバーター(Ver1.61)"));
+    // The version is the build's, the one "zelvane --version" prints.
+    QCOMPARE(form->windowTitle(), Screen("Ｚｅｌｖａｎｅコンバーター(Ver" ZELVANE_VERSION ")"));
     const std::pair<QAbstractButton*, const char*> captions[] = {
         {form->Button3, "参照(&I)..."},
         {form->Button4, "参照(&O)..."},
@@ -178,7 +179,7 @@ class MainFormTest : public QObject {
   void exitSavesBothFiles() {
     TempFolder folder;
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     {
       const auto form = CreateForms(messages, dialogs);
@@ -215,7 +216,7 @@ class MainFormTest : public QObject {
   void closingByTheFrameSavesNothing() {
     TempFolder folder;
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->show();
@@ -231,7 +232,7 @@ class MainFormTest : public QObject {
     TempFolder folder;
     std::filesystem::create_directory(folder / "zelvane.ini");
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->show();
@@ -265,7 +266,7 @@ class MainFormTest : public QObject {
       TempFolder folder;
       WriteFileBytes(folder / "setup.ini", c.bytes);
       ScopedWorkingDirectory here(folder.path());
-      RecordingMessages messages;
+      RecordingBoxes messages;
       FakeDialogs dialogs;
       const auto form = CreateForms(messages, dialogs);
       QCOMPARE(form->Edit1->text(), Screen(c.texts[0]));
@@ -310,47 +311,61 @@ class MainFormTest : public QObject {
     }
   }
 
-  // Browsing for the input makes the folder of the typed name the working directory before the
-  // dialog opens, so a relative output name typed afterwards lands there.
-  void browseChangesTheWorkingDirectory() {
+  // The browse buttons open their dialogs in the folder of the typed name and never change the
+  // working directory: a relative name given at the start keeps naming the same file after a
+  // dialog was cancelled, and a relative output name still lands in the folder of the start.
+  void browseKeepsTheWorkingDirectory() {
     TempFolder folder;
     const std::string sub = folder / "ソフト";  // "ソ" ends in the byte 0x5C
     std::filesystem::create_directory(sub);
     WriteFileBytes(sub + "/memo.txt", Sjis("本文\n"));
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
-    form->Edit1->SetSjisText(Sjis(sub + "/memo.txt"));
+    QVERIFY(form->OpenInputFile(Screen("ソフト/memo.txt")));
     form->Button3->click();  // the dialog is cancelled
-    QCOMPARE(CurrentDirectory(), std::optional<std::string>(Sjis(sub + "/")));
-    QCOMPARE(form->Edit1->SjisText(), Sjis(sub + "/memo.txt"));
+    QCOMPARE(CurrentDirectory(), std::optional<std::string>(folder.path()));
+    QCOMPARE(dialogs.calls.back().startFolder, Screen(sub));
     QCOMPARE(dialogs.calls.back().filter, Bytes(form_texts::kTextFilter));
     QVERIFY(!dialogs.calls.back().save);
+    QCOMPARE(form->Edit1->SjisText(), Sjis("ソフト/memo.txt"));
+    QVERIFY(!form->Preview->Shown().pages.empty());
 
-    form->Edit1->SetSjisText("memo");
     form->Edit2->SetSjisText("out");
     form->Button1->click();
-    QVERIFY(PathExists(sub + "/out.htm"));
-    QVERIFY(!PathExists(folder / "out.htm"));
-    // The start-up paths stay where they were.
-    QCOMPARE(form->ConversionJob->SetupIniPath.view(), std::string_view(folder / "setup.ini"));
+    QCOMPARE(ShownTexts(messages), std::vector<std::string>{"標準ファイル出力終了"});
+    QVERIFY(PathExists(folder / "out.htm"));
+    QVERIFY(!PathExists(sub + "/out.htm"));
 
     dialogs.saved = {Screen(folder / "x/y.htm")};
     form->Button4->click();
     QCOMPARE(form->Edit2->SjisText(), folder / "x/y.htm");
     QCOMPARE(dialogs.calls.back().filter, Bytes(form_texts::kHtmlFilter));
     QVERIFY(dialogs.calls.back().save);
-    // A folder that does not exist is ignored.
-    form->Edit2->SetSjisText("nowhere/y.htm");
-    form->Button4->click();
-    QCOMPARE(CurrentDirectory(), std::optional<std::string>(Sjis(sub + "/")));
+    // Where the dialog opens; a name without a folder, or whose folder is not there, opens it in
+    // the working directory.
+    const struct {
+      std::string typed;
+      QString startFolder;
+    } starts[] = {
+        {Sjis("ソフト/y.htm"), Screen(sub)},
+        {Sjis(sub + "/y.htm"), Screen(sub)},
+        {"y.htm", QString()},
+        {"nowhere/y.htm", QString()},
+    };
+    for (const auto& start : starts) {
+      form->Edit2->SetSjisText(start.typed);
+      form->Button4->click();
+      QCOMPARE(dialogs.calls.back().startFolder, start.startFolder);
+    }
+    QCOMPARE(CurrentDirectory(), std::optional<std::string>(folder.path()));
   }
 
   void convertRefusals() {
     TempFolder folder;
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->Button1Click();
@@ -369,7 +384,7 @@ class MainFormTest : public QObject {
   void settingsButtonShowsTheDialog() {
     TempFolder folder;
     ScopedWorkingDirectory here(folder.path());
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     const auto form = CreateForms(messages, dialogs);
     form->show();
@@ -396,7 +411,7 @@ class MainFormTest : public QObject {
         "記憶している。\n\n(吾輩:わがはい)はここで始めて人間というものを見た。\n");
     WriteFileBytes(gui / "novel.txt", text);
     WriteFileBytes(cli / "novel.txt", text);
-    RecordingMessages messages;
+    RecordingBoxes messages;
     FakeDialogs dialogs;
     {
       ScopedWorkingDirectory here(gui.path());

@@ -1,8 +1,10 @@
 // The palette rule, PickedColor's two-step gesture and the conversions between colour values and
 // colour texts.
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <set>
@@ -161,6 +163,38 @@ class PaletteTest : public QObject {
     QCOMPARE(settings.Afterword.Color.view(), std::string_view("#FF0000"));
     QCOMPARE(settings.BgColor.view(), std::string_view("#123456"));
     QCOMPARE(settings.LinkColor.view(), std::string_view("#0000FF"));
+  }
+
+  // The palette says how it is used beside it, and shows what a click on a swatch would give.
+  void paletteShowsTheColourPicked() {
+    TempFolder folder;
+    ScopedWorkingDirectory here(folder.path());
+    TFormatSettings settings{};
+    RecordingMessages messages;
+    FakeDialogs dialogs;
+    TForm2 form(settings, messages, dialogs);
+    form.show();
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+    QCOMPARE(
+        Named<QLabel>(form, "PaletteUse")->text(),
+        Screen("色を選んでから、その色にする欄をクリックします。同じ色をいくつの欄にも使えます。"));
+    QVERIFY(Named<QLabel>(form, "PaletteUse")->isVisibleTo(&form));
+    auto* text = Named<QLabel>(form, "PickedText");
+    auto* sample = Named<ColorSwatch>(form, "PickedSample");
+    auto* grid = Named<PaletteGrid>(form, "DrawGrid1");
+    QCOMPARE(text->text(), Screen("なし"));
+    QVERIFY(!sample->isVisibleTo(&form));
+
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 10).center());
+    QCOMPARE(text->text(), QStringLiteral("#FF0000"));
+    QVERIFY(sample->isVisibleTo(&form));
+    QCOMPARE(sample->Color(), (RgbColor{255, 0, 0}));
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(10, 10).center());  // blank
+    QCOMPARE(text->text(), QStringLiteral("#FF0000"));
+    dialogs.colors = {RgbColor{0x12, 0x34, 0x56}};
+    Named<QPushButton>(form, "Button7")->click();
+    QCOMPARE(text->text(), QStringLiteral("#123456"));
+    QCOMPARE(sample->Color(), (RgbColor{0x12, 0x34, 0x56}));
   }
 };
 

@@ -20,6 +20,12 @@ std::vector<QtTestEntry>& QtTests() {
 }  // namespace zelvane::testing
 
 int main(int argc, char** argv) {
+  // Qt's offscreen screen is smaller than a desktop's: one as large lets windows stand beside
+  // each other as they do on a desktop.
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" ZELVANE_SOURCE_DIR "/tests/ui/offscreen_screen.json");
+  }
   QApplication application(argc, argv);
   // The windows keep choices in the user's configuration folder: the tests keep theirs apart.
   const QTemporaryDir userConfiguration;

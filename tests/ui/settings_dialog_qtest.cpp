@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -772,6 +773,38 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(f.form->result(), static_cast<int>(QDialog::Rejected));
     QCOMPARE(f.settings.LinesPerPage, 22);
     QCOMPARE(f.dialogs.calls[0].filter, std::string(form_texts::kSettingsFilter));
+  }
+
+  // The apply button stores the controls as OK does and says so, and the dialog stays open; a
+  // refusal stores nothing and says nothing. Loading a file and saving one change the record
+  // too, and say so.
+  void applyStoresAndStaysOpen() {
+    Fixture f;
+    QSignalSpy changed(f.form.get(), &TForm2::SettingsChanged);
+    auto* apply = Named<QPushButton>(*f.form, "ApplyButton");
+    QCOMPARE(apply->text(), Screen("適用(&A)"));
+    f.form->Control<TrackBar>("LinesPerPage")->SetPosition(12);
+    f.form->Control<SjisEdit>("BackgroundImage")->SetSjisText("a.bmp");
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(SameSettings(f.settings, DefaultFormatSettings()));
+    QCOMPARE(f.messages.entries.size(), std::size_t{1});
+
+    f.form->Control<SjisEdit>("BackgroundImage")->SetSjisText("");
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(f.settings.LinesPerPage, 12);
+    QVERIFY(f.form->isVisible());
+
+    QVERIFY(WriteSettingsFile(f.folder / "other.ini", DefaultFormatSettings()).ok());
+    f.dialogs.opened = {QString::fromStdString(f.folder / "other.ini")};
+    f.form->Button8Click();
+    QCOMPARE(changed.count(), 2);
+    f.form->Control<TrackBar>("LinesPerPage")->SetPosition(14);
+    f.dialogs.saved = {QString::fromStdString(f.folder / "saved.ini")};
+    f.form->Button9Click();
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(f.settings.LinesPerPage, 14);
   }
 
   // Cancel keeps the edits in the controls (they are not refreshed on the next showing), and a

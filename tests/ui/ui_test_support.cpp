@@ -110,10 +110,22 @@ bool HasInk(const QImage& image, const QRect& rect, const QColor& background) {
   return false;
 }
 
-std::vector<std::string> ShownTexts(const RecordingMessages& messages) {
+namespace {
+
+std::vector<std::string> TextsOf(const std::vector<RecordingMessages::Entry>& entries) {
   std::vector<std::string> texts;
-  for (const auto& entry : messages.entries) texts.push_back(Utf8(entry.text));
+  for (const auto& entry : entries) texts.push_back(Utf8(entry.text));
   return texts;
+}
+
+}  // namespace
+
+std::vector<std::string> ShownTexts(const RecordingMessages& messages) {
+  return TextsOf(messages.entries);
+}
+
+std::vector<std::string> ShownTexts(const RecordingBoxes& messages) {
+  return TextsOf(messages.entries);
 }
 
 }  // namespace zelvane::testing

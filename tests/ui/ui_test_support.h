@@ -28,13 +28,16 @@ class FakeDialogs final : public FileDialogs {
     bool save;
     std::string filter;  // Shift-JIS, as the window passed it
     int filterIndex;
+    QString startFolder;
   };
-  std::optional<QString> OpenFile(QWidget*, std::string_view filter, int filterIndex) override {
-    calls.push_back({false, std::string(filter), filterIndex});
+  std::optional<QString> OpenFile(QWidget*, std::string_view filter, int filterIndex,
+                                  const QString& startFolder) override {
+    calls.push_back({false, std::string(filter), filterIndex, startFolder});
     return Next(opened);
   }
-  std::optional<QString> SaveFile(QWidget*, std::string_view filter, int filterIndex) override {
-    calls.push_back({true, std::string(filter), filterIndex});
+  std::optional<QString> SaveFile(QWidget*, std::string_view filter, int filterIndex,
+                                  const QString& startFolder) override {
+    calls.push_back({true, std::string(filter), filterIndex, startFolder});
     return Next(saved);
   }
   std::optional<RgbColor> ChooseColor(QWidget*) override {
@@ -58,6 +61,31 @@ class FakeDialogs final : public FileDialogs {
   }
 };
 
+// The main window's boxes as RecordingMessages records them; a box of written files is recorded
+// as a completion, with its files and page beside it.
+class RecordingBoxes final : public MessageBoxes {
+ public:
+  void ShowMessage(std::string_view text, MessageKind kind) override {
+    entries.push_back({std::string(text), kind, {}});
+  }
+  void ShowFailure(std::string_view text, const Failure& failure) override {
+    entries.push_back({std::string(text), MessageKind::kFailure, failure});
+  }
+  void ShowWritten(std::string_view text, const std::vector<std::string>& files,
+                   std::string_view page) override {
+    entries.push_back({std::string(text), MessageKind::kCompletion, {}});
+    written.push_back({entries.size() - 1, files, std::string(page)});
+  }
+
+  struct Written {
+    std::size_t entry;  // in entries
+    std::vector<std::string> files;
+    std::string page;
+  };
+  std::vector<RecordingMessages::Entry> entries;
+  std::vector<Written> written;
+};
+
 // Makes a folder the working directory for the lifetime of the object.
 class ScopedWorkingDirectory {
  public:
@@ -72,6 +100,7 @@ class ScopedWorkingDirectory {
 
 // The recorded messages as UTF-8, for readable comparisons.
 std::vector<std::string> ShownTexts(const RecordingMessages& messages);
+std::vector<std::string> ShownTexts(const RecordingBoxes& messages);
 
 // Types text into a widget as a user does: ASCII by key presses, everything else one character at
 // a time as an input method commits it.
