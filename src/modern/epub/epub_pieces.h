@@ -207,8 +207,8 @@ inline constexpr std::string_view kBookStyleSheet =
     ".gaiji-note{font-size:0.75em}\n"
     "hr.page-break{border:0;margin:0;page-break-before:always;break-before:page}\n";
 
-inline constexpr std::string_view kSerifBody = "body{font-family:serif;line-height:";
-inline constexpr std::string_view kSansSerifBody = "body{font-family:sans-serif;line-height:";
+inline constexpr std::string_view kBodyFontStart = "body{font-family:";
+inline constexpr std::string_view kLineHeightStart = ";line-height:";
 inline constexpr std::string_view kRuleEnd = "}\n";
 
 }  // namespace zelvane

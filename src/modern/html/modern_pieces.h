@@ -51,12 +51,18 @@ inline constexpr std::string_view kModernTitleEnd = "</title>\n<style>\n";
 
 // The fixed part of the style sheet: vertical writing set up for Japanese, the structures of the
 // text, and print as book pages. The rules the settings decide follow it.
+// The root writes vertically, so the body's columns are as long as the window is high, less its
+// padding, with no 100vh that a phone's toolbars would make too long; a column capped shorter
+// stands in the middle of the window. Furigana are half the text's size.
 inline constexpr std::string_view kModernStyleSheet =
     "html{writing-mode:vertical-rl;-webkit-writing-mode:vertical-rl;"
     "text-orientation:mixed;-webkit-text-orientation:mixed}\n"
-    "body{margin-block:2rem;margin-inline:auto;line-break:strict;-webkit-line-break:strict;"
+    "body{margin-block:0;margin-inline:auto;padding-block:2rem;padding-inline:2rem;"
+    "line-break:strict;-webkit-line-break:strict;"
     "word-break:normal;overflow-wrap:anywhere;hanging-punctuation:allow-end}\n"
     "h1,h2,h3,h4,p{margin:0}\n"
+    "h1,h2,h3,h4{font-family:inherit;font-weight:bold}\n"
+    "rt{font-size:0.5em}\n"
     "header,.links,aside{margin-block-end:1.5em}\n"
     "main{margin-block-end:1.5em}\n"
     "h2,h3,h4{margin-block:0.5em}\n"
@@ -92,7 +98,7 @@ inline constexpr std::string_view kModernStyleSheet =
     "hr.page-break{border:0;border-block-start:1px dashed;opacity:0.5;margin-block:2em}\n"
     "@page{size:A5;margin:15mm 12mm}\n"
     "@media print{\n"
-    "body{inline-size:auto;margin:0}\n"
+    "body{max-inline-size:none;margin:0;padding:0}\n"
     ".links,.top-link{display:none}\n"
     "hr.page-break{break-before:page;border:0;margin:0}\n"
     "hr.page-break.recto{break-before:recto}\n"
@@ -100,10 +106,12 @@ inline constexpr std::string_view kModernStyleSheet =
 
 inline constexpr std::string_view kModernHeadEnd = "</style>\n</head>\n<body id=\"top\">\n";
 
-// Mincho and Gothic as today's systems name them, ending with the generic family.
+// Mincho and Gothic as today's systems name them (IPA's faces under their English and Japanese
+// names, as either may be the one installed), ending with the generic family.
 inline constexpr std::string_view kMinchoFamilies =
-    "\"Noto Serif CJK JP\", \"Noto Serif JP\", \"IPAexMincho\", \"IPAMincho\", \"Yu Mincho\", "
-    "\"YuMincho\", \"Hiragino Mincho ProN\", serif";
+    "\"Noto Serif CJK JP\", \"Noto Serif JP\", \"IPAexMincho\", \"IPAMincho\", "
+    "\"IPAex\xE6\x98\x8E\xE6\x9C\x9D\", \"IPA\xE6\x98\x8E\xE6\x9C\x9D\", "  // IPAex明朝, IPA明朝
+    "\"Hiragino Mincho ProN\", \"Yu Mincho\", \"YuMincho\", serif";
 inline constexpr std::string_view kGothicFamilies =
     "\"Noto Sans CJK JP\", \"Noto Sans JP\", \"IPAexGothic\", \"IPAGothic\", \"Yu Gothic\", "
     "\"YuGothic\", \"Hiragino Sans\", sans-serif";
@@ -118,6 +126,18 @@ inline constexpr std::string_view kMainStart = "<main>\n";
 inline constexpr std::string_view kMainEnd = "</main>\n";
 inline constexpr std::string_view kAsideStart = "<aside class=\"afterword\">\n";
 inline constexpr std::string_view kAsideEnd = "</aside>\n";
+
+// The book's title and author at the start of the text, in columns like it: the title at the
+// head, the author at the foot.
+inline constexpr std::string_view kTitleBlockStyleSheet =
+    ".title-block{margin-block-end:2em}\n"
+    ".book-title{font-size:1.5em;margin-block-end:1em}\n"
+    ".book-author{text-align:end;padding-inline-end:1em}\n";
+inline constexpr std::string_view kTitleBlockStart = "<header class=\"title-block\">\n";
+inline constexpr std::string_view kTitleBlockTitleStart = "<h1 class=\"book-title\">";
+inline constexpr std::string_view kTitleBlockTitleEnd = "</h1>\n";
+inline constexpr std::string_view kTitleBlockAuthorStart = "<p class=\"book-author\">";
+inline constexpr std::string_view kTitleBlockAuthorEnd = "</p>\n";
 
 // Reading by wheel and keys: forward is to the left. A sideways wheel or trackpad, zoom, and keys
 // typed into a field keep their own meaning.

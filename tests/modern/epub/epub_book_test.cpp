@@ -18,6 +18,7 @@
 #include "input/zelvane_notation_reader.h"
 #include "modern/epub/epub_archive.h"
 #include "modern/epub/epub_parts.h"
+#include "modern/html/modern_pieces.h"
 #include "modern/illustrated_folder.h"
 #include "test_support.h"
 
@@ -334,7 +335,7 @@ TEST_F(EpubBook, ContentDocumentsAreVerticalXhtml) {
                       ".vrtl{-epub-writing-mode:vertical-rl;-webkit-writing-mode:vertical-rl;"
                       "writing-mode:vertical-rl}",
                       "-epub-text-combine:horizontal", "-epub-text-emphasis-style:sesame",
-                      "body{font-family:sans-serif;line-height:1.75}"});
+                      "body{font-family:" + std::string(kMinchoFamilies) + ";line-height:1.75}"});
   // No script, no request out of the book, no colours of the settings.
   for (const EpubArchiveEntry& entry : book.entries) {
     ExpectLacks(entry.bytes, {"<script", "@import", "@font-face", "color:", "\r"});
@@ -352,7 +353,8 @@ TEST_F(EpubBook, SettingsCarryOver) {
   settings_.Afterword.Text.Assign(folder_ / "after.txt");
   settings_.Afterword.Align = 1;
   const BookFiles book = Book("本文\n");
-  ExpectHolds(book.File("item/style/book-style.css"), {"body{font-family:serif;line-height:2.50}"});
+  ExpectHolds(book.File("item/style/book-style.css"),
+              {"body{font-family:" + std::string(kMinchoFamilies) + ";line-height:2.50}"});
   ExpectLacks(book.File("item/style/book-style.css"), {"#112233"});
   // The titles on a page of their own, the text, the afterword on the last.
   EXPECT_EQ(book.Spine(),
