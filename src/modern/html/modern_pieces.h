@@ -39,12 +39,15 @@ constexpr std::string_view HtmlEntity(unsigned char c) {
 
 // ---- The page around the text ------------------------------------------------------------------
 
+// A phone widens its layout viewport to a page wider than the screen and opens it at that
+// viewport's left, which in vertical writing is the end of the text: minimum-scale keeps the
+// viewport as wide as the screen.
 inline constexpr std::string_view kModernHeadStart =
     "<!DOCTYPE html>\n"
     "<html lang=\"ja\">\n"
     "<head>\n"
     "<meta charset=\"utf-8\">\n"
-    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1, minimum-scale=1\">\n"
     "<meta name=\"generator\" content=\"Zelvane\">\n"
     "<title>";
 inline constexpr std::string_view kModernTitleEnd = "</title>\n<style>\n";
@@ -140,7 +143,11 @@ inline constexpr std::string_view kTitleBlockAuthorStart = "<p class=\"book-auth
 inline constexpr std::string_view kTitleBlockAuthorEnd = "</p>\n";
 
 // Reading by wheel and keys: forward is to the left. A sideways wheel or trackpad, zoom, and keys
-// typed into a field keep their own meaning.
+// typed into a field keep their own meaning; a swipe scrolls the page sideways by itself. Home
+// goes to the scroll origin, where the page opened, which a column may overhang by a fraction.
+// The reader's place is kept in this browser only, under the page's path, as the share of the way
+// through, so that a window of another size opens at about the same text; a link to a place in
+// the page goes there instead. Without storage (refused, or no script) the page reads the same.
 inline constexpr std::string_view kReadingScript =
     "<script>\n"
     "(function(){\n"
@@ -164,12 +171,30 @@ inline constexpr std::string_view kReadingScript =
     "case \"PageDown\":forward(page);break;\n"
     "case \"PageUp\":forward(-page);break;\n"
     "case \" \":forward(e.shiftKey?-page:page);break;\n"
-    "case \"Home\":window.scrollTo(root.scrollWidth,0);break;\n"
+    "case \"Home\":window.scrollTo(0,0);break;\n"
     "case \"End\":window.scrollTo(-root.scrollWidth,0);break;\n"
     "default:return;\n"
     "}\n"
     "e.preventDefault();\n"
     "});\n"
+    "var key=\"zelvane-place:\"+location.pathname,store=null,timer=0;\n"
+    "try{store=window.localStorage;store.getItem(key);}catch(e){store=null;}\n"
+    "if(!store)return;\n"
+    "function travel(){return root.scrollWidth-root.clientWidth;}\n"
+    "function keep(){\n"
+    "timer=0;\n"
+    "try{store.setItem(key,String(travel()>0?Math.abs(window.scrollX)/travel():0));}catch(e){}\n"
+    "}\n"
+    "var place=parseFloat(store.getItem(key));\n"
+    "if(\"scrollRestoration\" in history)history.scrollRestoration=\"manual\";\n"
+    "if(place>0&&!location.hash){\n"
+    "var go=function(){window.scrollTo(-place*travel(),0);return window.scrollX;};\n"
+    "var at=go();\n"
+    "addEventListener(\"load\",function(){if(window.scrollX===at)go();});\n"
+    "}\n"
+    "addEventListener(\"scroll\",function(){if(!timer)timer=setTimeout(keep,250);},"
+    "{passive:true});\n"
+    "addEventListener(\"pagehide\",keep);\n"
     "})();\n"
     "</script>\n";
 
