@@ -3,8 +3,10 @@
 // served from 127.0.0.1; at a wide and a narrow window the page's geometry must show vertical
 // writing as a reader expects it: furigana to the right of their base, columns from right to
 // left, no column starting with a closing mark or small kana or ending with an opening bracket,
-// one or two digits upright, the page break between its columns. Wheel and keys read on to the
-// left; the dispatch pages send this browser to the modern edition; html-validate finds no error.
+// one or two digits upright, the page break between its columns. Columns are as long as the window
+// is high unless the settings cap them, in mincho, with or without script. Wheel, keys and swipes
+// read on to the left, and the reader's place outlives a reload; the dispatch pages send this
+// browser to the modern edition; html-validate finds no error.
 //
 // Needs the command line built (ZELVANE_CLI, default build/test/src/cli/zelvane) and /usr/bin/chromium
 // (CHROMIUM to name another).
@@ -49,6 +51,10 @@ const ZELVANE_TEXT = [
   '',
 ].join('\n');
 
+// Paragraphs of several columns each, enough to scroll a desktop window many times over.
+const LONG_TEXT = Array.from({ length: 40 }, (_, i) =>
+  `　${i + 1}、` + '港の北の岬に、古い(灯台:とうだい)が立っている。'.repeat(8)).join('\n') + '\n';
+
 const TYPES = { '.htm': 'text/html; charset=utf-8', '.js': 'text/javascript', '.gif': 'image/gif' };
 
 function serve(root) {
@@ -72,12 +78,14 @@ let folder, server, browser, base;
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), 'zelvane-modern-'));
   writeFileSync(join(folder, 'cat.txt'), ZELVANE_TEXT);
+  writeFileSync(join(folder, 'long.txt'), LONG_TEXT);
   copyFileSync(join(source, 'examples', 'aozora-sample.txt'), join(folder, 'rain.txt'));
   const convert = (...args) => execFileSync(cli, ['convert', ...args, '-q',
     '--tool-folder', join(source, 'toolm')], { cwd: folder });
   convert('cat.txt', 'cat.htm', '--modern', '--ie', '--nn', '--set', 'CharsPerLine=10',
     '--set', 'MainTitle.Text=Cat');
   convert('rain.txt', 'rain.htm', '--modern', '--set', 'BodyFont=1');
+  convert('long.txt', 'long.htm', '--modern');
   convert('cat.txt', 'paged.htm', '--modern', '--set', 'PageBreak=1', '--set', 'PageWindow=1');
   server = await serve(folder);
   base = `http://127.0.0.1:${server.address().port}/`;
@@ -91,8 +99,8 @@ after(async () => {
   if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
-async function open(name, viewport) {
-  const context = await browser.newContext({ viewport });
+async function open(name, viewport, options = {}) {
+  const context = await browser.newContext({ viewport, ...options });
   context.setDefaultTimeout(STEP);
   const page = await context.newPage();
   await page.goto(base + name);
@@ -229,25 +237,171 @@ for (const viewport of SIZES) {
   }
 }
 
-test('wheel and keys read on to the left', { timeout: 60000 }, async () => {
-  const { context, page } = await open('catm.htm', SIZES[1]);
+const left = (page) => page.evaluate(() => document.scrollingElement.scrollLeft);
+
+// Runs action and hands check the page's scroll offset before and after it.
+async function moved(page, action, check) {
+  const from = await left(page);
+  await action();
+  await page.waitForFunction((start) => document.scrollingElement.scrollLeft !== start, from)
+    .catch(() => {});
+  check(await left(page), from);
+}
+
+// Columns as long as the window is high (at least 80 % of it, and inside it) where the settings
+// leave them to the window; a CharsPerLine that the user set caps them. The same without script.
+const COLUMNS = [
+  { name: 'longm.htm', fills: true },
+  { name: 'longm.htm', fills: true, options: { javaScriptEnabled: false } },
+  { name: 'catm.htm', chars: 10 },
+];
+for (const viewport of SIZES) {
+  for (const { name, fills, chars, options } of COLUMNS) {
+    const script = options ? ' without script' : '';
+    test(`${name} at ${viewport.width}x${viewport.height}${script}: column length, mincho`,
+      { timeout: 60000 }, async () => {
+        const { context, page } = await open(name, viewport, options);
+        try {
+          const m = await page.evaluate(() => {
+            const boxes = [...document.querySelectorAll('main p')].map((p) => p.getBoundingClientRect());
+            const root = document.scrollingElement;
+            return { longest: Math.max(...boxes.map((b) => b.height)),
+              top: Math.min(...boxes.map((b) => b.top)), bottom: Math.max(...boxes.map((b) => b.bottom)),
+              fontSize: parseFloat(getComputedStyle(document.body).fontSize),
+              overflowsDown: root.scrollHeight > root.clientHeight, innerHeight };
+          });
+          assert.ok(m.top >= 0 && m.bottom <= m.innerHeight, `columns leave the window: ${m.top}..${m.bottom}`);
+          assert.ok(!m.overflowsDown, 'the page scrolls downwards');
+          if (fills) {
+            assert.ok(m.longest >= 0.8 * m.innerHeight,
+              `columns ${m.longest} px long in a window ${m.innerHeight} px high`);
+          } else {
+            assert.ok(m.longest <= chars * m.fontSize + 1 && m.longest > (chars - 1) * m.fontSize,
+              `columns ${m.longest / m.fontSize} characters long, not ${chars}`);
+          }
+          // The text is set in mincho, as the browser found it.
+          const cdp = await context.newCDPSession(page);
+          await cdp.send('DOM.enable');
+          await cdp.send('CSS.enable');
+          const { root } = await cdp.send('DOM.getDocument');
+          const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: 'main p' });
+          const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+          assert.ok(fonts.length > 0 && fonts.every((f) => /Serif|Mincho|明朝/.test(f.familyName)),
+            `set in ${fonts.map((f) => f.familyName)}`);
+        } finally {
+          await context.close();
+        }
+      });
+  }
+}
+
+// Forward is to the left: the wheel turned down and the keys that go on; back and to the ends
+// with the others.
+const READING = [['catm.htm', SIZES[1]], ['longm.htm', SIZES[0]], ['longm.htm', SIZES[1]]];
+for (const [name, viewport] of READING) {
+  test(`wheel and keys read ${name} on to the left at ${viewport.width}x${viewport.height}`,
+    { timeout: 60000 }, async () => {
+      const { context, page } = await open(name, viewport);
+      try {
+        const on = (now, from) => assert.ok(now < from, `${now} not left of ${from}`);
+        const back = (now, from) => assert.ok(now > from, `${now} not right of ${from}`);
+        await page.mouse.move(viewport.width / 2, viewport.height / 2);
+        await moved(page, () => page.mouse.wheel(0, 300), on);
+        await moved(page, () => page.keyboard.press('PageDown'), on);
+        await moved(page, () => page.keyboard.press('ArrowDown'), on);
+        await moved(page, () => page.keyboard.press('ArrowLeft'), on);
+        await moved(page, () => page.keyboard.press('Space'), on);
+        await moved(page, () => page.keyboard.press('ArrowRight'), back);
+        await moved(page, () => page.keyboard.press('PageUp'), back);
+        await moved(page, () => page.mouse.wheel(0, -100), back);
+        await moved(page, () => page.keyboard.press('Home'), (now) => assert.equal(now, 0));
+        await moved(page, () => page.keyboard.press('End'), on);
+      } finally {
+        await context.close();
+      }
+    });
+}
+
+// On a phone the page opens at the start of the text, and a swipe to the right reads on.
+test('a swipe on a phone reads on to the left', { timeout: 60000 }, async () => {
+  const { context, page } = await open('longm.htm', SIZES[1], { hasTouch: true, isMobile: true });
   try {
-    const left = () => page.evaluate(() => document.scrollingElement.scrollLeft);
-    const moved = async (action, check) => {
-      const from = await left();
-      await action();
-      await page.waitForFunction((start) => document.scrollingElement.scrollLeft !== start, from)
-        .catch(() => {});
-      check(await left(), from);
-    };
-    await page.mouse.move(200, 400);
-    await moved(() => page.mouse.wheel(0, 300), (now, from) => assert.ok(now < from, 'wheel'));
-    await moved(() => page.keyboard.press('PageDown'), (now, from) => assert.ok(now < from));
-    await moved(() => page.keyboard.press('ArrowDown'), (now, from) => assert.ok(now < from));
-    await moved(() => page.keyboard.press('Space'), (now, from) => assert.ok(now < from));
-    await moved(() => page.keyboard.press('PageUp'), (now, from) => assert.ok(now > from));
-    await moved(() => page.keyboard.press('Home'), (now) => assert.equal(now, 0));
-    await moved(() => page.keyboard.press('End'), (now, from) => assert.ok(now < from));
+    assert.equal(await left(page), 0);
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, x) => cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y: 400 }] });
+    await moved(page, async () => {
+      await touch('touchStart', 100);
+      for (let x = 110; x <= 300; x += 10) await touch('touchMove', x);
+      await touch('touchEnd');
+    }, (now, from) => assert.ok(now < from - 100, `${now} not left of ${from}`));
+  } finally {
+    await context.close();
+  }
+});
+
+// The place is kept in the browser: a reload, a later visit and a window of another size open
+// the page where the reader left it, and no request leaves the page for it.
+test('the reader\'s place outlives a reload', { timeout: 60000 }, async () => {
+  const { context, page } = await open('longm.htm', SIZES[0]);
+  try {
+    const requests = [];
+    context.on('request', (request) => requests.push(request.url()));
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('PageDown');
+    const place = await left(page);
+    assert.ok(place < -SIZES[0].width, `only at ${place}`);
+    await page.waitForFunction(() => Object.keys(localStorage).length === 1);
+    await page.reload();
+    assert.ok(Math.abs(await left(page) - place) <= 1, `reloaded at ${await left(page)}, not ${place}`);
+
+    const later = await context.newPage();
+    await later.goto(base + 'longm.htm');
+    assert.ok(Math.abs(await left(later) - place) <= 1, `opened at ${await left(later)}, not ${place}`);
+    // In a phone's window the same share of the text is gone by.
+    const share = async (p) => p.evaluate(() => {
+      const root = document.scrollingElement;
+      return -root.scrollLeft / (root.scrollWidth - root.clientWidth);
+    });
+    const wide = await share(later);
+    const phone = await browser.newContext({ viewport: SIZES[1],
+      storageState: await context.storageState() });
+    try {
+      const narrow = await phone.newPage();
+      await narrow.goto(base + 'longm.htm');
+      assert.ok(Math.abs(await share(narrow) - wide) < 0.01,
+        `${await share(narrow)} of the way, not ${wide}`);
+    } finally {
+      await phone.close();
+    }
+    // Another page keeps a place of its own.
+    await later.goto(base + 'catm.htm');
+    assert.equal(await left(later), 0);
+    assert.deepEqual(requests.filter((url) => !url.endsWith('/longm.htm') && !url.endsWith('/catm.htm')),
+      []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('with storage refused the page reads on and keeps no place', { timeout: 60000 }, async () => {
+  const context = await browser.newContext({ viewport: SIZES[0] });
+  context.setDefaultTimeout(STEP);
+  try {
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('refused', 'SecurityError'); },
+      });
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(base + 'longm.htm');
+    await moved(page, () => page.keyboard.press('PageDown'),
+      (now, from) => assert.ok(now < from, `${now} not left of ${from}`));
+    const other = await context.newPage();
+    await other.goto(base + 'longm.htm');
+    assert.equal(await left(other), 0);
+    assert.deepEqual(errors, []);
   } finally {
     await context.close();
   }
@@ -292,6 +446,7 @@ test('a browser that cannot write vertically goes on to the design\'s checks', {
 test('html-validate finds no error in the modern editions', () => {
   const validate = join(here, 'node_modules', 'html-validate', 'bin', 'html-validate.mjs');
   execFileSync(process.execPath, [validate, '--config', join(here, '.htmlvalidate.json'),
-    join(folder, 'catm.htm'), join(folder, 'rainm.htm'), join(folder, 'pagedm.htm')],
+    join(folder, 'catm.htm'), join(folder, 'rainm.htm'), join(folder, 'pagedm.htm'),
+    join(folder, 'longm.htm')],
   { stdio: 'pipe' });
 });

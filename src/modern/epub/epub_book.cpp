@@ -96,7 +96,10 @@ std::string SettingsTitles(const TFormatSettings& settings) {
 std::string StyleSheet(const TFormatSettings& settings) {
   std::string sheet(kBookStyleSheet);
   sheet += kNoteStyleSheet;
-  sheet += settings.BodyFont == 1 ? kSerifBody : kSansSerifBody;
+  sheet += kBodyFontStart;
+  // Nothing tells the book whether the user chose BodyFont: it takes the default, mincho.
+  sheet += ModernBodyFamilies(settings.BodyFont, false);
+  sheet += kLineHeightStart;
   // The space between columns as the modern edition sets it: a quarter em for each step.
   const int lineHeight = 175 + 25 * std::clamp(settings.ColumnGap, 0, 40);
   sheet += std::to_string(lineHeight / 100) + "." + std::to_string(lineHeight % 100 / 10) +

@@ -301,8 +301,8 @@ inline constexpr std::string_view kBookStyleSheet =
     ".contents li{margin:0 0.2em}\n"
     ".contents ol ol{padding-inline-start:1em}\n";
 
-inline constexpr std::string_view kSerifBody = "body{font-family:serif;line-height:";
-inline constexpr std::string_view kSansSerifBody = "body{font-family:sans-serif;line-height:";
+inline constexpr std::string_view kBodyFontStart = "body{font-family:";
+inline constexpr std::string_view kLineHeightStart = ";line-height:";
 inline constexpr std::string_view kRuleEnd = "}\n";
 
 }  // namespace zelvane

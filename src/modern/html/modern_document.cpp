@@ -31,12 +31,9 @@ void WriteColor(std::string_view property, const ColorText& color, OutputStream&
   out.Write(";");
 }
 
-std::string_view BodyFamilies(int bodyFont) {
-  return bodyFont == 1 ? kMinchoFamilies : kGothicFamilies;
-}
-
 // The faces a style names (comma-separated), each as a CSS string, then the body families.
-void WriteFontFamily(const FixedText<256>& faces, int bodyFont, OutputStream& out) {
+void WriteFontFamily(const FixedText<256>& faces, std::string_view bodyFamilies,
+                     OutputStream& out) {
   out.Write("font-family:");
   const std::string utf8 = SettingsTextUtf8(faces.view());
   std::string_view rest = utf8;
@@ -50,20 +47,20 @@ void WriteFontFamily(const FixedText<256>& faces, int bodyFont, OutputStream& ou
     WriteCssString(face, out);
     out.Write(", ");
   }
-  out.Write(BodyFamilies(bodyFont));
+  out.Write(bodyFamilies);
   out.Write(";");
 }
 
 // selector{font-size, weight, style, [colour], [faces]}
-void WriteTextStyleRule(std::string_view selector, const TTextStyle& style, int bodyFont,
-                        bool withColor, OutputStream& out) {
+void WriteTextStyleRule(std::string_view selector, const TTextStyle& style,
+                        std::string_view bodyFamilies, bool withColor, OutputStream& out) {
   out.Write(selector);
   out.Write("{font-size:");
   out.Write(kFontSizeKeywords[static_cast<std::size_t>(std::clamp(style.Size, 1, 7) - 1)]);
   out.Write(style.Bold != 0 ? ";font-weight:bold;" : ";font-weight:normal;");
   out.Write(style.Italic != 0 ? "font-style:italic;" : "font-style:normal;");
   if (withColor) WriteColor("color:", style.Color, out);
-  if (!style.Font.empty()) WriteFontFamily(style.Font, bodyFont, out);
+  if (!style.Font.empty()) WriteFontFamily(style.Font, bodyFamilies, out);
   out.Write("}\n");
 }
 
@@ -83,7 +80,9 @@ std::string PageRelativeUtf8(std::string_view pageName, const FixedText<256>& ta
   return SettingsTextUtf8(relative.view());
 }
 
+// settingsTitles: the settings' title lines are on the page (no title block stands for them).
 void WriteSettingsStyleSheet(const TFormatSettings& settings, std::string_view pageName,
+                             std::string_view bodyFamilies, bool settingsTitles,
                              OutputStream& out) {
   out.Write("body{");
   if (settings.FontSizeMode != 0) {
@@ -91,19 +90,26 @@ void WriteSettingsStyleSheet(const TFormatSettings& settings, std::string_view p
     out.WriteNumber(std::clamp(settings.FontSizePx, 1, 200));
     out.Write("px;");
   }
-  // The space between columns: 0.75em, and a quarter em for each step of ColumnGap.
-  const int lineHeight = 175 + 25 * std::clamp(settings.ColumnGap, 0, 40);
+  // The space between columns: an em, so that furigana (half an em) leave as much clear before
+  // the next column, which long columns need to keep the eye in its own; and a quarter em more
+  // for each step of ColumnGap.
+  const int lineHeight = 200 + 25 * std::clamp(settings.ColumnGap, 0, 40);
   out.Write("line-height:");
   out.WriteNumber(lineHeight / 100);
   out.Write(".");
   out.WriteNumber(lineHeight % 100 / 10);
   out.WriteNumber(lineHeight % 10);
-  // A column holds CharsPerLine characters, and never runs past the window.
-  out.Write(";inline-size:min(");
-  out.WriteNumber(std::clamp(settings.CharsPerLine, 1, 1000));
-  out.Write("em, calc(100vh - 4rem));");
+  out.Write(";");
+  // Columns are as long as the window is high. CharsPerLine caps them only when it is not the
+  // built-in default: a value that differs is the user's choice, while the default, which the
+  // desktop program saves with every other field, would hold a tall window to 15 characters.
+  if (settings.CharsPerLine != DefaultFormatSettings().CharsPerLine) {
+    out.Write("max-inline-size:");
+    out.WriteNumber(std::clamp(settings.CharsPerLine, 1, 1000));
+    out.Write("em;");
+  }
   out.Write("font-family:");
-  out.Write(BodyFamilies(settings.BodyFont));
+  out.Write(bodyFamilies);
   out.Write(";");
   WriteColor("color:", settings.TextColor, out);
   WriteColor("background-color:", settings.BgColor, out);
@@ -132,20 +138,22 @@ void WriteSettingsStyleSheet(const TFormatSettings& settings, std::string_view p
       {".subtitle", &settings.SubTitle},
       {".subtitle-2", &settings.SubTitle2}};
   for (const auto& [selector, title] : titles) {
-    if (!title->Text.empty()) WriteTextStyleRule(selector, *title, settings.BodyFont, true, out);
+    if (settingsTitles && !title->Text.empty()) {
+      WriteTextStyleRule(selector, *title, bodyFamilies, true, out);
+    }
   }
-  if (!HasNoTitle(settings) && settings.RuleLength != 0) {
+  if (settingsTitles && !HasNoTitle(settings) && settings.RuleLength != 0) {
     WriteRuleRule(".title-rule", settings.RuleLength, settings.RuleAlign, out);
   }
   const int links = LinksAtPlace(settings, 0) | LinksAtPlace(settings, 1);
   if ((links & kLink1) != 0) {
-    WriteTextStyleRule(".link-1", settings.Link1, settings.BodyFont, false, out);
+    WriteTextStyleRule(".link-1", settings.Link1, bodyFamilies, false, out);
   }
   if ((links & kLink2) != 0) {
-    WriteTextStyleRule(".link-2", settings.Link2, settings.BodyFont, false, out);
+    WriteTextStyleRule(".link-2", settings.Link2, bodyFamilies, false, out);
   }
   if (settings.Afterword.Text.empty()) return;
-  WriteTextStyleRule(".afterword", settings.Afterword, settings.BodyFont, true, out);
+  WriteTextStyleRule(".afterword", settings.Afterword, bodyFamilies, true, out);
   // An indented afterword stands in from the column's start, its rule centred (Align 1).
   const bool indented = settings.Afterword.Align != 0;
   if (indented) out.Write(".afterword{padding-inline-start:2em}\n");
@@ -190,6 +198,29 @@ void WriteModernTitleBlocks(const TFormatSettings& settings, OutputStream& out) 
   }
   if (!anyTitle) return;
   if (settings.RuleLength != 0) out.Write("<hr class=\"title-rule\">\n");
+  out.Write(kHeaderEnd);
+}
+
+bool HasTitleBlock(const ModernEditionOptions& options) {
+  return !options.title.empty() || !options.author.empty();
+}
+
+// The title the page and its title block show.
+std::string PageTitle(const TFormatSettings& settings, const TConversionJob& job,
+                      const ModernEditionOptions& options) {
+  return options.title.empty() ? ModernPageTitle(settings, job) : options.title;
+}
+
+void WriteTitleBlock(std::string_view title, std::string_view author, OutputStream& out) {
+  out.Write(kTitleBlockStart);
+  out.Write(kTitleBlockTitleStart);
+  WriteEscapedHtml(title, out);
+  out.Write(kTitleBlockTitleEnd);
+  if (!author.empty()) {
+    out.Write(kTitleBlockAuthorStart);
+    WriteEscapedHtml(author, out);
+    out.Write(kTitleBlockAuthorEnd);
+  }
   out.Write(kHeaderEnd);
 }
 
@@ -285,17 +316,31 @@ std::string ModernPageTitle(const TFormatSettings& settings, const TConversionJo
   return title;
 }
 
+std::string_view ModernBodyFamilies(int bodyFont, bool bodyFontChosen) {
+  return bodyFont == 0 && bodyFontChosen ? kGothicFamilies : kMinchoFamilies;
+}
+
 void WriteModernDocumentStart(const TFormatSettings& settings, const TConversionJob& job,
-                              std::string_view pageName, OutputStream& out) {
+                              std::string_view pageName, const ModernEditionOptions& options,
+                              OutputStream& out) {
+  const std::string title = PageTitle(settings, job, options);
+  const bool titleBlock = HasTitleBlock(options);
   out.Write(kModernHeadStart);
-  WriteEscapedHtml(ModernPageTitle(settings, job), out);
+  WriteEscapedHtml(title, out);
   out.Write(kModernTitleEnd);
   out.Write(kModernStyleSheet);
   out.Write(kNoteStyleSheet);
-  WriteSettingsStyleSheet(settings, pageName, out);
+  if (titleBlock) out.Write(kTitleBlockStyleSheet);
+  WriteSettingsStyleSheet(settings, pageName,
+                          ModernBodyFamilies(settings.BodyFont, options.bodyFontChosen),
+                          !titleBlock, out);
   out.Write(kModernHeadEnd);
   WriteModernLinkBlocks(settings, 0, pageName, out);
-  WriteModernTitleBlocks(settings, out);
+  if (titleBlock) {
+    WriteTitleBlock(title, options.author, out);
+  } else {
+    WriteModernTitleBlocks(settings, out);
+  }
   out.Write(kMainStart);
 }
 

@@ -1,5 +1,7 @@
 #include "modern/html/modern_edition.h"
 
+#include <utility>
+
 #include "core/editions.h"
 #include "input/import.h"
 #include "modern/html/modern_document.h"
@@ -26,10 +28,11 @@ PathText ModernEditionName(const TConversionJob& job) {
 }
 
 ModernEditionWriter::ModernEditionWriter(const TFormatSettings& settings, TConversionJob& job,
-                                         std::string_view modernName)
+                                         std::string_view modernName, ModernEditionOptions options)
     : settings_(settings),
       job_(job),
       modernName_(modernName),
+      options_(std::move(options)),
       open_(std::make_unique<Open>(job, modernName)) {}
 
 ModernEditionWriter::~ModernEditionWriter() = default;
@@ -40,7 +43,7 @@ WriterResult ModernEditionWriter::Start() {
     return opened;
   }
   open_->started = true;
-  WriteModernDocumentStart(settings_, job_, modernName_, open_->out);
+  WriteModernDocumentStart(settings_, job_, modernName_, options_, open_->out);
   return kWriterSuccess;
 }
 
@@ -61,8 +64,9 @@ const ImportWarnings& ModernEditionWriter::ImageWarnings() const {
 }
 
 WriterResult WriteModernEdition(const TFormatSettings& settings, TConversionJob& job,
-                                const TextWalk& walk, std::string_view modernName) {
-  ModernEditionWriter page(settings, job, modernName);
+                                const TextWalk& walk, std::string_view modernName,
+                                const ModernEditionOptions& options) {
+  ModernEditionWriter page(settings, job, modernName, options);
   if (const WriterResult started = page.Start(); started != kWriterSuccess) return started;
   walk(page.Text());
   return page.Finish();
@@ -89,9 +93,10 @@ WriterResult ReadTextFile(std::string_view inputName, const ImportOptions& optio
 
 WriterResult WriteModernEditionOfFile(const TFormatSettings& settings, TConversionJob& job,
                                       std::string_view inputName, const ImportOptions& options,
-                                      std::string_view modernName) {
+                                      std::string_view modernName,
+                                      const ModernEditionOptions& page) {
   return ReadTextFile(inputName, options, job, [&](const InputDetection&, const TextWalk& walk) {
-    return WriteModernEdition(settings, job, walk, modernName);
+    return WriteModernEdition(settings, job, walk, modernName, page);
   });
 }
 

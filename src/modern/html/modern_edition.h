@@ -11,6 +11,7 @@
 #include "core/writer_result.h"
 #include "input/import.h"
 #include "input/text_events.h"
+#include "modern/html/modern_document.h"
 
 namespace zelvane {
 
@@ -27,10 +28,11 @@ PathText ModernEditionName(const TConversionJob& job);
 // let go); Finish kAfterwordNotWritten when the afterword file is missing or empty (the page is
 // complete otherwise). The images the text names are looked for beside job.InputPath and copied
 // into ImageFolderOfPage(modernName); Finish sets job.ModernImagesCopied when it holds any.
+// options: the title block and the body font (ModernEditionOptions).
 class ModernEditionWriter {
  public:
   ModernEditionWriter(const TFormatSettings& settings, TConversionJob& job,
-                      std::string_view modernName);
+                      std::string_view modernName, ModernEditionOptions options = {});
   ~ModernEditionWriter();
   WriterResult Start();
   TextEventSink& Text();
@@ -43,6 +45,7 @@ class ModernEditionWriter {
   const TFormatSettings& settings_;
   TConversionJob& job_;
   std::string_view modernName_;
+  ModernEditionOptions options_;
   std::unique_ptr<Open> open_;
 };
 
@@ -51,7 +54,8 @@ class ModernEditionWriter {
 //   },
 //                      ModernEditionName(job).view());
 WriterResult WriteModernEdition(const TFormatSettings& settings, TConversionJob& job,
-                                const TextWalk& walk, std::string_view modernName);
+                                const TextWalk& walk, std::string_view modernName,
+                                const ModernEditionOptions& options = {});
 
 // The page of the text file inputName, read once in the encoding and notation it is found in (or
 // options choose): Zelvane's notation as typed (every "(" that opens no furigana is shown), Aozora
@@ -59,7 +63,8 @@ WriterResult WriteModernEdition(const TFormatSettings& settings, TConversionJob&
 // or kInputEmpty with job.FailedName = inputName.
 WriterResult WriteModernEditionOfFile(const TFormatSettings& settings, TConversionJob& job,
                                       std::string_view inputName, const ImportOptions& options,
-                                      std::string_view modernName);
+                                      std::string_view modernName,
+                                      const ModernEditionOptions& page = {});
 
 // Opens the text file inputName and finds its encoding and notation (kInputCannotOpen, kInputEmpty
 // with the failure in job), then returns write(detected, walk): walk reads the text once into the

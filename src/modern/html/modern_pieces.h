@@ -39,24 +39,33 @@ constexpr std::string_view HtmlEntity(unsigned char c) {
 
 // ---- The page around the text ------------------------------------------------------------------
 
+// A phone widens its layout viewport to a page wider than the screen and opens it at that
+// viewport's left, which in vertical writing is the end of the text: minimum-scale keeps the
+// viewport as wide as the screen.
 inline constexpr std::string_view kModernHeadStart =
     "<!DOCTYPE html>\n"
     "<html lang=\"ja\">\n"
     "<head>\n"
     "<meta charset=\"utf-8\">\n"
-    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1, minimum-scale=1\">\n"
     "<meta name=\"generator\" content=\"Zelvane\">\n"
     "<title>";
 inline constexpr std::string_view kModernTitleEnd = "</title>\n<style>\n";
 
 // The fixed part of the style sheet: vertical writing set up for Japanese, the structures of the
 // text, and print as book pages. The rules the settings decide follow it.
+// The root writes vertically, so the body's columns are as long as the window is high, less its
+// padding, with no 100vh that a phone's toolbars would make too long; a column capped shorter
+// stands in the middle of the window. Furigana are half the text's size.
 inline constexpr std::string_view kModernStyleSheet =
     "html{writing-mode:vertical-rl;-webkit-writing-mode:vertical-rl;"
     "text-orientation:mixed;-webkit-text-orientation:mixed}\n"
-    "body{margin-block:2rem;margin-inline:auto;line-break:strict;-webkit-line-break:strict;"
+    "body{margin-block:0;margin-inline:auto;padding-block:2rem;padding-inline:2rem;"
+    "line-break:strict;-webkit-line-break:strict;"
     "word-break:normal;overflow-wrap:anywhere;hanging-punctuation:allow-end}\n"
     "h1,h2,h3,h4,p{margin:0}\n"
+    "h1,h2,h3,h4{font-family:inherit;font-weight:bold}\n"
+    "rt{font-size:0.5em}\n"
     "header,.links,aside{margin-block-end:1.5em}\n"
     "main{margin-block-end:1.5em}\n"
     "h2,h3,h4{margin-block:0.5em}\n"
@@ -92,7 +101,7 @@ inline constexpr std::string_view kModernStyleSheet =
     "hr.page-break{border:0;border-block-start:1px dashed;opacity:0.5;margin-block:2em}\n"
     "@page{size:A5;margin:15mm 12mm}\n"
     "@media print{\n"
-    "body{inline-size:auto;margin:0}\n"
+    "body{max-inline-size:none;margin:0;padding:0}\n"
     ".links,.top-link{display:none}\n"
     "hr.page-break{break-before:page;border:0;margin:0}\n"
     "hr.page-break.recto{break-before:recto}\n"
@@ -100,10 +109,12 @@ inline constexpr std::string_view kModernStyleSheet =
 
 inline constexpr std::string_view kModernHeadEnd = "</style>\n</head>\n<body id=\"top\">\n";
 
-// Mincho and Gothic as today's systems name them, ending with the generic family.
+// Mincho and Gothic as today's systems name them (IPA's faces under their English and Japanese
+// names, as either may be the one installed), ending with the generic family.
 inline constexpr std::string_view kMinchoFamilies =
-    "\"Noto Serif CJK JP\", \"Noto Serif JP\", \"IPAexMincho\", \"IPAMincho\", \"Yu Mincho\", "
-    "\"YuMincho\", \"Hiragino Mincho ProN\", serif";
+    "\"Noto Serif CJK JP\", \"Noto Serif JP\", \"IPAexMincho\", \"IPAMincho\", "
+    "\"IPAex\xE6\x98\x8E\xE6\x9C\x9D\", \"IPA\xE6\x98\x8E\xE6\x9C\x9D\", "  // IPAex明朝, IPA明朝
+    "\"Hiragino Mincho ProN\", \"Yu Mincho\", \"YuMincho\", serif";
 inline constexpr std::string_view kGothicFamilies =
     "\"Noto Sans CJK JP\", \"Noto Sans JP\", \"IPAexGothic\", \"IPAGothic\", \"Yu Gothic\", "
     "\"YuGothic\", \"Hiragino Sans\", sans-serif";
@@ -119,8 +130,24 @@ inline constexpr std::string_view kMainEnd = "</main>\n";
 inline constexpr std::string_view kAsideStart = "<aside class=\"afterword\">\n";
 inline constexpr std::string_view kAsideEnd = "</aside>\n";
 
+// The book's title and author at the start of the text, in columns like it: the title at the
+// head, the author at the foot.
+inline constexpr std::string_view kTitleBlockStyleSheet =
+    ".title-block{margin-block-end:2em}\n"
+    ".book-title{font-size:1.5em;margin-block-end:1em}\n"
+    ".book-author{text-align:end;padding-inline-end:1em}\n";
+inline constexpr std::string_view kTitleBlockStart = "<header class=\"title-block\">\n";
+inline constexpr std::string_view kTitleBlockTitleStart = "<h1 class=\"book-title\">";
+inline constexpr std::string_view kTitleBlockTitleEnd = "</h1>\n";
+inline constexpr std::string_view kTitleBlockAuthorStart = "<p class=\"book-author\">";
+inline constexpr std::string_view kTitleBlockAuthorEnd = "</p>\n";
+
 // Reading by wheel and keys: forward is to the left. A sideways wheel or trackpad, zoom, and keys
-// typed into a field keep their own meaning.
+// typed into a field keep their own meaning; a swipe scrolls the page sideways by itself. Home
+// goes to the scroll origin, where the page opened, which a column may overhang by a fraction.
+// The reader's place is kept in this browser only, under the page's path, as the share of the way
+// through, so that a window of another size opens at about the same text; a link to a place in
+// the page goes there instead. Without storage (refused, or no script) the page reads the same.
 inline constexpr std::string_view kReadingScript =
     "<script>\n"
     "(function(){\n"
@@ -144,12 +171,30 @@ inline constexpr std::string_view kReadingScript =
     "case \"PageDown\":forward(page);break;\n"
     "case \"PageUp\":forward(-page);break;\n"
     "case \" \":forward(e.shiftKey?-page:page);break;\n"
-    "case \"Home\":window.scrollTo(root.scrollWidth,0);break;\n"
+    "case \"Home\":window.scrollTo(0,0);break;\n"
     "case \"End\":window.scrollTo(-root.scrollWidth,0);break;\n"
     "default:return;\n"
     "}\n"
     "e.preventDefault();\n"
     "});\n"
+    "var key=\"zelvane-place:\"+location.pathname,store=null,timer=0;\n"
+    "try{store=window.localStorage;store.getItem(key);}catch(e){store=null;}\n"
+    "if(!store)return;\n"
+    "function travel(){return root.scrollWidth-root.clientWidth;}\n"
+    "function keep(){\n"
+    "timer=0;\n"
+    "try{store.setItem(key,String(travel()>0?Math.abs(window.scrollX)/travel():0));}catch(e){}\n"
+    "}\n"
+    "var place=parseFloat(store.getItem(key));\n"
+    "if(\"scrollRestoration\" in history)history.scrollRestoration=\"manual\";\n"
+    "if(place>0&&!location.hash){\n"
+    "var go=function(){window.scrollTo(-place*travel(),0);return window.scrollX;};\n"
+    "var at=go();\n"
+    "addEventListener(\"load\",function(){if(window.scrollX===at)go();});\n"
+    "}\n"
+    "addEventListener(\"scroll\",function(){if(!timer)timer=setTimeout(keep,250);},"
+    "{passive:true});\n"
+    "addEventListener(\"pagehide\",keep);\n"
     "})();\n"
     "</script>\n";
 

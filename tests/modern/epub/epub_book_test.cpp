@@ -19,6 +19,7 @@
 #include "input/zelvane_notation_reader.h"
 #include "modern/epub/epub_archive.h"
 #include "modern/epub/epub_parts.h"
+#include "modern/html/modern_pieces.h"
 #include "modern/illustrated_folder.h"
 #include "test_support.h"
 
@@ -404,7 +405,7 @@ TEST_F(EpubBook, ContentDocumentsAreVerticalXhtml) {
                       ".vrtl{-epub-writing-mode:vertical-rl;-webkit-writing-mode:vertical-rl;"
                       "writing-mode:vertical-rl}",
                       "-epub-text-combine:horizontal", "-epub-text-emphasis-style:sesame",
-                      "body{font-family:sans-serif;line-height:1.75}"});
+                      "body{font-family:" + std::string(kMinchoFamilies) + ";line-height:1.75}"});
   // Only the rules of classes the book uses.
   ExpectLacks(style, {".warichu", ".main-title", "em.cross"});
   // No script, no request out of the book, no colours of the settings.
@@ -424,7 +425,8 @@ TEST_F(EpubBook, SettingsCarryOver) {
   settings_.Afterword.Text.Assign(folder_ / "after.txt");
   settings_.Afterword.Align = 1;
   const BookFiles book = Book("本文\n");
-  ExpectHolds(book.File("item/style/book-style.css"), {"body{font-family:serif;line-height:2.50}"});
+  ExpectHolds(book.File("item/style/book-style.css"),
+              {"body{font-family:" + std::string(kMinchoFamilies) + ";line-height:2.50}"});
   ExpectLacks(book.File("item/style/book-style.css"), {"#112233"});
   // The titles on the title page, the text, the afterword on the last page.
   EXPECT_EQ(book.Spine(),

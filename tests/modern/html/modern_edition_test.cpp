@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "classic/paged/dispatch_page.h"
+#include "classic/paged/paged_dispatch.h"
 #include "input/import.h"
 #include "input/zelvane_notation_reader.h"
 #include "modern/html/modern_pieces.h"
-#include "classic/paged/dispatch_page.h"
-#include "classic/paged/paged_dispatch.h"
 #include "test_support.h"
 
 namespace zelvane {
@@ -33,11 +33,12 @@ class ModernEdition : public ::testing::Test {
   }
 
   // The page of a text in Zelvane's notation (UTF-8).
-  std::string Page(std::string_view text, WriterResult expected = kWriterSuccess) {
+  std::string Page(std::string_view text, WriterResult expected = kWriterSuccess,
+                   const ModernEditionOptions& options = {}) {
     const std::string name = ModernEditionName(*job_).c_str();
     EXPECT_EQ(WriteModernEdition(
-                  settings_, *job_,
-                  [&](TextEventSink& sink) { ReadZelvaneNotation(text, sink); }, name),
+                  settings_, *job_, [&](TextEventSink& sink) { ReadZelvaneNotation(text, sink); },
+                  name, options),
               expected);
     return testing::ReadFileBytes(name);
   }
@@ -116,7 +117,7 @@ TEST_F(ModernEdition, SettingsCarryOver) {
          testing::SetText(s.MainTitle.Text, "T");
          testing::SetText(s.MainTitle.Font, "ＭＳ 明朝, Osaka ,</style><script>");
        },
-       {"font-family:\"ＭＳ 明朝\", \"Osaka\", \"\\3c /style\\3e \\3c script\\3e \", \"Noto Sans"},
+       {"font-family:\"ＭＳ 明朝\", \"Osaka\", \"\\3c /style\\3e \\3c script\\3e \", \"Noto Serif"},
        {"</style><script>"}},
       {"colours",
        [](TFormatSettings& s, TConversionJob&) {
@@ -134,13 +135,13 @@ TEST_F(ModernEdition, SettingsCarryOver) {
          s.CharsPerLine = 25;
          s.ColumnGap = 3;
        },
-       {"body{font-size:20px;line-height:2.50;inline-size:min(25em, calc(100vh - 4rem));"
-        "font-family:" + std::string(kMinchoFamilies) + ";"},
+       {"body{font-size:20px;line-height:2.75;max-inline-size:25em;"
+        "font-family:" +
+        std::string(kMinchoFamilies) + ";"},
        {"Noto Sans"}},
       {"built-in font size: the reader's own",
        [](TFormatSettings& s, TConversionJob&) { s.FontSizePx = 20; },
-       {"body{line-height:1.75;inline-size:min(15em, calc(100vh - 4rem));font-family:" +
-        std::string(kGothicFamilies)},
+       {"body{line-height:2.00;font-family:"},
        {"20px"}},
       {"background image made relative",
        [](TFormatSettings& s, TConversionJob& job) {
@@ -165,7 +166,8 @@ TEST_F(ModernEdition, SettingsCarryOver) {
        },
        {"<body id=\"top\">\n<div class=\"links\">\n<p class=\"align-end\"><a class=\"link-1\" "
         "href=\"./index.htm\">ホーム&amp;</a></p>\n</div>\n",
-        "</main>\n<div class=\"links\">\n<p class=\"align-start\"><span class=\"link-2\">悪い</span>",
+        "</main>\n<div class=\"links\">\n<p class=\"align-start\"><span "
+        "class=\"link-2\">悪い</span>",
         "<p class=\"top-link align-end\"><a href=\"#top\">上へ</a></p>",
         ".link-1{font-size:small;font-weight:bold;"},
        {"javascript"}},
@@ -192,6 +194,79 @@ TEST_F(ModernEdition, SettingsCarryOver) {
     job_->EscapedTitle.Clear();
     c.change(settings_, *job_);
     const std::string page = Page("本文\n");
+    ExpectHolds(page, c.holds);
+    ExpectLacks(page, c.lacks);
+  }
+}
+
+// The column length, the body's type and the title block: the built-in settings leave the
+// column to the window and the type to mincho; what the user chose, or the conversion passes
+// on, decides otherwise.
+TEST_F(ModernEdition, ColumnsTypeAndTitleBlock) {
+  const std::string mincho = "font-family:" + std::string(kMinchoFamilies) + ";";
+  const std::string gothic = "font-family:" + std::string(kGothicFamilies) + ";";
+  const struct {
+    const char* what;
+    std::function<void(TFormatSettings&)> change;
+    ModernEditionOptions options;
+    std::vector<std::string> holds;
+    std::vector<std::string> lacks;
+  } cases[] = {
+      {"built-in settings: columns as long as the window, mincho",
+       [](TFormatSettings&) {},
+       {},
+       {"body{line-height:2.00;" + mincho},
+       {"max-inline-size:15em", "100vh", gothic, "title-block"}},
+      {"a CharsPerLine the user set caps the columns",
+       [](TFormatSettings& s) { s.CharsPerLine = 20; },
+       {},
+       {"body{line-height:2.00;max-inline-size:20em;" + mincho},
+       {}},
+      {"the shortest cap",
+       [](TFormatSettings& s) { s.CharsPerLine = 10; },
+       {},
+       {"max-inline-size:10em;"},
+       {}},
+      {"a wider column gap",
+       [](TFormatSettings& s) { s.ColumnGap = 9; },
+       {},
+       {"body{line-height:4.25;font-family:"},
+       {}},
+      {"BodyFont 1: mincho", [](TFormatSettings& s) { s.BodyFont = 1; }, {}, {mincho}, {gothic}},
+      {"BodyFont 0 that the user chose: gothic",
+       [](TFormatSettings&) {},
+       {.bodyFontChosen = true},
+       {gothic},
+       {mincho}},
+      {"BodyFont 1 that the user chose: mincho",
+       [](TFormatSettings& s) { s.BodyFont = 1; },
+       {.bodyFontChosen = true},
+       {mincho},
+       {gothic}},
+      {"title and author: a block that stands for the settings' titles",
+       [](TFormatSettings& s) { testing::SetText(s.MainTitle.Text, "設定の題"); },
+       {.title = "灯台守の<手紙>", .author = "岬 & 灯"},
+       {"<title>灯台守の&lt;手紙&gt;</title>", ".book-title{",
+        "<body id=\"top\">\n<header class=\"title-block\">\n<h1 class=\"book-title\">灯台守の&lt;"
+        "手紙&gt;</h1>\n<p class=\"book-author\">岬 &amp; 灯</p>\n</header>\n<main>"},
+       {"main-title", "設定の題", "title-rule"}},
+      {"an author alone: the page's title heads the block",
+       [](TFormatSettings&) {},
+       {.author = "著者"},
+       {"<title>novel</title>",
+        "<h1 class=\"book-title\">novel</h1>\n<p class=\"book-author\">著者</p>"},
+       {}},
+      {"a title alone: no author line",
+       [](TFormatSettings&) {},
+       {.title = "題"},
+       {"<h1 class=\"book-title\">題</h1>\n</header>"},
+       {"<p class=\"book-author\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings_ = DefaultFormatSettings();
+    c.change(settings_);
+    const std::string page = Page("本文\n", kWriterSuccess, c.options);
     ExpectHolds(page, c.holds);
     ExpectLacks(page, c.lacks);
   }
@@ -308,14 +383,21 @@ TEST_F(ModernEdition, ReadsEveryEncodingAndBothNotations) {
     std::string bytes;
     std::vector<std::string> holds;
   } cases[] = {
-      {"Shift-JIS in Zelvane's notation", Sjis("(漢字:かんじ)と(笑)\r\n二\x1A" "after"),
+      {"Shift-JIS in Zelvane's notation",
+       Sjis("(漢字:かんじ)と(笑)\r\n二\x1A"
+            "after"),
        {"<p><ruby>漢字<rp>（</rp><rt>かんじ</rt><rp>）</rp></ruby>と(笑)</p>\n<p>二</p>\n</main>"}},
       // Each bad byte is 〓, as in the classic editions.
-      {"bad Shift-JIS bytes", "a\x81\xFF" "b\x80\x81", {"<p>a〓〓b〓〓</p>"}},
+      {"bad Shift-JIS bytes",
+       "a\x81\xFF"
+       "b\x80\x81",
+       {"<p>a〓〓b〓〓</p>"}},
       {"UTF-8 with its mark", "\xEF\xBB\xBF𠮷(a:b)\n", {"<main>\n<p>𠮷<ruby>a"}},
-      {"UTF-16LE with its mark", std::string("\xFF\xFE(\0a\0:\0b\0)\0\x42\x30", 14),
+      {"UTF-16LE with its mark",
+       std::string("\xFF\xFE(\0a\0:\0b\0)\0\x42\x30", 14),
        {"<main>\n<p><ruby>a<rp>（</rp><rt>b</rt><rp>）</rp></ruby>あ</p>"}},
-      {"Aozora Bunko", "猫《ねこ》である［＃「である」に傍点］\n［＃改ページ］\n次",
+      {"Aozora Bunko",
+       "猫《ねこ》である［＃「である」に傍点］\n［＃改ページ］\n次",
        {"<p><ruby>猫<rp>（</rp><rt>ねこ</rt><rp>）</rp></ruby><em>である</em></p>\n"
         "<hr class=\"page-break\" id=\"page-2\">\n<p>次</p>"}},
   };
@@ -337,8 +419,7 @@ TEST_F(ModernEdition, FailuresNameTheirFile) {
 
   testing::WriteFileBytes(input, "a");
   const std::string folderOutput = folder_ / "no/novelm.htm";
-  EXPECT_EQ(WriteModernEditionOfFile(settings_, *job_, input, {}, folderOutput),
-            kOutputCannotOpen);
+  EXPECT_EQ(WriteModernEditionOfFile(settings_, *job_, input, {}, folderOutput), kOutputCannotOpen);
   EXPECT_EQ(job_->FailedName.view(), folderOutput);
   if (testing::PathExists("/dev/full")) {
     EXPECT_EQ(WriteModernEditionOfFile(settings_, *job_, input, {}, "/dev/full"),
