@@ -28,8 +28,8 @@ cmake --build --preset test
 ctest --preset test
 # The EPUB books of tests/epub checked by epubcheck: no error, no warning.
 sh tests/epub/check.sh build/test
-# A page-split edition walked through in headless Chromium (Debian's; playwright-core from the
-# lockfile drives it and downloads no browser).
+# The editions, and the EPUB book in foliate-js, in headless Chromium (Debian's; playwright-core
+# from the lockfile drives it and downloads no browser).
 (cd tests/e2e && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error \
   && ZELVANE_CLI="$PWD/../../build/test/zelvane" npm test --silent)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
