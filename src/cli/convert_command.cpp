@@ -38,6 +38,9 @@ int RunConvertCommand(const ConvertOptions& options) {
   order.horizontal = options.horizontal;
   order.extras = options.extras;
   order.extras.allWarnings = options.warnings == "all";
+  for (const std::string& assignment : options.assignments) {
+    if (assignment.starts_with("BodyFont=")) order.extras.bodyFontChosen = true;
+  }
   if (!options.outDirectory) {
     const auto input = BoxText(options.inputs.front(), kNameBoxLimit, "INPUT", error);
     if (!input) return UsageError(error, "convert");

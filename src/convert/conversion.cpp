@@ -132,14 +132,23 @@ void CheckNotationOf(std::string_view sjisPath, InputReport& report) {
 // What the book takes from the text and the options beside its events: the title given or set
 // wins, then the one the text's header names, then the file's name (said in the report).
 EpubSource BookSource(const TFormatSettings& settings, const TConversionJob& job,
-                      const ConversionExtras& extras, InputStream& raw, const OpenedText& text,
-                      InputReport& report) {
-  const std::optional<BookHeader> header = ReadBookHeader(raw, text.detected);
+                      const ConversionExtras& extras, const std::optional<BookHeader>& header) {
   EpubSource source = EpubSourceOf(settings, job, job.InputPath.view(), header);
-  report.titleFromFileName = TitledAfterFile(settings, job, header);
   if (!extras.author.empty()) source.author = extras.author;
   source.cover = extras.cover;
+  source.bodyFontChosen = extras.bodyFontChosen;
   return source;
+}
+
+// The same for the modern edition's title block.
+ModernEditionOptions ModernOptions(const EpubSource& book) {
+  ModernEditionOptions options;
+  options.title = book.title;
+  options.subtitle = book.subtitle;
+  options.author = book.author;
+  options.translator = book.translator;
+  options.bodyFontChosen = book.bodyFontChosen;
+  return options;
 }
 
 }  // namespace
@@ -198,9 +207,16 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
   std::optional<ModernEditionWriter> modern;
   std::optional<EpubBookWriter> book;
   std::optional<EpubBookWriter> kobo;
-  if (extras.modern && !text.empty) modern.emplace(settings, *modernJob, job.ModernPath.view());
-  if ((extras.epub || extras.koboBook) && !text.empty) {
-    EpubSource source = BookSource(settings, job, extras, raw, text, report);
+  std::optional<AfterHeader> modernText;
+  std::size_t headerLines = 0;
+  if ((extras.modern || extras.epub || extras.koboBook) && !text.empty) {
+    const std::optional<BookHeader> header = ReadBookHeader(raw, text.detected);
+    report.titleFromFileName = TitledAfterFile(settings, job, header);
+    EpubSource source = BookSource(settings, job, extras, header);
+    headerLines = source.headerLines;
+    if (extras.modern) {
+      modern.emplace(settings, *modernJob, job.ModernPath.view(), ModernOptions(source));
+    }
     if (extras.epub) book.emplace(settings, *bookJob, bookName.view(), source);
     source.kobo = true;
     if (extras.koboBook) kobo.emplace(settings, *koboJob, koboName.view(), source);
@@ -223,8 +239,14 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
           return;
         }
         EventsToEach events;
-        if (modern && (modernResult = modern->Start()) == kWriterSuccess)
-          events.Add(modern->Text());
+        if (modern && (modernResult = modern->Start()) == kWriterSuccess) {
+          // Its title block shows the header: the text goes on after it.
+          if (headerLines != 0) {
+            events.Add(modernText.emplace(modern->Text(), headerLines));
+          } else {
+            events.Add(modern->Text());
+          }
+        }
         if (book && (bookResult = book->Start()) == kWriterSuccess) events.Add(book->Text());
         if (kobo && (koboResult = kobo->Start()) == kWriterSuccess) events.Add(kobo->Text());
         if (!events.empty()) readers.events = &events;
@@ -244,6 +266,8 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
   AddWarnings(ImageWarnings(modern ? &*modern : nullptr, book ? &*book : nullptr), true, report);
   AddWarnings(notation, false, report);
   job.ModernImagesCopied = modernJob->ModernImagesCopied;
+  // A book that was not written took no title.
+  if (result != kConversionRan || noted.failed) report.titleFromFileName = false;
 
   // After a failure (an input that cannot be read, a full disk) the run stops as it always has.
   if (result == kConversionRan && !noted.failed && modern) {

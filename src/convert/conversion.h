@@ -30,6 +30,8 @@ struct ConversionExtras {
   bool koboBook = false;  // the same for Kobo's reader, base name + ".kepub.epub"
   // The books' author (UTF-8); empty: the one the text's header names, if any.
   std::string author;
+  // The user chose the settings' BodyFont: its 0 asks the modern editions for gothic.
+  bool bodyFontChosen = false;
   // Every warning is listed, not only the first few of each kind.
   bool allWarnings = false;
   // The EPUB's cover; none: one drawn from the title and author.

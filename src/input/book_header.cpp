@@ -55,8 +55,11 @@ class HeaderLines final : public TextEventSink {
     }
     if (++count_ == lines_.size()) done_ = true;
   }
-  void PageBreak(PageBreakKind) override { LineEnd(); }
-  void Open(const Structure&) override {}
+  // A header ends at a blank line or the legend, not at a page break or a note's structure.
+  void PageBreak(PageBreakKind) override { done_ = true; }
+  void Open(const Structure& structure) override {
+    if (structure.block || structure.kind == StructureKind::kCentredPage) done_ = true;
+  }
   void Close(const Structure&) override {}
 
   std::optional<BookHeader> Header() const {
@@ -102,7 +105,26 @@ std::optional<BookHeader> HeaderOfLines(const std::string* lines, std::size_t co
   header.author = names[authorLine];
   if (authorLine >= 2) header.subtitle = names[1];
   if (authorLine > 2) return std::nullopt;  // five names: no header of this notation
+  header.lines = count;
   return header;
+}
+
+void AfterHeader::LineEnd() {
+  if (skip_ > 0) {
+    --skip_;
+    return;
+  }
+  if (blankAfter_) {
+    blankAfter_ = false;
+    return;
+  }
+  next_.LineEnd();
+}
+
+void AfterHeader::PageBreak(PageBreakKind kind) {
+  skip_ = 0;
+  blankAfter_ = false;
+  next_.PageBreak(kind);
 }
 
 std::optional<BookHeader> ReadBookHeader(InputStream& raw, const InputDetection& detected) {

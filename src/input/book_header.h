@@ -20,7 +20,55 @@ struct BookHeader {
   std::string subtitle;
   std::string author;
   std::string translator;
+  std::size_t lines = 0;  // the text's lines it takes
   friend bool operator==(const BookHeader&, const BookHeader&) = default;
+};
+
+// Hands on the events of a text after its header's lines and the blank line after them: an
+// edition that shows the header on its title page does not show it again.
+class AfterHeader final : public TextEventSink {
+ public:
+  AfterHeader(TextEventSink& next, std::size_t lines) : next_(next), skip_(lines) {}
+
+  void Text(std::string_view utf8, SourcePosition at) override {
+    if (Shown()) next_.Text(utf8, at);
+  }
+  void Gaiji(std::string_view utf8, std::string_view description, SourcePosition at) override {
+    if (Shown()) next_.Gaiji(utf8, description, at);
+  }
+  void Ruby(std::string_view base, std::string_view reading, SourcePosition at) override {
+    if (Shown()) next_.Ruby(base, reading, at);
+  }
+  void LeftRuby(std::string_view base, std::string_view right, std::string_view left,
+                SourcePosition at) override {
+    if (Shown()) next_.LeftRuby(base, right, left, at);
+  }
+  void Image(const ImageNote& image) override {
+    if (Shown()) next_.Image(image);
+  }
+  void Link(std::string_view text, std::string_view target, SourcePosition at) override {
+    if (Shown()) next_.Link(text, target, at);
+  }
+  void LineEnd() override;
+  void PageBreak(PageBreakKind kind) override;
+  void Open(const Structure& structure) override {
+    if (skip_ == 0) next_.Open(structure);
+  }
+  void Close(const Structure& structure) override {
+    if (skip_ == 0) next_.Close(structure);
+  }
+
+ private:
+  // Whether content passes: not within the header; after it, it ends the blank line's wait.
+  bool Shown() {
+    if (skip_ > 0) return false;
+    blankAfter_ = false;
+    return true;
+  }
+
+  TextEventSink& next_;
+  std::size_t skip_;
+  bool blankAfter_ = skip_ > 0;  // the blank line after the header is the header's
 };
 
 // Bytes of a text's start that are looked at.

@@ -318,12 +318,9 @@ for (const name of Object.keys(BOOKS)) {
     }
   });
 
-  // KNOWN FAILURE: the cover and the title page size their block to the whole window
-  // (block-size: 100vw; inline-size: 100vh in the book's style sheet), which is larger than a
-  // page inside a reader's margins: the cover image is cut in two and one or two blank pages
-  // follow each of them.
+  // A cover or title page sized to the window, not to the reader's page, leaves blank pages.
   test(`${name}: every page turned to shows text or an image`,
-    { timeout: 120000, todo: 'the cover and the title page overflow their page' }, async () => {
+    { timeout: 120000 }, async () => {
       for (const viewport of SIZES) {
         const { where, book, pages } = await reading(name, viewport);
         for (const p of pages) {
@@ -333,10 +330,9 @@ for (const name of Object.keys(BOOKS)) {
       }
     });
 
-  // KNOWN FAILURE: the book's header (title and author) is also written at the start of the
-  // first text section, and the contents list it as an entry named after the title.
+  // The header is on the title page, not again in the text nor in the contents.
   test(`${name}: the contents are the headings of the text, in order`,
-    { timeout: 60000, todo: 'the header is repeated as the first text section' }, async () => {
+    { timeout: 60000 }, async () => {
       const { book } = await reading(name, SIZES[0]);
       assert.ok(book.bodymatter >= 0, 'no bodymatter landmark');
       const headings = book.sections.slice(book.bodymatter)

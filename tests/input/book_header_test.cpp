@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "input_test_support.h"
+
 namespace zelvane {
 namespace {
 
@@ -26,16 +28,16 @@ TEST(BookHeader, TheFirstLinesBeforeABlankLineOrTheLegend) {
     std::optional<BookHeader> header;
   } cases[] = {
       {"title and author", "羅生門\n芥川龍之介\n\n本文。\n",
-       BookHeader{"羅生門", "", "芥川龍之介", ""}},
+       BookHeader{"羅生門", "", "芥川龍之介", "", 2}},
       {"with a subtitle", "草枕\n――山路を登りながら\n夏目漱石\n\n",
-       BookHeader{"草枕", "――山路を登りながら", "夏目漱石", ""}},
+       BookHeader{"草枕", "――山路を登りながら", "夏目漱石", "", 3}},
       {"with a translator", "変身\nフランツ・カフカ\n原田義人訳\n\n",
-       BookHeader{"変身", "", "フランツ・カフカ", "原田義人訳"}},
+       BookHeader{"変身", "", "フランツ・カフカ", "原田義人訳", 3}},
       {"all four, then the legend",
        "題\n副題\n著者\n訳者訳\n-------------------------------------------------------\n",
-       BookHeader{"題", "副題", "著者", "訳者訳"}},
+       BookHeader{"題", "副題", "著者", "訳者訳", 4}},
       {"furigana as their bases, blanks trimmed", "　｜吾輩《わがはい》は猫である \n夏目漱石\n\n",
-       BookHeader{"吾輩は猫である", "", "夏目漱石", ""}},
+       BookHeader{"吾輩は猫である", "", "夏目漱石", "", 2}},
       // None of these is a header.
       {"one line", "題\n\n本文\n", std::nullopt},
       {"a sentence", "ある日の暮方の事である。\n芥川龍之介\n\n", std::nullopt},
@@ -61,6 +63,28 @@ TEST(BookHeader, TheStreamIsLeftAtItsStart) {
   detected.encoding = TextEncoding::kUtf8;
   EXPECT_TRUE(ReadBookHeader(raw, detected).has_value());
   EXPECT_EQ(raw.Read(), static_cast<unsigned char>(text[0]));
+}
+
+// The editions that show the header on a title page leave its lines and the blank line after
+// them out of the text, and nothing else.
+TEST(BookHeader, TheTextAfterTheHeader) {
+  const auto after = [](const std::string& utf8, std::size_t lines) {
+    testing::EventRecorder recorder;
+    AfterHeader skipper(recorder, lines);
+    InputStream raw;
+    raw.OpenMemory(utf8, StreamMode::kRaw);
+    InputDetection detected;
+    detected.encoding = TextEncoding::kUtf8;
+    detected.notation = TextNotation::kAozora;
+    TextReaders readers;
+    readers.events = &skipper;
+    ReadText(raw, detected, readers);
+    return recorder.events;
+  };
+  const auto all = [&](const std::string& utf8) { return after(utf8, 0); };
+  EXPECT_EQ(after("題\n著者\n\n本文\n", 2), all("本文\n"));
+  EXPECT_EQ(after("題\n著者\n\n\n本文\n", 2), all("\n本文\n"));
+  EXPECT_EQ(after("題\n著者\n本文\n", 2), all("本文\n"));
 }
 
 }  // namespace

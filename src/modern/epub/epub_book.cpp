@@ -93,12 +93,12 @@ std::string SettingsTitles(const TFormatSettings& settings) {
   return out.Captured();
 }
 
-std::string StyleSheet(const TFormatSettings& settings) {
+std::string StyleSheet(const TFormatSettings& settings, bool bodyFontChosen) {
   std::string sheet(kBookStyleSheet);
   sheet += kNoteStyleSheet;
   sheet += kBodyFontStart;
   // Nothing tells the book whether the user chose BodyFont: it takes the default, mincho.
-  sheet += ModernBodyFamilies(settings.BodyFont, false);
+  sheet += ModernBodyFamilies(settings.BodyFont, bodyFontChosen);
   sheet += kLineHeightStart;
   // The space between columns as the modern edition sets it: a quarter em for each step.
   const int lineHeight = 175 + 25 * std::clamp(settings.ColumnGap, 0, 40);
@@ -379,7 +379,7 @@ class Book final : public EpubPartSink {
 // The title page: the title (or the title page the settings make) and the author, set
 // vertically in the middle of the page.
 std::string TitlePage(const TFormatSettings& settings, const std::string& title,
-                      std::string_view author) {
+                      const EpubSource& source) {
   OutputStream out;
   out.OpenMemory(StreamMode::kRaw);
   WritePartHead(title, kFrontHeadEnd, out);
@@ -391,9 +391,16 @@ std::string TitlePage(const TFormatSettings& settings, const std::string& title,
     WriteXmlText(title, out);
     out.Write(kBookTitleHeadingEnd);
   }
-  if (!author.empty()) {
-    out.Write(kBookAuthorStart);
-    WriteXmlText(author, out);
+  const struct {
+    std::string_view start;
+    const std::string& text;
+  } lines[] = {{kBookSubtitleStart, source.subtitle},
+               {kBookAuthorStart, source.author},
+               {kBookTranslatorStart, source.translator}};
+  for (const auto& line : lines) {
+    if (line.text.empty()) continue;
+    out.Write(line.start);
+    WriteXmlText(line.text, out);
     out.Write(kSubtitleEnd);
   }
   out.Write(kTitlePageBodyEnd);
@@ -514,6 +521,7 @@ struct EpubBookWriter::Open {
   EpubPartSplitter parts;
   EpubImageShelf images;
   TextDigest digest;
+  std::optional<AfterHeader> afterHeader;
 };
 
 EpubBookWriter::EpubBookWriter(const TFormatSettings& settings, TConversionJob& job,
@@ -539,6 +547,7 @@ WriterResult EpubBookWriter::Start() {
   }
   open_->nav.Write(kNavStart);
   open_->book.StartNav();
+  if (source_.headerLines != 0) open_->afterHeader.emplace(open_->digest, source_.headerLines);
   return kWriterSuccess;
 }
 
@@ -551,6 +560,7 @@ WriterResult EpubBookWriter::Abandon(FailedOperation operation, std::string_view
 
 TextEventSink& EpubBookWriter::Text() {
   if (!open_) return nowhere_;
+  if (open_->afterHeader) return *open_->afterHeader;
   return open_->digest;
 }
 
@@ -595,13 +605,14 @@ WriterResult EpubBookWriter::Finish() {
   container += kContainerEnd;
   const std::string ncx = book.Ncx(identifier);
   const std::string coverPage = CoverPage(book.Title(), cover);
-  const std::string titlePage = TitlePage(settings, book.Title(), source_.author);
+  const std::string titlePage = TitlePage(settings, book.Title(), source_);
   for (const std::string_view front :
        {std::string_view(kNavStart), std::string_view(coverPage), std::string_view(titlePage)}) {
     CollectClasses(front, book.classes());
   }
   const std::string styleSheet =
-      OnlyRulesFor(StyleSheet(settings), book.classes()) + StyleRules(book.styles());
+      OnlyRulesFor(StyleSheet(settings, source_.bodyFontChosen), book.classes()) +
+      StyleRules(book.styles());
   // The parts that link to pages are read back and their links pointed at the pages' parts.
   const auto& pages = open_->parts.Pages();
   const auto pageTarget = [&](int page) -> std::string {
@@ -691,7 +702,10 @@ EpubSource EpubSourceOf(const TFormatSettings& settings, const TConversionJob& j
   source.modified = FileModificationTime(inputName).value_or(0);
   if (header) {
     if (job.EscapedTitle.empty() && settings.MainTitle.Text.empty()) source.title = header->title;
+    source.subtitle = header->subtitle;
     source.author = header->author;
+    source.translator = header->translator;
+    source.headerLines = header->lines;
   }
   return source;
 }

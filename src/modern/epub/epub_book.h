@@ -26,6 +26,13 @@ struct EpubSource {
   // settings' title, the file's name); without an author, the book names none.
   std::string title;
   std::string author;
+  // The title page shows these too, and the text's header lines, which name them, are left out
+  // of the text (headerLines of them, 0: none).
+  std::string subtitle;
+  std::string translator;
+  std::size_t headerLines = 0;
+  // The user chose BodyFont, so that its 0 asks for gothic.
+  bool bodyFontChosen = false;
   // The cover image given (JPEG or PNG, already checked); without one a cover is drawn from the
   // title and author.
   struct Cover {

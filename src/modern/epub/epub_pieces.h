@@ -128,6 +128,8 @@ inline constexpr std::string_view kTitlePageBodyStart =
 inline constexpr std::string_view kBookTitleStart = "<h1 class=\"book-title\">";
 inline constexpr std::string_view kBookTitleHeadingEnd = "</h1>\n";
 inline constexpr std::string_view kBookAuthorStart = "<p class=\"book-author\">";
+inline constexpr std::string_view kBookSubtitleStart = "<p class=\"book-subtitle\">";
+inline constexpr std::string_view kBookTranslatorStart = "<p class=\"book-translator\">";
 inline constexpr std::string_view kTitlePageBodyEnd = "</div>\n";
 inline constexpr std::string_view kCoverBodyStart =
     "cover\">\n"
@@ -285,16 +287,19 @@ inline constexpr std::string_view kBookStyleSheet =
     ".gaiji-note{font-size:0.75em}\n"
     ".indent{display:block}\n"
     "hr.page-break{border:0;margin:0;page-break-before:always;break-before:page}\n"
-    // The title page: title and author in the middle of the page, the author below and after.
+    // The title page: the title a little in from the right, centred from top to bottom, the
+    // author after it at the foot. Nothing is sized to the window: a reading system's page is
+    // smaller than its window.
     ".title-page{margin:0;padding:0}\n"
-    ".title-block{display:flex;flex-direction:column;justify-content:center;align-items:center;"
-    "block-size:100vw;inline-size:100vh}\n"
-    ".book-title{font-size:1.8em;margin:0 1em}\n"
-    ".book-author{font-size:1.2em;margin:0 1em;padding-block-start:6em}\n"
-    ".cover{margin:0;padding:0}\n"
-    ".cover-image{block-size:100vw;inline-size:100vh;text-align:center}\n"
-    ".cover-image img{block-size:auto;inline-size:100%;max-block-size:100%;"
-    "object-fit:contain}\n"
+    ".title-block{padding-block-start:3em}\n"
+    ".book-title{font-size:1.8em;margin:0 0 0 1em;text-align:center}\n"
+    ".book-subtitle{font-size:1.2em;margin:0 0 0 1em;text-align:center}\n"
+    ".book-author,.book-translator{font-size:1.2em;margin:0 0 0 0.5em;text-align:end}\n"
+    // The cover: the picture whole, set as a picture rather than as a column of text.
+    ".cover{margin:0;padding:0;-epub-writing-mode:horizontal-tb;-webkit-writing-mode:horizontal-tb;"
+    "writing-mode:horizontal-tb}\n"
+    ".cover-image{text-align:center}\n"
+    ".cover-image img{max-width:100%;max-height:85vh;height:auto;object-fit:contain}\n"
     ".contents h1{margin:0 0 0 1em}\n"
     ".contents ol{list-style:none;margin:0;padding:0}\n"
     ".contents a{color:inherit;text-decoration:none}\n"

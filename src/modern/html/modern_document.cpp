@@ -211,14 +211,22 @@ std::string PageTitle(const TFormatSettings& settings, const TConversionJob& job
   return options.title.empty() ? ModernPageTitle(settings, job) : options.title;
 }
 
-void WriteTitleBlock(std::string_view title, std::string_view author, OutputStream& out) {
+void WriteTitleBlock(std::string_view title, const ModernEditionOptions& options,
+                     OutputStream& out) {
   out.Write(kTitleBlockStart);
   out.Write(kTitleBlockTitleStart);
   WriteEscapedHtml(title, out);
   out.Write(kTitleBlockTitleEnd);
-  if (!author.empty()) {
-    out.Write(kTitleBlockAuthorStart);
-    WriteEscapedHtml(author, out);
+  const struct {
+    std::string_view start;
+    const std::string& text;
+  } lines[] = {{kTitleBlockSubtitleStart, options.subtitle},
+               {kTitleBlockAuthorStart, options.author},
+               {kTitleBlockTranslatorStart, options.translator}};
+  for (const auto& line : lines) {
+    if (line.text.empty()) continue;
+    out.Write(line.start);
+    WriteEscapedHtml(line.text, out);
     out.Write(kTitleBlockAuthorEnd);
   }
   out.Write(kHeaderEnd);
@@ -337,7 +345,7 @@ void WriteModernDocumentStart(const TFormatSettings& settings, const TConversion
   out.Write(kModernHeadEnd);
   WriteModernLinkBlocks(settings, 0, pageName, out);
   if (titleBlock) {
-    WriteTitleBlock(title, options.author, out);
+    WriteTitleBlock(title, options, out);
   } else {
     WriteModernTitleBlocks(settings, out);
   }

@@ -21,6 +21,9 @@ struct ModernEditionOptions {
   // settings' title lines; the title is then also the page's title. Both empty: no block.
   std::string title;
   std::string author;
+  // Shown in the block too, when there is one: under the title, after the author.
+  std::string subtitle;
+  std::string translator;
   // The user chose BodyFont, so that its 0 asks for gothic (ModernBodyFamilies).
   bool bodyFontChosen = false;
 };

@@ -135,11 +135,13 @@ inline constexpr std::string_view kAsideEnd = "</aside>\n";
 inline constexpr std::string_view kTitleBlockStyleSheet =
     ".title-block{margin-block-end:2em}\n"
     ".book-title{font-size:1.5em;margin-block-end:1em}\n"
-    ".book-author{text-align:end;padding-inline-end:1em}\n";
+    ".book-author,.book-translator{text-align:end;padding-inline-end:1em}\n";
 inline constexpr std::string_view kTitleBlockStart = "<header class=\"title-block\">\n";
 inline constexpr std::string_view kTitleBlockTitleStart = "<h1 class=\"book-title\">";
 inline constexpr std::string_view kTitleBlockTitleEnd = "</h1>\n";
 inline constexpr std::string_view kTitleBlockAuthorStart = "<p class=\"book-author\">";
+inline constexpr std::string_view kTitleBlockSubtitleStart = "<p class=\"book-subtitle\">";
+inline constexpr std::string_view kTitleBlockTranslatorStart = "<p class=\"book-translator\">";
 inline constexpr std::string_view kTitleBlockAuthorEnd = "</p>\n";
 
 // Reading by wheel and keys: forward is to the left. A sideways wheel or trackpad, zoom, and keys

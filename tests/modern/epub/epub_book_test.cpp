@@ -465,13 +465,12 @@ TEST_F(EpubBook, HeadingsMakeTheTableOfContents) {
       "［＃７字下げ］細［＃「細」は小見出し］\n本文\n"
       "［＃３字下げ］二［＃「二」は大見出し］\n本文\n");
   const std::string nav = book.File("item/nav.xhtml");
-  // The lines before the first heading are reached by the book's title; the pages before the
-  // text, hidden.
+  // The header is on the title page, not in the text; the pages before the text are reached
+  // from hidden entries.
   ExpectHolds(nav, {"<nav epub:type=\"toc\" id=\"toc\" class=\"contents\">\n<h1>目次</h1>\n<ol>\n"
                     "<li hidden=\"hidden\"><a href=\"xhtml/cover.xhtml\">表紙</a></li>\n"
                     "<li hidden=\"hidden\"><a href=\"xhtml/title.xhtml\">扉</a></li>\n"
                     "<li hidden=\"hidden\"><a href=\"nav.xhtml\">目次</a></li>\n"
-                    "<li><a href=\"xhtml/p-001.xhtml\">題</a></li>\n"
                     "<li><a href=\"xhtml/p-001.xhtml#h-1\">一</a>\n<ol>\n"
                     "<li><a href=\"xhtml/p-001.xhtml#h-2\">上</a></li>\n"
                     "<li><a href=\"xhtml/p-001.xhtml#h-3\">下</a>\n<ol>\n"
@@ -489,9 +488,11 @@ TEST_F(EpubBook, HeadingsMakeTheTableOfContents) {
   // The older readers' table: the same entries, each place in one reading order.
   const std::string ncx = book.File("item/toc.ncx");
   ExpectHolds(ncx, {"<meta name=\"dtb:depth\" content=\"3\"/>",
-                    "<navPoint id=\"np-4\" playOrder=\"4\">\n<navLabel><text>題</text></navLabel>\n"
-                    "<content src=\"xhtml/p-001.xhtml\"/>\n</navPoint>\n",
-                    "<navPoint id=\"np-9\" playOrder=\"9\">\n<navLabel><text>二</text>"});
+                    "<navPoint id=\"np-4\" playOrder=\"4\">\n<navLabel><text>一</text></navLabel>\n"
+                    "<content src=\"xhtml/p-001.xhtml#h-1\"/>\n",
+                    "<navPoint id=\"np-8\" playOrder=\"8\">\n<navLabel><text>二</text>"});
+  ExpectLacks(book.File("item/xhtml/p-001.xhtml"), {"<p>題</p>", "著者"});
+  ExpectHolds(book.File("item/xhtml/title.xhtml"), {">題</h1>", ">著者</p>"});
   ExpectHolds(book.File("item/standard.opf"), {"<dc:creator id=\"creator01\">著者</dc:creator>"});
   ExpectWellFormed(book);
 }
@@ -519,11 +520,11 @@ TEST_F(EpubBook, ACentredPageIsAPartOfItsOwn) {
 
 TEST_F(EpubBook, TheTitleEntryStandsBesideTheFirstHeading) {
   const BookFiles book = BookOfFile(
-      "題\n著者\n\n"
+      "前書き\n"
       "［＃５字下げ］一［＃「一」は中見出し］\n本文\n"
       "［＃５字下げ］二［＃「二」は中見出し］\n本文\n");
   ExpectHolds(book.File("item/nav.xhtml"),
-              {"<li><a href=\"xhtml/p-001.xhtml\">題</a></li>\n"
+              {"<li><a href=\"xhtml/p-001.xhtml\">novel</a></li>\n"
                "<li><a href=\"xhtml/p-001.xhtml#h-1\">一</a></li>\n"
                "<li><a href=\"xhtml/p-001.xhtml#h-2\">二</a></li>\n</ol>\n</nav>"});
 }
