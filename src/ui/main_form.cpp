@@ -39,6 +39,11 @@ namespace {
 
 namespace texts = form_texts;
 
+// The window's own texts, beside the design's.
+namespace own_texts {
+constexpr const char* kAuthorLabel = "著者（HTML5版とEPUB版；空なら本文の冒頭から）";
+}  // namespace own_texts
+
 // A start-up path: name against the working directory, left empty when it is longer than 255.
 void FixStartPath(PathText& field, const std::optional<std::string>& workingDirectory,
                   std::string_view name) {
@@ -247,6 +252,7 @@ void TForm1::CreateEditBoxes() {
   Edit2 = new SjisEdit(kNameBoxLimit);
   Button4 = new QPushButton(FromSjis(texts::kBrowseOutput));
   Edit3 = new SjisEdit(kTitleBoxLimit);
+  AuthorEdit = new QLineEdit;
 }
 
 void TForm1::CreateCheckBoxes() {
@@ -296,6 +302,8 @@ QWidget* TForm1::ControlColumn() {
   layout->addWidget(CheckBox3, 0, Qt::AlignLeft);
   layout->addWidget(CheckBox5, 0, Qt::AlignLeft);
   layout->addWidget(CheckBox6, 0, Qt::AlignLeft);
+  layout->addWidget(new QLabel(QString::fromUtf8(own_texts::kAuthorLabel)));
+  layout->addWidget(AuthorEdit);
   layout->addWidget(warning_label_);
   layout->addWidget(WarningList, 1);
   layout->addStretch(0);
@@ -338,6 +346,7 @@ void TForm1::SetTabOrder() {
                                CheckBox3,
                                CheckBox5,
                                CheckBox6,
+                               AuthorEdit,
                                WarningList,
                                Button1,
                                Button6,
@@ -419,6 +428,7 @@ ConversionExtras TForm1::Extras() const {
   ConversionExtras extras;
   extras.modern = CheckBox5->isChecked();
   extras.epub = CheckBox6->isChecked();
+  extras.author = AuthorEdit->text().trimmed().toStdString();
   extras.notation = static_cast<NotationChoice>(std::max(0, NotationBox->currentIndex()));
   return extras;
 }

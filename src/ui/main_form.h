@@ -7,6 +7,7 @@
 // closing by the frame saves nothing. It never changes the working directory: the names in its
 // boxes count from the folder the program works in, from start to end.
 #include <QComboBox>
+#include <QLineEdit>
 #include <QUrl>
 #include <QWidget>
 
@@ -100,6 +101,7 @@ class TForm1 : public QWidget {
   QCheckBox* CheckBox3;
   QCheckBox* CheckBox5;      // the modern edition
   QCheckBox* CheckBox6;      // the EPUB book
+  QLineEdit* AuthorEdit;     // the author the modern edition and the book name (UTF-8)
   QListWidget* WarningList;  // the warnings of the last conversion, hidden when it had none
   QPushButton* Button1;
   QPushButton* Button6;

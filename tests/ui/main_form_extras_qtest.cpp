@@ -99,6 +99,16 @@ class MainFormExtrasTest : public QObject {
     CompareFirstPageWithComposer(*form, kNovel);
   }
 
+  // The author box names the books' author; empty, the text's header does.
+  void authorGoesToTheBooks() {
+    RecordingBoxes messages;
+    FakeDialogs dialogs;
+    const auto form = CreateForms(messages, dialogs);
+    QCOMPARE(form->Extras().author, std::string());
+    form->AuthorEdit->setText(QString::fromUtf8("　夏目漱石 "));
+    QCOMPARE(form->Extras().author, std::string("夏目漱石"));
+  }
+
   // A name as the system gives it goes through the input box's own rules. The output box then
   // gets the name proposed for it, unless it holds a name the user typed for this same text (or
   // before any text was named): a name kept from the last run, or typed for another text, would

@@ -142,7 +142,8 @@ class MainFormTest : public QObject {
     QCOMPARE(labels, (QStringList{Screen("入力ファイルを指定して下さい(txt)"),
                                   Screen("文字コード：不明　記法：不明"),
                                   Screen("出力ファイルを指定して下さい（ｈｔｍｌ）"),
-                                  Screen("ブラウザタイトルを入力して下さい（全角20文字以内）")}));
+                                  Screen("ブラウザタイトルを入力して下さい（全角20文字以内）"),
+                                  QString::fromUtf8("著者（HTML5版とEPUB版；空なら本文の冒頭から）")}));
 
     const std::vector<QWidget*> expected = {form->Edit1,
                                             form->Button3,
@@ -156,6 +157,7 @@ class MainFormTest : public QObject {
                                             form->CheckBox3,
                                             form->CheckBox5,
                                             form->CheckBox6,
+                                            form->AuthorEdit,
                                             form->WarningList,
                                             form->Button1,
                                             form->Button6,
