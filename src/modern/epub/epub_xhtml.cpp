@@ -167,9 +167,6 @@ void WriteXmlText(std::string_view utf8, OutputStream& out) {
   out.Write(NumericReferences(escaped.Captured()));
 }
 
-}  // namespace zelvane
-
-namespace zelvane {
 namespace {
 
 constexpr std::string_view kClassAttribute = "class=\"";
