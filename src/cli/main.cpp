@@ -5,9 +5,11 @@
 
 #include "cli/commands.h"
 #include "platform/files.h"
+#include "platform/translation.h"
 
 int main(int argc, char** argv) {
   zelvane::IgnoreFileSizeLimitSignal();
+  zelvane::StartTranslation();
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   return zelvane::RunCommandLine(arguments);
 }

@@ -13,18 +13,19 @@
 
 #include "convert/failure_reason.h"
 #include "platform/encoding.h"
+#include "platform/translation.h"
 #include "ui/sjis_qt.h"
 
 namespace zelvane {
 namespace {
 
-// The program's own words in its boxes, not the design's: UTF-8, in Japanese as the window is.
+// The program's own words in its boxes, not the design's: in the user's language (Tr).
 namespace own_texts {
 constexpr const char* kProgramName = "Zelvane";
-constexpr const char* kWrittenFiles = "書き出したファイル：";
-constexpr const char* kFailedFile = "ファイル：";
-constexpr const char* kReason = "理由：";
-constexpr const char* kOpenResult = "開く(&O)";
+constexpr const char* kWrittenFiles = "Files written:";
+constexpr const char* kFailedFile = "File: ";
+constexpr const char* kReason = "Reason: ";
+constexpr const char* kOpenResult = "&Open";
 }  // namespace own_texts
 
 const char* const kOpenButtonName = "OpenButton";
@@ -110,15 +111,15 @@ bool SystemFailed(const Failure& failure) {
 QString InformativeText(MessageKind kind, const BoxDetails& details) {
   QStringList lines;
   if (kind == MessageKind::kCompletion) {
-    if (!details.written.empty()) lines << QString::fromUtf8(own_texts::kWrittenFiles);
+    if (!details.written.empty()) lines << QString::fromUtf8(Tr(own_texts::kWrittenFiles));
     for (const std::string& name : details.written) lines << FileShown(name);
     return lines.join(QLatin1Char('\n'));
   }
   if (!details.failure.file.empty()) {
-    lines << QString::fromUtf8(own_texts::kFailedFile) + FileShown(details.failure.file);
+    lines << QString::fromUtf8(Tr(own_texts::kFailedFile)) + FileShown(details.failure.file);
   }
   if (const auto reason = FailureReason(details.failure)) {
-    lines << QString::fromUtf8(own_texts::kReason) + Utf8Text(*reason);
+    lines << QString::fromUtf8(Tr(own_texts::kReason)) + Utf8Text(*reason);
   }
   return lines.join(QLatin1Char('\n'));
 }
@@ -136,7 +137,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(std::string_view text, MessageKind k
   box->setInformativeText(InformativeText(kind, details));
   if (!details.page.empty()) {
     QPushButton* open =
-        box->addButton(QString::fromUtf8(own_texts::kOpenResult), QMessageBox::AcceptRole);
+        box->addButton(QString::fromUtf8(Tr(own_texts::kOpenResult)), QMessageBox::AcceptRole);
     open->setObjectName(QLatin1String(kOpenButtonName));
   }
   box->setDefaultButton(QMessageBox::Ok);

@@ -26,6 +26,7 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/shift_jis_bytes.h"
+#include "platform/translation.h"
 #include "settings/last_used_state.h"
 #include "settings/settings_file.h"
 #include "ui/form_texts.h"
@@ -41,7 +42,8 @@ namespace texts = form_texts;
 
 // The window's own texts, beside the design's.
 namespace own_texts {
-constexpr const char* kAuthorLabel = "著者（HTML5版とEPUB版；空なら本文の冒頭から）";
+constexpr const char* kAuthorLabel =
+    "Author (modern edition and EPUB; empty: the one the text's header names)";
 }  // namespace own_texts
 
 // A start-up path: name against the working directory, left empty when it is longer than 255.
@@ -302,7 +304,7 @@ QWidget* TForm1::ControlColumn() {
   layout->addWidget(CheckBox3, 0, Qt::AlignLeft);
   layout->addWidget(CheckBox5, 0, Qt::AlignLeft);
   layout->addWidget(CheckBox6, 0, Qt::AlignLeft);
-  layout->addWidget(new QLabel(QString::fromUtf8(own_texts::kAuthorLabel)));
+  layout->addWidget(new QLabel(QString::fromUtf8(Tr(own_texts::kAuthorLabel))));
   layout->addWidget(AuthorEdit);
   layout->addWidget(warning_label_);
   layout->addWidget(WarningList, 1);

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "platform/files.h"
+#include "platform/translation.h"
 #include "ui/form_dialogs.h"
 #include "ui/form_texts.h"
 #include "ui/main_form.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char** argv) {
   zelvane::IgnoreFileSizeLimitSignal();
+  zelvane::StartTranslation();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("zelvane"));
   QApplication::setApplicationName(QStringLiteral("zelvane-gui"));

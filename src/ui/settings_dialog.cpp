@@ -20,6 +20,7 @@
 #include "core/conversion_job.h"
 #include "core/messages_text.h"
 #include "platform/shift_jis_bytes.h"
+#include "platform/translation.h"
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
 #include "ui/form_texts.h"
@@ -33,11 +34,12 @@ using Kind = ControlKind;
 
 // The dialog's own words beside the design's: UTF-8, in Japanese as the window is.
 namespace own_texts {
-constexpr const char* kApply = "適用(&A)";
+constexpr const char* kApply = "&Apply";
 constexpr const char* kPaletteUse =
-    "色を選んでから、その色にする欄をクリックします。同じ色をいくつの欄にも使えます。";
-constexpr const char* kPickedColor = "選んだ色：";
-constexpr const char* kNothingPicked = "なし";
+    "Choose a colour, then click each box that should take it. One colour can go to any "
+    "number of boxes.";
+constexpr const char* kPickedColor = "Picked colour: ";
+constexpr const char* kNothingPicked = "none";
 }  // namespace own_texts
 
 // The dialog as a table, tab by tab in the order the tabs show them.
@@ -380,7 +382,7 @@ TForm2::TForm2(TFormatSettings& settings, MessageSink& messages, FileDialogs& di
   Button2 = Named(Button(texts::kCancel), "Button2");
   Button8 = Named(Button(texts::kLoadSettings), "Button8");
   Button9 = Named(Button(texts::kSaveSettings), "Button9");
-  ApplyButton = Named(new QPushButton(QString::fromUtf8(own_texts::kApply)), "ApplyButton");
+  ApplyButton = Named(new QPushButton(QString::fromUtf8(Tr(own_texts::kApply))), "ApplyButton");
   Button1->setDefault(true);
   auto* buttons = new QVBoxLayout;
   for (QPushButton* button : {Button1, Button2, ApplyButton, Button8, Button9}) {
@@ -574,7 +576,7 @@ QWidget* TForm2::CreateColorTab() {
   palette->setSpacing(0);
   palette->addWidget(TabControl1, 0, Qt::AlignLeft);
   palette->addWidget(DrawGrid1, 0, Qt::AlignLeft);
-  auto* use = new QLabel(QString::fromUtf8(own_texts::kPaletteUse));
+  auto* use = new QLabel(QString::fromUtf8(Tr(own_texts::kPaletteUse)));
   use->setObjectName(QStringLiteral("PaletteUse"));
   use->setWordWrap(true);
   PickedSample = Named(new ColorSwatch, "PickedSample");
@@ -582,7 +584,7 @@ QWidget* TForm2::CreateColorTab() {
   PickedSample->setAttribute(Qt::WA_TransparentForMouseEvents);
   PickedText = Named(new QLabel, "PickedText");
   auto* picked = new QHBoxLayout;
-  picked->addWidget(new QLabel(QString::fromUtf8(own_texts::kPickedColor)));
+  picked->addWidget(new QLabel(QString::fromUtf8(Tr(own_texts::kPickedColor))));
   picked->addWidget(PickedSample);
   picked->addWidget(PickedText);
   picked->addStretch(1);
@@ -847,7 +849,7 @@ void TForm2::ShowPickedColor() {
   PickedSample->SetColor(PickedColor.value_or(RgbColor{255, 255, 255}));
   PickedSample->setVisible(PickedColor.has_value());
   PickedText->setText(PickedColor ? FromSjis(ColorToText(*PickedColor).view())
-                                  : QString::fromUtf8(own_texts::kNothingPicked));
+                                  : QString::fromUtf8(Tr(own_texts::kNothingPicked)));
 }
 
 }  // namespace zelvane

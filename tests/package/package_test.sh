@@ -44,6 +44,8 @@ expect '-rw-r--r--' /usr/share/man/man1/zelvane.1.gz
 expect '-rw-r--r--' /usr/share/man/man1/zelvane-gui.1.gz
 expect '-rw-r--r--' /usr/share/bash-completion/completions/zelvane
 expect '-rw-r--r--' /usr/share/doc/zelvane/copyright
+# The catalogue of the program's own messages in Japanese.
+expect '-rw-r--r--' /usr/share/locale/ja/LC_MESSAGES/zelvane.mo
 expect '-rw-r--r--' /usr/share/doc/zelvane/changelog.gz
 if grep -v '^d' "$work/list" | grep -qv ' /usr/'; then
   fail "files outside /usr: $(grep -v '^d' "$work/list" | grep -v ' /usr/' | tr '\n' ' ')"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/translation.h"
 #include "ui/qtest_registry.h"
 
 namespace zelvane::testing {
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             "offscreen:configfile=" ZELVANE_SOURCE_DIR "/tests/ui/offscreen_screen.json");
   }
+  // The window's own texts as a Japanese desktop shows them.
+  qunsetenv("LC_ALL");
+  qunsetenv("LC_MESSAGES");
+  qputenv("LANG", "ja_JP.UTF-8");
+  zelvane::StartTranslation();
   QApplication application(argc, argv);
   // The windows keep choices in the user's configuration folder: the tests keep theirs apart.
   const QTemporaryDir userConfiguration;
