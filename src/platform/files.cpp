@@ -45,7 +45,8 @@ bool MakeDirectories(std::string_view sjisName, int* error, std::string* failedF
       // Another conversion of a batch may make it at the same moment.
       if (!MakeDirectory(level, &code) && !IsDirectory(level)) {
         if (failedFolder != nullptr) *failedFolder = level;
-        return Noted(false, error, code);
+        // A file in the folder's place: the system's word for what stands in the way.
+        return Noted(false, error, code == EEXIST ? ENOTDIR : code);
       }
     }
     if (slash == std::string::npos) return true;
