@@ -121,7 +121,8 @@ int RunBatch(const ConvertOptions& options, const ConversionOrder& common,
   if (const std::string clash = FirstClash(items, context.settings, directory); !clash.empty()) {
     return UsageError(clash, "convert");
   }
-  if (!IsDirectory(*sjisDirectory)) MakeDirectory(*sjisDirectory);  // a failure shows per input
+  // Each conversion makes the folder (all levels) as a single one does, and names it and the
+  // system's reason when it cannot.
 
   std::size_t jobs = options.jobs != 0 ? options.jobs : std::thread::hardware_concurrency();
   jobs = std::clamp<std::size_t>(jobs, 1, items.size());

@@ -201,6 +201,11 @@ void DefineCommands(Commands& c) {
               "the title and author)",
               "IMAGE");
   AddReadingOptions(convert, c.texts);
+  convert->add_flag("--force", o.extras.force,
+                    "with --encoding, convert even a file that does not look like text in\n"
+                    "the encoding given");
+  convert->add_flag("--open", o.open,
+                    "open the result in the desktop's browser (xdg-open) after a success");
   AddOptional(convert, "--settings", o.settingsFile, "read the format settings from FILE", "FILE");
   AddOptional(convert, "--settings-text", o.settingsText,
               "the format settings as TEXT: " + std::string(kTextOptionHelp), "TEXT");

@@ -1,5 +1,6 @@
 #include "cli/convert_one.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -9,8 +10,10 @@
 #include "convert/side_work.h"
 #include "core/conversion_job.h"
 #include "core/editions.h"
+#include "core/messages_text.h"
 #include "platform/encoding.h"
 #include "platform/file_status.h"
+#include "platform/files.h"
 
 namespace zelvane {
 std::string ReportInput(const InputReport& report, const ConversionExtras& extras,
@@ -83,6 +86,24 @@ ConversionOutcome ConvertOneInput(const ConversionOrder& order, const Conversion
   request.OperaNoRuby = order.operaNoRuby;
   request.WantHorizontal = order.horizontal;
   if (!PrepareJob(*job, messages, request, context.workingDirectory)) {
+    outcome.failed = true;
+    return outcome;
+  }
+  // A folder named without extension would otherwise be reported as a missing NAME.txt.
+  if (const std::string typed = ExpandFileName(order.input, context.workingDirectory);
+      !FileExists(job->InputPath.view()) && IsDirectory(typed)) {
+    std::string message(messages::kInputCannotOpen);
+    message.append(order.input);
+    messages.ShowFailure(message, {FailedOperation::kOpenToRead, order.input, EISDIR});
+    outcome.failed = true;
+    return outcome;
+  }
+  // The output folder is made as a batch's is; a failure names the folder that stood in the way.
+  int error = 0;
+  if (std::string folder; !MakeDirectories(job->OutputFolder.view(), &error, &folder)) {
+    std::string message(messages::kOutputCannotOpen);
+    message.append(folder);
+    messages.ShowFailure(message, {FailedOperation::kCreate, folder, error});
     outcome.failed = true;
     return outcome;
   }

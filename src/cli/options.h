@@ -27,6 +27,7 @@ struct ConvertOptions {
   std::vector<std::string> assignments;     // --set, in order
   std::optional<std::string> toolFolder;
   bool quiet = false;  // no completion messages, notes or warnings
+  bool open = false;   // the result opened in the desktop's browser after a success
   std::string warnings = "summary";
 };
 

@@ -7,10 +7,11 @@ namespace zelvane {
 inline constexpr std::string_view kConvertSynopsis =
     "  zelvane convert INPUT OUTPUT [--title TEXT] [--ie] [--nn] [--opera-no-ruby] [--horizontal]\n"
     "                  [--modern] [--epub] [--epub-kobo] [--author TEXT] [--cover IMAGE]\n"
-    "                  [--encoding ENC] [--notation NOTATION]\n"
+    "                  [--encoding ENC [--force]] [--notation NOTATION] [--open]\n"
     "                  [--settings FILE | --settings-text TEXT] [--set FIELD=VALUE]...\n"
     "                  [--tool-folder DIR] [-q|--quiet] [--warnings summary|all]\n"
-    "  zelvane convert INPUT... --out-dir DIR [-j N] [the same options]\n";
+    "  zelvane convert INPUT... --out-dir DIR [-j N] [the same options]\n"
+    "  (INPUT - reads standard input; OUTPUT - with --modern alone writes it to standard output)\n";
 inline constexpr std::string_view kImportSynopsis =
     "  zelvane import INPUT OUTPUT [--encoding ENC] [--notation NOTATION]\n";
 inline constexpr std::string_view kSettingsShowSynopsis = "  zelvane settings show [FILE]\n";

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "convert/side_work.h"
+#include "convert/text_likeness.h"
 #include "core/messages_text.h"
 #include "input/book_header.h"
 #include "input/notation_check.h"
@@ -196,6 +197,21 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
   Describe(text.detected, report);
   // An input that cannot be opened is left to the writers, which say so as they always have.
   if (!text.opened) return RunConversion(settings, job, noted, {}, {});
+  // The start detection read costs nothing to read again; the refusal comes before any file is
+  // written.
+  if (!text.empty && !(extras.force && extras.encoding != EncodingChoice::kAuto)) {
+    std::string sample(kDetectionSample, '\0');
+    sample.resize(raw.ReadBlock(sample.data(), sample.size()));
+    raw.Seek(0);
+    const FailedOperation refusal =
+        JudgeText(sample, text.detected, sample.size() < kDetectionSample);
+    if (refusal != FailedOperation::kNone) {
+      std::string message(messages::kInputCannotOpen);
+      message.append(job.InputPath.view());
+      noted.ShowFailure(message, {refusal, std::string(job.InputPath.view()), 0});
+      return kConversionRan;
+    }
+  }
 
   // The modern editions are sinks of the same reading and write beside the classic ones, each
   // with a job of its own. An empty text gets none: the classic editions say it is empty.

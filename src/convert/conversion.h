@@ -34,6 +34,8 @@ struct ConversionExtras {
   bool bodyFontChosen = false;
   // Every warning is listed, not only the first few of each kind.
   bool allWarnings = false;
+  // With an encoding chosen, an input that does not look like text in it is converted anyway.
+  bool force = false;
   // The EPUB's cover; none: one drawn from the title and author.
   std::optional<EpubSource::Cover> cover;
   // Given, an input read as Shift-JIS is checked as it is read, and the check is handed here

@@ -17,6 +17,13 @@ constexpr Refusal kRefusals[] = {
     {FailedOperation::kRefuseOutputName, "the output must end in .htm, .html, .shtm or .shtml"},
     {FailedOperation::kRefuseCharacter,
      "a file name must not hold \" * < > ? | or a control character"},
+    {FailedOperation::kRefuseControlBytes,
+     "it does not look like text: more than 1 in 20 of its first 64 KiB are control bytes "
+     "(NUL and the like); a UTF-16 text without a byte-order mark needs --encoding utf-16"},
+    {FailedOperation::kRefuseUndecodable,
+     "it does not look like text: more than 1 in 4 of its first 64 KiB are bytes invalid in "
+     "the encoding it was read in; --encoding ENC names another, and with --encoding, --force "
+     "converts it anyway"},
 };
 
 constexpr std::string_view kWriteFailed =

@@ -18,6 +18,9 @@ enum class FailedOperation : std::int32_t {
   kRefuseInputName,   // the input does not end in .txt
   kRefuseOutputName,  // the output does not end in .htm, .html, .shtm or .shtml
   kRefuseCharacter,   // a name holds a character no file name may hold
+  // An input that does not look like text, refused before anything is written.
+  kRefuseControlBytes,  // many control bytes (NUL and the like): binary data
+  kRefuseUndecodable,   // many bytes invalid in the encoding found or given
 };
 
 // The error code a failure has when the system never saw the name: Shift-JIS could not be turned

@@ -33,6 +33,26 @@ bool MakeDirectory(std::string_view sjisName, int* error) {
   return Noted(made, error, errno);
 }
 
+bool MakeDirectories(std::string_view sjisName, int* error, std::string* failedFolder) {
+  std::string name(sjisName);
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  if (name.empty() || IsDirectory(name)) return true;
+  // Each level from the top, so that the first folder that cannot be made is the one named.
+  for (std::size_t slash = name.find('/', 1);; slash = name.find('/', slash + 1)) {
+    const std::string level = name.substr(0, slash);
+    if (!IsDirectory(level)) {
+      int code = 0;
+      // Another conversion of a batch may make it at the same moment.
+      if (!MakeDirectory(level, &code) && !IsDirectory(level)) {
+        if (failedFolder != nullptr) *failedFolder = level;
+        // A file in the folder's place: the system's word for what stands in the way.
+        return Noted(false, error, code == EEXIST ? ENOTDIR : code);
+      }
+    }
+    if (slash == std::string::npos) return true;
+  }
+}
+
 bool RenameFile(std::string_view sjisFrom, std::string_view sjisTo, int* error) {
   const auto from = SystemFileName(sjisFrom);
   const auto to = SystemFileName(sjisTo);

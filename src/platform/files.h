@@ -15,6 +15,11 @@ namespace zelvane {
 
 // False also when it exists already.
 bool MakeDirectory(std::string_view sjisName, int* error = nullptr);
+// Makes the folder and every missing folder above it; true when it is a folder at the end (made
+// or there already). A failure names the folder that could not be made in failedFolder.
+//   MakeDirectories("out/a/b/", &error, &failed)  // out/, out/a/, out/a/b/
+bool MakeDirectories(std::string_view sjisName, int* error = nullptr,
+                     std::string* failedFolder = nullptr);
 // Replaces the target.
 bool RenameFile(std::string_view sjisFrom, std::string_view sjisTo, int* error = nullptr);
 bool DeleteFile(std::string_view sjisName);

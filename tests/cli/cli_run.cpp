@@ -16,7 +16,7 @@ namespace zelvane::testing {
 
 CliRun RunProgram(const std::string& program, const TempFolder& cwd,
                   std::vector<std::string> arguments, bool terminal,
-                  const std::vector<std::string>& environment) {
+                  const std::vector<std::string>& environment, const std::string& standardInput) {
   arguments.insert(arguments.begin(), program);
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
@@ -34,6 +34,9 @@ CliRun RunProgram(const std::string& program, const TempFolder& cwd,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.path().c_str());
+  if (!standardInput.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 0, (cwd / standardInput).c_str(), O_RDONLY, 0);
+  }
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, err_target.c_str(),

@@ -15,11 +15,13 @@ struct CliRun {
 };
 
 // Runs program in cwd with arguments, and the environment of the tests plus environment
-// ("NAME=value" entries). With terminal, standard error is a pseudo-terminal whose bytes come
+// ("NAME=value" entries); standardInput, when given, names a file of cwd read as standard input.
+// With terminal, standard error is a pseudo-terminal whose bytes come
 // back in err.
 CliRun RunProgram(const std::string& program, const TempFolder& cwd,
                   std::vector<std::string> arguments, bool terminal = false,
-                  const std::vector<std::string>& environment = {});
+                  const std::vector<std::string>& environment = {},
+                  const std::string& standardInput = {});
 
 // The six navigation images, each a few bytes of its own, in folder (made when missing).
 void WriteToolImages(const std::string& folder);
