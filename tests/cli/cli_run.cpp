@@ -44,7 +44,14 @@ CliRun RunProgram(const std::string& program, const TempFolder& cwd,
                                    0644);
   std::vector<std::string> variables(environment);
   std::vector<char*> envp;
-  for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
+  // A variable given replaces the one of the same name: the first one found is the one used.
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view inherited(*variable);
+    const std::string_view name = inherited.substr(0, inherited.find('=') + 1);
+    bool replaced = false;
+    for (const auto& given : variables) replaced = replaced || given.starts_with(name);
+    if (!replaced) envp.push_back(*variable);
+  }
   for (auto& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);
   pid_t pid;

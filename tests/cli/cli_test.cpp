@@ -282,12 +282,10 @@ TEST(CommandLine, BadInputGetsAClearMessageItsReasonAndStatusOne) {
       {{"convert", "empty.txt", "o.htm"}, "入力ファイルが空です\n入力ファイル名：empty.txt\n"},
       {{"convert", "folder.txt", "o.htm"},
        "入力ファイルが開けません\n入力ファイル名：folder.txt\nreason: Is a directory\n"},
-      {{"convert", "ok.txt", "no/such/o.htm"},
-       "出力ファイルが開けません\n出力ファイル名：" + cwd.path() +
-           "no/such/o.htm\nreason: No such file or directory\n"},
+      // A missing output folder is made (below); a file in its place is named.
       {{"convert", "ok.txt", "plain/o.htm"},
        "出力ファイルが開けません\n出力ファイル名：" + cwd.path() +
-           "plain/o.htm\nreason: Not a directory\n"},
+           "plain\nreason: Not a directory\n"},
       {{"convert", "ok.doc", "o.htm"},
        "入力ファイルがテキストでありません\n"
        "reason: the input must end in .txt (or have no extension: .txt is added)\n"},
@@ -304,6 +302,8 @@ TEST(CommandLine, BadInputGetsAClearMessageItsReasonAndStatusOne) {
     EXPECT_EQ(run.err, c.message);
   }
   EXPECT_FALSE(testing::PathExists(cwd / "o.htm"));
+  EXPECT_EQ(RunZelvane(cwd, {"convert", "ok.txt", "no/such/o.htm", "-q"}).status, 0);
+  EXPECT_TRUE(testing::PathExists(cwd / "no/such/o.htm"));
 
   testing::WriteFileBytes(cwd / "secret.txt", "abc");
   std::filesystem::permissions(cwd / "secret.txt", std::filesystem::perms::none);
