@@ -16,6 +16,7 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -73,7 +74,7 @@ void PrintFinished(const BatchItem& item, bool quiet) {
   std::fputs(item.messages.Warnings().c_str(), stderr);
   std::string lines = item.messages.Completions();
   for (const std::string& name : item.outcome.written) {
-    lines += "wrote " + SjisToUtf8Lossy(name) + "\n";
+    lines += Tr("wrote {}", {SjisToUtf8Lossy(name)}) + "\n";
   }
   std::fputs(lines.c_str(), stdout);
   std::fflush(stdout);
@@ -160,8 +161,9 @@ int RunBatch(const ConvertOptions& options, const ConversionOrder& common,
   std::size_t failed = 0;
   for (const BatchItem& item : items) failed += item.outcome.failed ? 1 : 0;
   if (failed == 0) return kExitSuccess;
-  std::string summary = "zelvane: " + std::to_string(failed) + " of " +
-                        std::to_string(items.size()) + " inputs failed\n";
+  std::string summary =
+      "zelvane: " +
+      Tr("{} of {} inputs failed", {std::to_string(failed), std::to_string(items.size())}) + "\n";
   for (const BatchItem& item : items) {
     if (item.outcome.failed) summary += "failed: " + item.name + "\n" + item.messages.Failures();
   }

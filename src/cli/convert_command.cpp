@@ -17,6 +17,7 @@
 #include "platform/encoding.h"
 #include "platform/file_status.h"
 #include "platform/files.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -184,7 +185,7 @@ int RunConvertCommand(const ConvertOptions& options) {
     if (!named) return UsageError(error, "convert");
     const CoverReading cover = ReadCoverImage(*named);
     if (!cover.cover) {
-      std::fprintf(stderr, "the cover %s %s\n", options.cover->c_str(), cover.problem.c_str());
+      std::fprintf(stderr, "%s\n", Tr(cover.problem.c_str(), {*options.cover}).c_str());
       if (cover.error != 0) std::fprintf(stderr, "reason: %s\n", std::strerror(cover.error));
       return kExitFailure;
     }
@@ -193,10 +194,12 @@ int RunConvertCommand(const ConvertOptions& options) {
 
   std::string warnings = SettingsWarnings(context.settings);
   if (options.operaNoRuby && !options.ie && !options.nn) {
-    warnings += "warning: --opera-no-ruby does nothing without --ie or --nn\n";
+    warnings +=
+        std::string("warning: ") + Tr("--opera-no-ruby does nothing without --ie or --nn") + "\n";
   }
   if (options.cover && !options.extras.epub && !options.extras.koboBook) {
-    warnings += "warning: --cover does nothing without --epub or --epub-kobo\n";
+    warnings +=
+        std::string("warning: ") + Tr("--cover does nothing without --epub or --epub-kobo") + "\n";
   }
   if (!options.quiet) std::fputs(warnings.c_str(), stderr);
 
@@ -216,7 +219,7 @@ int RunConvertCommand(const ConvertOptions& options) {
     }
   } else if (!options.quiet) {
     for (const std::string& name : outcome.written) {
-      std::printf("wrote %s\n", SjisToUtf8Lossy(name).c_str());
+      std::printf("%s\n", Tr("wrote {}", {SjisToUtf8Lossy(name)}).c_str());
     }
   }
   if (options.open && !toStandardOutput) {

@@ -14,6 +14,7 @@
 #include "platform/encoding.h"
 #include "platform/file_status.h"
 #include "platform/files.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 std::string ReportInput(const InputReport& report, const ConversionExtras& extras,
@@ -27,30 +28,42 @@ std::string ReportInput(const InputReport& report, const ConversionExtras& extra
   const bool pickedNotation = extras.notation == NotationChoice::kAuto &&
                               !report.notation.empty() &&
                               report.notation != NotationName(TextNotation::kZelvane);
-  if (pickedEncoding || pickedNotation) {
-    lines += "note: " + input + ": read";
-    if (pickedEncoding) lines += " as " + report.encoding;
-    if (pickedNotation) lines += " in " + report.notation + "'s notation";
-    lines += " (";
-    if (pickedEncoding) lines += "--encoding shift-jis";
-    if (pickedEncoding && pickedNotation) lines += ' ';
-    if (pickedNotation) lines += "--notation zelvane";
-    lines += " to read it otherwise)\n";
+  const std::string options = std::string(pickedEncoding ? "--encoding shift-jis" : "") +
+                              (pickedEncoding && pickedNotation ? " " : "") +
+                              (pickedNotation ? "--notation zelvane" : "");
+  if (pickedEncoding && pickedNotation) {
+    lines += "note: " +
+             Tr("{}: read as {} in {}'s notation ({} to read it otherwise)",
+                {input, report.encoding, report.notation, options}) +
+             "\n";
+  } else if (pickedEncoding) {
+    lines += "note: " +
+             Tr("{}: read as {} ({} to read it otherwise)", {input, report.encoding, options}) +
+             "\n";
+  } else if (pickedNotation) {
+    lines += "note: " +
+             Tr("{}: read in {}'s notation ({} to read it otherwise)",
+                {input, report.notation, options}) +
+             "\n";
   }
   if (report.titleFromFileName) {
-    lines += "note: " + input +
-             ": the text names no title; the book takes the file's name (--title to give one)\n";
+    lines += "note: " +
+             Tr("{}: the text names no title; the book takes the file's name (--title to give one)",
+                {input}) +
+             "\n";
   }
   for (const std::string& warning : report.warnings) {
     lines += "warning: " + input + ":" + warning + "\n";
   }
   // Of a kind a text holds many of, the first few places and then their count.
-  static constexpr std::string_view kMoreOfKind[kWarningKinds] = {
-      "more warnings", "more readings too long for the classic editions; they show them as text"};
+  static constexpr const char* kMoreOfKind[kWarningKinds] = {
+      "{}: {} more warnings (--warnings=all lists them)",
+      "{}: {} more readings too long for the classic editions; they show them as text "
+      "(--warnings=all lists them)"};
   for (std::size_t kind = 0; kind < kWarningKinds; ++kind) {
     if (report.moreOfKind[kind] == 0) continue;
-    lines += "warning: " + input + ": " + std::to_string(report.moreOfKind[kind]) + " " +
-             std::string(kMoreOfKind[kind]) + " (--warnings=all lists them)\n";
+    lines += "warning: " + Tr(kMoreOfKind[kind], {input, std::to_string(report.moreOfKind[kind])}) +
+             "\n";
   }
   return lines;
 }

@@ -11,6 +11,7 @@
 #include "platform/file_status.h"
 #include "platform/files.h"
 #include "platform/streams.h"
+#include "platform/translation.h"
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
@@ -129,10 +130,11 @@ int LoadConversionSettings(const SettingsChoice& choice, const std::string& work
     if (!here.empty() && FileExists(here.view())) {
       if (!ReadSettingsFrom(SjisToUtf8Lossy(here.view()), settings)) return kExitFailure;
       if (note != SettingsNote::kNever) {
-        std::fputs("note: using the settings in ./zelvane.ini\n", stderr);
+        std::fprintf(stderr, "note: %s\n", Tr("using the settings in ./zelvane.ini"));
       }
     } else if (note == SettingsNote::kAlways) {
-      std::fputs("note: no ./zelvane.ini here: these are the built-in defaults\n", stderr);
+      std::fprintf(stderr, "note: %s\n",
+                   Tr("no ./zelvane.ini here: these are the built-in defaults"));
     }
   }
   if (!ApplyAssignments(choice.assignments, settings)) return kExitUsage;

@@ -51,8 +51,11 @@ void StartTranslation() {
   // catalogue: C.UTF-8 with LANGUAGE still reaches the Japanese one.
   if (japanese && (chosen == nullptr || std::string_view(chosen) == "C")) {
     std::setlocale(LC_MESSAGES, "C.UTF-8");
-    ::setenv("LANGUAGE", "ja", 0);
+    const char* language = std::getenv("LANGUAGE");
+    if (language == nullptr || *language == '\0') ::setenv("LANGUAGE", "ja", 1);
   }
+  // The system's reasons (strerror) come in Japanese too, which plain ASCII would turn to "?".
+  if (japanese && std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C.UTF-8");
   ::bindtextdomain(kDomain, CatalogueFolder().c_str());
   ::bind_textdomain_codeset(kDomain, "UTF-8");
 }

@@ -266,6 +266,39 @@ TEST(CommandLine, TheBooksTakeTheAuthorAndTheCoverGiven) {
   }
 }
 
+// The program's own words follow the locale; the design's messages are the same in both.
+TEST(CommandLine, MessagesComeInTheUsersLanguage) {
+  testing::TempFolder cwd;
+  testing::WriteFileBytes(cwd / "a.txt", "題\n\n本文《ほんぶん》\n");
+  testing::WriteFileBytes(cwd / "x.txt", "not an image");
+  const auto run = [&](const char* lang, const std::vector<std::string>& arguments) {
+    return testing::RunProgram(
+        ZELVANE_CLI_PATH, cwd, arguments, false,
+        {std::string("LANG=") + lang, "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="});
+  };
+  const std::vector<std::string> cover = {"convert", "a.txt",   "a.htm",
+                                          "--epub",  "--cover", "x.txt"};
+  EXPECT_EQ(run("C", cover).err, "the cover x.txt is not a JPEG or PNG image\n");
+  EXPECT_EQ(run("ja_JP.UTF-8", cover).err, "表紙の画像 x.txt は JPEG でも PNG でもありません\n");
+  const std::vector<std::string> notes = {"convert", "a.txt", "a.htm"};
+  EXPECT_EQ(run("en_US.UTF-8", notes).err,
+            "note: a.txt: read as UTF-8 in Aozora Bunko's notation (--encoding shift-jis "
+            "--notation zelvane to read it otherwise)\n");
+  const CliRun japanese = run("ja_JP.UTF-8", notes);
+  EXPECT_EQ(japanese.err,
+            "note: a.txt: UTF-8 として、Aozora Bunko の記法で読みました（ほかの読み方には "
+            "--encoding shift-jis --notation zelvane）\n");
+  EXPECT_NE(japanese.out.find("標準ファイル出力終了\n書き出しました: "), std::string::npos)
+      << japanese.out;
+  const std::vector<std::string> missing = {"convert", "none.txt", "a.htm"};
+  const std::string english = run("C", missing).err;
+  EXPECT_EQ(english,
+            "入力ファイルが開けません\n入力ファイル名：none.txt\n"
+            "reason: No such file or directory\n");
+  EXPECT_TRUE(
+      run("ja_JP.UTF-8", missing).err.starts_with(english.substr(0, english.find("reason"))));
+}
+
 TEST(CommandLine, BadInputGetsAClearMessageItsReasonAndStatusOne) {
   testing::TempFolder cwd;
   testing::WriteFileBytes(cwd / "empty.txt", "");

@@ -102,17 +102,19 @@ CoverReading ReadCoverImage(std::string_view sjisName) {
   const FolderFile file = ReadWholeFile(sjisName, kLargestCover);
   switch (file.fault) {
     case FolderFileFault::kNone: break;
-    case FolderFileFault::kTooLarge: reading.problem = "is larger than 32 MB"; return reading;
+    case FolderFileFault::kTooLarge:
+      reading.problem = "the cover {} is larger than 32 MB";
+      return reading;
     case FolderFileFault::kMissing:
     case FolderFileFault::kUnreadable:
     case FolderFileFault::kOutside:
-      reading.problem = "cannot be read";
+      reading.problem = "the cover {} cannot be read";
       reading.error = file.error;
       return reading;
   }
   const std::optional<ImageKind> kind = SniffImageKind(file.bytes);
   if (!kind || (*kind != ImageKind::kJpeg && *kind != ImageKind::kPng)) {
-    reading.problem = "is not a JPEG or PNG image";
+    reading.problem = "the cover {} is not a JPEG or PNG image";
     return reading;
   }
   reading.cover = EpubSource::Cover{*kind, file.bytes};

@@ -17,8 +17,8 @@ namespace zelvane {
 std::string DrawnCover(std::string_view title, std::string_view author);
 
 // The cover image the user named (sjisName): JPEG or PNG, at most kLargestCover bytes. Without a
-// cover, problem says why ("is not a JPEG or PNG image") and error holds the system's reason
-// when there was one.
+// cover, problem says why, an English text to translate with the name for its "{}" ("the cover
+// {} is not a JPEG or PNG image"), and error holds the system's reason when there was one.
 inline constexpr std::uint64_t kLargestCover = 32 << 20;
 struct CoverReading {
   std::optional<EpubSource::Cover> cover;
