@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -48,8 +49,8 @@ struct EpubArchive::Deflation {
   enum class State : std::uint8_t { kWaiting, kDeflating, kDeflated, kFailed, kWritten };
   struct Entry {
     Piece piece;
-    std::string deflated;
-    std::uint64_t deflatedSize = 0;
+    std::unique_ptr<char[]> deflated;  // while it waits to be written
+    std::uint32_t deflatedSize = 0;
     std::uint32_t crc = 0;
     State state = State::kWaiting;
   };
@@ -57,14 +58,14 @@ struct EpubArchive::Deflation {
   struct Worker {
     std::unique_ptr<libdeflate_compressor, CompressorFree> compressor;
     InputStream input;
-    std::optional<std::size_t> openFile;
+    std::optional<std::uint32_t> openFile;
     std::string bytes;
     std::string deflated;
   };
 
   std::vector<std::string> files;
-  std::vector<Entry> entries;
-  InputStream streamed;  // the main thread's, for the entries libzip deflates
+  std::deque<Entry> entries;  // a deque: no copy of them all as the book grows
+  InputStream streamed;       // the main thread's, for the entries libzip deflates
   zip_error_t error{};
 
   std::mutex mutex;
@@ -146,15 +147,15 @@ struct EpubArchive::Deflation {
       Entry& entry = entries[index];
       if (entry.state != State::kDeflated) return;
       entry.state = State::kWritten;
-      std::string().swap(entry.deflated);
+      entry.deflated.reset();
       held -= entry.piece.length;
     }
     changed.notify_all();
   }
 
   bool Deflate(Entry& entry, Worker& worker) {
-    std::string_view bytes = entry.piece.bytes;
-    if (entry.piece.file) {
+    std::string_view bytes(entry.piece.data, entry.piece.data == nullptr ? 0 : entry.piece.length);
+    if (entry.piece.data == nullptr) {
       if (!Read(entry.piece, worker)) return false;
       bytes = worker.bytes;
     }
@@ -168,8 +169,9 @@ struct EpubArchive::Deflation {
         libdeflate_deflate_compress(worker.compressor.get(), bytes.data(), bytes.size(),
                                     worker.deflated.data(), worker.deflated.size());
     if (size == 0) return false;
-    entry.deflated.assign(worker.deflated.data(), size);
-    entry.deflatedSize = size;
+    entry.deflated = std::make_unique<char[]>(size);
+    std::memcpy(entry.deflated.get(), worker.deflated.data(), size);
+    entry.deflatedSize = static_cast<std::uint32_t>(size);
     entry.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
     return true;
   }
@@ -179,7 +181,7 @@ struct EpubArchive::Deflation {
     if (worker.openFile != piece.file) {
       worker.input.Close();
       worker.openFile.reset();
-      if (!worker.input.Open(files[*piece.file], StreamMode::kRaw)) return false;
+      if (!worker.input.Open(files[piece.file], StreamMode::kRaw)) return false;
       worker.openFile = piece.file;
     }
     worker.input.Seek(piece.offset);
@@ -223,7 +225,7 @@ zip_int64_t ReadDeflated(void* state, void* data, zip_uint64_t length, zip_sourc
     case ZIP_SOURCE_READ: {
       const EpubArchive::Deflation::Entry& entry = entryOf();
       const std::uint64_t count = std::min<std::uint64_t>(length, entry.deflatedSize - source.read);
-      std::memcpy(data, entry.deflated.data() + source.read, count);
+      std::memcpy(data, entry.deflated.get() + source.read, count);
       source.read += count;
       return static_cast<zip_int64_t>(count);
     }
@@ -336,7 +338,7 @@ bool EpubArchive::AddStored(std::string_view name, std::string_view bytes) {
 
 bool EpubArchive::AddDeflated(std::string_view name, std::string_view bytes) {
   Piece piece;
-  piece.bytes = bytes;
+  piece.data = bytes.data() != nullptr ? bytes.data() : "";
   piece.length = bytes.size();
   return AddDeflatedPiece(name, piece);
 }
@@ -346,7 +348,7 @@ bool EpubArchive::AddDeflatedFromFile(std::string_view name, std::string_view sj
   std::vector<std::string>& files = deflation_->files;
   const auto known = std::find(files.begin(), files.end(), sjisFile);
   Piece piece;
-  piece.file = static_cast<std::size_t>(known - files.begin());
+  piece.file = static_cast<std::uint32_t>(known - files.begin());
   if (known == files.end()) files.emplace_back(sjisFile);
   piece.offset = offset;
   piece.length = length;
@@ -357,7 +359,7 @@ bool EpubArchive::AddDeflatedPiece(std::string_view name, const Piece& piece) {
   if (archive_ == nullptr) return false;
   zip_source_t* source = nullptr;
   if (piece.length <= kLargestHeldEntry) {
-    std::vector<Deflation::Entry>& entries = deflation_->entries;
+    std::deque<Deflation::Entry>& entries = deflation_->entries;
     entries.emplace_back().piece = piece;
     auto* state = new DeflatedEntry{deflation_.get(), entries.size() - 1, 0};
     source = zip_source_function(archive_, ReadDeflated, state);
@@ -365,12 +367,12 @@ bool EpubArchive::AddDeflatedPiece(std::string_view name, const Piece& piece) {
       delete state;
       entries.pop_back();
     }
-  } else if (piece.file) {
-    auto* slice = new StreamedSlice{deflation_.get(), *piece.file, piece.offset, piece.length, 0};
+  } else if (piece.data == nullptr) {
+    auto* slice = new StreamedSlice{deflation_.get(), piece.file, piece.offset, piece.length, 0};
     source = zip_source_function(archive_, ReadStreamed, slice);
     if (source == nullptr) delete slice;
   } else {
-    source = zip_source_buffer(archive_, piece.bytes.data(), piece.bytes.size(), 0);
+    source = zip_source_buffer(archive_, piece.data, piece.length, 0);
   }
   return Add(name, source, false);
 }

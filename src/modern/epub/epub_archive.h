@@ -48,12 +48,13 @@ class EpubArchive {
   struct Deflation;  // the entries deflated ahead of libzip (epub_archive.cpp)
 
  private:
-  // Bytes in memory, or of a file (kept in files_) when file is set.
+  // Bytes in memory at data, or of a file of the deflation's when data is null. Small: a big
+  // book has tens of thousands.
   struct Piece {
-    std::string_view bytes;
-    std::optional<std::size_t> file;
-    std::uint64_t offset = 0;
+    const char* data = nullptr;
+    std::uint64_t offset = 0;  // in the file
     std::uint64_t length = 0;
+    std::uint32_t file = 0;
   };
   bool AddDeflatedPiece(std::string_view name, const Piece& piece);
   // Adds source as the entry name with its compression, time and permissions; takes source.
