@@ -115,8 +115,9 @@ import zipfile; z = zipfile.ZipFile('o.epub')
 print(z.testzip() or 'whole', sum(n.startswith('item/xhtml/') for n in z.namelist()))")
       check "o.epub entries" whole "$entries"
       # libzip, which writes the book, keeps its directory entry of each part (about 0.46 KB for
-      # some 190 KB of text) until the archive is closed; beyond that nothing grows.
-      allowed=$((allowed + parts / 2))
+      # some 190 KB of text) until the archive is closed, and the archive its own record of it
+      # (0.1 KB); beyond that nothing grows.
+      allowed=$((allowed + parts * 3 / 5))
       echo "  EPUB parts: $parts"
     fi
     check "peak memory within $allowed KB of the small text's" yes \

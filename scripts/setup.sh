@@ -9,7 +9,7 @@
 #                           Chromium with Node.js for the browser test, and clang-format
 set -eu
 
-PACKAGES="build-essential cmake ninja-build pkgconf libcli11-dev libzip-dev gettext"
+PACKAGES="build-essential cmake ninja-build pkgconf libcli11-dev libzip-dev libdeflate-dev gettext"
 if [ "${1:-}" = "test" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev libgtest-dev libbenchmark-dev time python3 hyperfine qt6-base-dev qt6-translations-l10n fonts-noto-cjk chromium nodejs epubcheck clang-format-14"
 fi

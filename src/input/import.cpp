@@ -204,7 +204,7 @@ class Importer final : public DecodedTextSink {
         warnings_(warnings),
         structure_(structure),
         asRead_(asRead),
-        copyBytes_(detected.encoding == TextEncoding::kShiftJis &&
+        copyBytes_(!asRead && detected.encoding == TextEncoding::kShiftJis &&
                    detected.notation == TextNotation::kZelvane),
         writer_(out, warnings) {
     if (detected.notation != TextNotation::kZelvane) {
@@ -232,6 +232,16 @@ class Importer final : public DecodedTextSink {
       count -= taken;
     }
     if (count > 0) Add(utf8, count);
+  }
+
+  void ShiftJisCharacters(std::string_view utf8, std::size_t count,
+                          std::string_view sjis) override {
+    // Only the import writes the Shift-JIS bytes again, and it goes a character at a time.
+    if (copyBytes_) {
+      DecodedTextSink::ShiftJisCharacters(utf8, count, sjis);
+    } else {
+      Characters(utf8, count);
+    }
   }
 
   void Character(char32_t codePoint, std::string_view bytes) override {
@@ -326,7 +336,7 @@ class Importer final : public DecodedTextSink {
   ImportWarnings& warnings_;
   TextEventSink* structure_;
   const bool asRead_;
-  const bool copyBytes_;  // Shift-JIS in Zelvane's notation: the bytes are the output
+  const bool copyBytes_;  // imported Shift-JIS in Zelvane's notation: the bytes are the output
   ShiftJisNotationWriter writer_;
   EventsToEach both_;  // the Shift-JIS writer and the caller's sink
   std::unique_ptr<NotationLineReader> reader_;

@@ -1,12 +1,15 @@
 #include "input/text_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "input/shift_jis_encoder.h"
 #include "input/utf8_bytes.h"
 #include "platform/shift_jis_bytes.h"
+#include "platform/transcoder.h"
 
 namespace zelvane {
 namespace {
@@ -29,7 +32,101 @@ bool AreEightPlainAsciiCharacters(const unsigned char* bytes) {
   return Utf8SequenceLength(bytes, available, more);
 }
 
+// A character as UTF-8 (at most three bytes, as code page 932 has nothing beyond the BMP) and
+// how many bytes of it there are: 0 for none. Four bytes, copied at once.
+struct Utf8Character {
+  char bytes[3];
+  std::uint8_t length;
+};
+
+// Code page 932 as iconv reads it, a character at a time: iconv is asked once for every
+// character the table holds, then never again.
+class ShiftJisTable {
+ public:
+  static const ShiftJisTable& Get() {
+    static const ShiftJisTable table;
+    return table;
+  }
+  // The character of a byte that is no lead byte; length 0 for one code page 932 leaves empty.
+  const Utf8Character& Single(unsigned char byte) const { return single_[byte]; }
+  // The character of a lead byte and the byte after it; length 0 for a pair it leaves empty.
+  const Utf8Character& Pair(unsigned char lead, unsigned char trail) const {
+    return pairs_[static_cast<std::size_t>(rows_[lead]) << 8 | trail];
+  }
+
+ private:
+  ShiftJisTable() {
+    Transcoder iconv("CP932", "UTF-32LE");
+    std::string singles;
+    for (int byte = 0; byte < 256; ++byte) {
+      if (!IsShiftJisLeadByte(static_cast<unsigned char>(byte))) singles += static_cast<char>(byte);
+    }
+    Convert(iconv, singles, 1, [&](std::size_t i, char32_t c) {
+      Set(single_[static_cast<unsigned char>(singles[i])], c);
+    });
+    std::string pairs;
+    for (int lead = 0x80; lead < 256; ++lead) {
+      if (!IsShiftJisLeadByte(static_cast<unsigned char>(lead))) continue;
+      rows_[static_cast<std::size_t>(lead)] = static_cast<std::uint8_t>(pairs.size() / 512 + 1);
+      for (int trail = 0; trail < 256; ++trail) {
+        pairs += static_cast<char>(lead);
+        pairs += static_cast<char>(trail);
+      }
+    }
+    // Row 0 stays empty, for the bytes that are no lead byte.
+    Convert(iconv, pairs, 2, [&](std::size_t i, char32_t c) { Set(pairs_[i + 256], c); });
+  }
+
+  static void Set(Utf8Character& character, char32_t c) {
+    std::string utf8;
+    AppendUtf8(c, utf8);
+    if (utf8.size() > sizeof character.bytes) return;
+    std::memcpy(character.bytes, utf8.data(), utf8.size());
+    character.length = static_cast<std::uint8_t>(utf8.size());
+  }
+
+  // Converts units of size bytes each, handing store each unit that is one character.
+  template <typename Store>
+  static void Convert(Transcoder& iconv, std::string_view units, std::size_t size, Store store) {
+    std::vector<char> out(units.size() * 4);
+    const auto codePoint = [&](std::size_t at) {
+      const auto* b = reinterpret_cast<const unsigned char*>(out.data() + at);
+      return b[0] | b[1] << 8 | b[2] << 16 | static_cast<char32_t>(b[3]) << 24;
+    };
+    std::size_t unit = 0;
+    const std::size_t count = units.size() / size;
+    while (unit < count) {
+      TranscodeStep step = iconv.Convert(units.substr(unit * size), out.data(), out.size());
+      if (step.read == step.written / 4 * size) {
+        for (std::size_t at = 0; at < step.written; at += 4) store(unit++, codePoint(at));
+        if (step.stop != TranscodeStop::kDone) ++unit;  // the unit refused
+        continue;
+      }
+      // Some unit was no single character: this one alone, then the rest again.
+      step = iconv.Convert(units.substr(unit * size, size), out.data(), out.size());
+      if (step.read == size && step.written == 4) store(unit, codePoint(0));
+      ++unit;
+    }
+  }
+
+  std::array<Utf8Character, 256> single_{};
+  std::array<std::uint8_t, 256> rows_{};  // the row in pairs_ of a lead byte; 0 for no lead
+  // A row for each of the 60 lead bytes, after row 0.
+  std::array<Utf8Character, 61 * 256> pairs_{};
+};
+
 }  // namespace
+
+void DecodedTextSink::ShiftJisCharacters(std::string_view utf8, std::size_t,
+                                         std::string_view sjis) {
+  while (!utf8.empty()) {
+    const std::size_t length = Utf8LengthAt(utf8, 0);
+    const std::size_t bytes = IsShiftJisLeadByte(static_cast<unsigned char>(sjis[0])) ? 2 : 1;
+    Character(CodePointAt(utf8, 0, length), sjis.substr(0, bytes));
+    utf8.remove_prefix(length);
+    sjis.remove_prefix(bytes);
+  }
+}
 
 void DecodedTextSink::Characters(std::string_view utf8, std::size_t) {
   while (!utf8.empty()) {
@@ -39,8 +136,7 @@ void DecodedTextSink::Characters(std::string_view utf8, std::size_t) {
   }
 }
 
-TextDecoder::TextDecoder(TextEncoding encoding)
-    : encoding_(encoding), fromShiftJis_("CP932", "UTF-32LE") {}
+TextDecoder::TextDecoder(TextEncoding encoding) : encoding_(encoding) {}
 
 void TextDecoder::Feed(std::string_view block, DecodedTextSink& sink) {
   if (block.empty()) return;
@@ -220,51 +316,72 @@ std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool more, DecodedT
   return pos;
 }
 
-// iconv converts each run up to a byte it refuses; the characters of the run are found again by
-// their lead bytes, one code point each.
+// The characters between line ends and bad bytes go on as one run, in UTF-8 and as they were.
 std::size_t TextDecoder::DecodeShiftJis(std::string_view bytes, bool more, DecodedTextSink& sink) {
-  constexpr std::size_t kRun = 1 << 14;  // bytes converted at once: at most 64 KiB of code points
-  const std::size_t size = bytes.size();
-  std::size_t pos = 0;
-  while (pos < size) {
-    const std::size_t run = std::min(size - pos, kRun);
-    const std::size_t capacity = 4 * run;
-    if (codePoints_.size() < capacity) codePoints_.resize(capacity);
-    const TranscodeStep step =
-        fromShiftJis_.Convert(bytes.substr(pos, run), codePoints_.data(), capacity);
-    const std::size_t end = pos + step.read;
-    for (std::size_t i = 0; i + 4 <= step.written && pos < end; i += 4) {
-      const auto* unit = reinterpret_cast<const unsigned char*>(codePoints_.data() + i);
-      const char32_t codePoint =
-          unit[0] | unit[1] << 8 | unit[2] << 16 | static_cast<char32_t>(unit[3]) << 24;
-      const std::size_t length = IsShiftJisLeadByte(ByteAt(bytes, pos)) && pos + 1 < end ? 2 : 1;
-      sink.Character(codePoint, bytes.substr(pos, length));
-      pos += length;
-    }
-    pos = end;
-    switch (step.stop) {
-      case TranscodeStop::kDone:
-      case TranscodeStop::kOutputFull: break;
-      case TranscodeStop::kIncomplete:
-        if (pos + 1 < size) break;  // cut by the run, not by the bytes: the next run holds it
-        if (more) return pos;
-        sink.BadBytes(bytes.substr(pos, 1));
-        ++pos;
+  const ShiftJisTable& table = ShiftJisTable::Get();
+  // A byte of Shift-JIS is at most three of UTF-8 (half-width katakana).
+  if (run_.size() < bytes.size() * 3 + 8) run_.resize(bytes.size() * 3 + 8);
+  char* const start = run_.data();
+  const auto* const first = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = first + bytes.size();
+  const auto offset = [&](const unsigned char* at) { return static_cast<std::size_t>(at - first); };
+  const unsigned char* p = first;
+  while (p < end) {
+    // The characters up to the next line end, bad byte or the end, with no call in between.
+    const unsigned char* const run = p;
+    char* to = start;
+    std::size_t count = 0;
+    while (p < end) {
+      const unsigned char lead = *p;
+      const Utf8Character* c;
+      if (IsShiftJisLeadByte(lead)) {
+        if (end - p < 2 || (c = &table.Pair(lead, p[1]))->length == 0) break;
+        p += 2;
+      } else if (lead < 0x80) {
+        if (lead == '\r' || lead == '\n') break;
+        if (end - p >= 8 && AreEightPlainAsciiCharacters(p)) {
+          std::memcpy(to, p, 8);
+          to += 8;
+          p += 8;
+          count += 8;
+          continue;
+        }
+        *to++ = static_cast<char>(lead);
+        ++p;
+        ++count;
+        continue;
+      } else if ((c = &table.Single(lead))->length == 0) {
         break;
-      case TranscodeStop::kInvalid: {
-        // A lead byte with a byte of the trail range is one character code page 932 leaves
-        // empty; with any other byte it stands alone.
-        const std::size_t length = IsShiftJisLeadByte(ByteAt(bytes, pos)) && pos + 1 < size &&
-                                           IsShiftJisTrailByte(ByteAt(bytes, pos + 1))
-                                       ? 2
-                                       : 1;
-        sink.BadBytes(bytes.substr(pos, length));
-        pos += length;
-        break;
+      } else {
+        ++p;
       }
+      // The run has room for all four bytes.
+      std::memcpy(to, c, sizeof *c);
+      to += c->length;
+      ++count;
     }
+    if (count > 0) {
+      sink.ShiftJisCharacters(std::string_view(start, static_cast<std::size_t>(to - start)), count,
+                              bytes.substr(offset(run), offset(p) - offset(run)));
+    }
+    if (p == end) break;
+    const unsigned char lead = *p;
+    if (lead == '\r' || lead == '\n') {
+      sink.Character(lead, bytes.substr(offset(p), 1));
+      ++p;
+      continue;
+    }
+    std::size_t length = 1;
+    if (IsShiftJisLeadByte(lead)) {
+      if (end - p < 2 && more) return offset(p);  // cut by the end of the block
+      // A lead byte with a byte of the trail range is one character code page 932 leaves
+      // empty; with any other byte it stands alone.
+      if (end - p >= 2 && IsShiftJisTrailByte(p[1])) length = 2;
+    }
+    sink.BadBytes(bytes.substr(offset(p), length));
+    p += length;
   }
-  return pos;
+  return offset(p);
 }
 
 }  // namespace zelvane

@@ -2,14 +2,11 @@
 // Reading the characters of a text in one of the encodings people save Japanese texts in, block
 // by block, with the bytes each character came from. Bytes that are no character of the encoding
 // are handed on as one bad unit each (the longest start of a character they hold), never dropped.
-// UTF-8 and UTF-16 come as runs of characters in UTF-8 where they can: a call for each character
-// would cost more than the rest of an import.
+// Every encoding comes as runs of characters in UTF-8 where it can: a call for each character
+// would cost more than the rest of an import. Shift-JIS is code page 932 as iconv reads it.
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "platform/transcoder.h"
 
 namespace zelvane {
 
@@ -28,6 +25,9 @@ class DecodedTextSink {
   // count characters (at least one) as valid UTF-8, none of them CR or LF. Unless a sink takes
   // them at once, each comes to Character, with its UTF-8 as its bytes.
   virtual void Characters(std::string_view utf8, std::size_t count);
+  // count characters (at least one) of Shift-JIS, none of them CR or LF, as sjis and as valid
+  // UTF-8. Unless a sink takes them at once, each comes to Character with its Shift-JIS bytes.
+  virtual void ShiftJisCharacters(std::string_view utf8, std::size_t count, std::string_view sjis);
   // Bytes that are no character: E3 81 41 in UTF-8 gives BadBytes(E3 81), then Character('A').
   virtual void BadBytes(std::string_view bytes) = 0;
 };
@@ -55,10 +55,8 @@ class TextDecoder {
   std::size_t DecodeShiftJis(std::string_view bytes, bool more, DecodedTextSink& sink);
 
   TextEncoding encoding_;
-  std::string run_;    // UTF-16: room for a block's characters as UTF-8
+  std::string run_;    // UTF-16 and Shift-JIS: room for a block's characters as UTF-8
   std::string carry_;  // the start of a character cut by the end of the last block
-  Transcoder fromShiftJis_;
-  std::vector<char> codePoints_;  // what iconv makes of a run of Shift-JIS, as UTF-32LE
 };
 
 }  // namespace zelvane

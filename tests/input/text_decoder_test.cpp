@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "input/shift_jis_encoder.h"
+#include "platform/encoding.h"
+#include "platform/shift_jis_bytes.h"
+#include "platform/transcoder.h"
 #include "input_test_support.h"
 #include "test_support.h"
 
@@ -114,8 +118,61 @@ class Runs final : public DecodedTextSink {
     if (starts != count) text += "[miscounted]";
     text += "{" + std::string(utf8) + "}";
   }
+  void ShiftJisCharacters(std::string_view utf8, std::size_t count,
+                          std::string_view sjis) override {
+    if (Utf8ToSjis(utf8) != sjis) text += "[not its bytes]";
+    Characters(utf8, count);
+  }
   std::string text;
 };
+
+// Each character of Shift-JIS as iconv converts it alone; nullopt where it refuses it.
+std::optional<std::string> IconvAlone(std::string_view sjis) {
+  Transcoder iconv("CP932", "UTF-8");
+  char out[16];
+  const TranscodeStep step = iconv.Convert(sjis, out, sizeof out);
+  if (step.stop != TranscodeStop::kDone || step.read != sjis.size()) return std::nullopt;
+  return std::string(out, step.written);
+}
+
+TEST(TextDecoder, EveryShiftJisCharacterIsWhatIconvMakesOfIt) {
+  // Each byte, and each lead byte with each byte after it, between two ASCII letters.
+  for (int first = 0; first < 256; ++first) {
+    const auto lead = static_cast<unsigned char>(first);
+    for (int second = 0; second < (IsShiftJisLeadByte(lead) ? 256 : 1); ++second) {
+      const auto trail = static_cast<unsigned char>(second);
+      std::string character(1, static_cast<char>(lead));
+      if (IsShiftJisLeadByte(lead)) character += static_cast<char>(trail);
+      std::string expected = "a";
+      if (const auto utf8 = IconvAlone(character)) {
+        expected += *utf8;
+      } else if (character.size() == 2 && !IsShiftJisTrailByte(trail)) {
+        // The lead byte stands alone; the byte after it is read on its own.
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "[%02X]", lead);
+        expected += hex;
+        const std::string alone(1, static_cast<char>(trail));
+        if (const auto utf8 = IconvAlone(alone)) {
+          expected += *utf8;
+        } else {
+          std::snprintf(hex, sizeof hex, "[%02X]", trail);
+          expected += hex;
+        }
+      } else {
+        char hex[16];
+        if (character.size() == 2) {
+          std::snprintf(hex, sizeof hex, "[%02X %02X]", lead, trail);
+        } else {
+          std::snprintf(hex, sizeof hex, "[%02X]", lead);
+        }
+        expected += hex;
+      }
+      expected += "b";
+      EXPECT_EQ(DecodeInPieces(TextEncoding::kShiftJis, "a" + character + "b", {}), expected)
+          << testing::Printable(character);
+    }
+  }
+}
 
 TEST(TextDecoder, UnicodeComesInRunsBetweenLineEnds) {
   const std::string sample = "漢字とかなとASCII too, 𠮷も。\r\nあ\nい\xE3\x81うえおかきくけこさしすせそ";
@@ -132,6 +189,19 @@ TEST(TextDecoder, UnicodeComesInRunsBetweenLineEnds) {
     } else {
       EXPECT_EQ(runs.text, "{漢字とかなとASCII too, 𠮷も。}↵⏎");
     }
+  }
+}
+
+TEST(TextDecoder, ShiftJisComesInRunsWithItsBytes) {
+  const std::string sample = *Utf8ToSjis("漢字とかなとASCII too, ｶﾀｶﾅも。\r\nあ\nい") + "\x85\x40" +
+                             *Utf8ToSjis("うえお") + "\x82";
+  for (const bool more : {false, true}) {
+    TextDecoder decoder(TextEncoding::kShiftJis);
+    Runs runs;
+    decoder.Feed(sample, runs);
+    if (!more) decoder.Finish(runs);
+    EXPECT_EQ(runs.text, std::string("{漢字とかなとASCII too, ｶﾀｶﾅも。}↵⏎{あ}⏎{い}[bad]{うえお}") +
+                             (more ? "" : "[bad]"));
   }
 }
 

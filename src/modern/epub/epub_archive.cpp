@@ -1,9 +1,16 @@
 #include "modern/epub/epub_archive.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "modern/epub/epub_metadata.h"
 #include "platform/encoding.h"
@@ -15,57 +22,273 @@ namespace {
 // rw-r--r--, as a regular file, for whoever unpacks the book.
 constexpr zip_uint32_t kEntryAttributes = 0100644u << 16;
 
+// libdeflate's level for the entries deflated ahead: the book's parts are plain XHTML, where the
+// higher levels save a tenth of the size for three times the time.
+constexpr int kDeflateLevel = 1;
+// An entry larger than this is not held but deflated by libzip (zlib) as it is written, at this
+// level; only a very long book's package and navigation documents are.
+constexpr std::uint64_t kLargestHeldEntry = 1 << 20;
+constexpr int kStreamedLevel = 6;
+// The bytes, before deflating, of the entries being deflated or waiting to be written.
+constexpr std::uint64_t kHeldBytes = 2 << 20;
+// Cores beyond these add little: libzip writes the entries one after another.
+constexpr unsigned kMostThreads = 4;
+
+struct CompressorFree {
+  void operator()(libdeflate_compressor* compressor) const {
+    libdeflate_free_compressor(compressor);
+  }
+};
+
 }  // namespace
 
-// What the entries read from files share: the files' names, the one stream open at a time (libzip
-// writes one entry after another) and the last error.
-struct EpubArchive::SliceReading {
+// The entries deflated ahead: Close hands them to threads of their own in the archive's order,
+// and libzip, writing them one after another, takes each as it is ready. The main thread, while
+// it waits, deflates too.
+struct EpubArchive::Deflation {
+  enum class State : std::uint8_t { kWaiting, kDeflating, kDeflated, kFailed, kWritten };
+  struct Entry {
+    Piece piece;
+    std::unique_ptr<char[]> deflated;  // while it waits to be written
+    std::uint32_t deflatedSize = 0;
+    std::uint32_t crc = 0;
+    State state = State::kWaiting;
+  };
+  // What a thread deflates with: its compressor, its reading of the files and its buffers.
+  struct Worker {
+    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor;
+    InputStream input;
+    std::optional<std::uint32_t> openFile;
+    std::string bytes;
+    std::string deflated;
+  };
+
   std::vector<std::string> files;
-  InputStream input;
+  std::deque<Entry> entries;  // a deque: no copy of them all as the book grows
+  InputStream streamed;       // the main thread's, for the entries libzip deflates
   zip_error_t error{};
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t next = 0;    // the first entry no thread has taken
+  std::uint64_t held = 0;  // bytes of entries taken and not yet written
+  bool stopping = false;
+  std::vector<std::thread> threads;
+  Worker mainWorker;
+
+  ~Deflation() { Stop(); }
+
+  void Start() {
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    try {
+      for (unsigned i = 1; i < cores; ++i) threads.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // Fewer threads, or none: the main thread deflates what they would have.
+    }
+  }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    changed.notify_all();
+    for (std::thread& thread : threads) thread.join();
+    threads.clear();
+  }
+
+  // The next entry may be taken when nothing is held or it fits beside what is.
+  bool CanTakeNext() const {
+    return next < entries.size() && (held == 0 || held + entries[next].piece.length <= kHeldBytes);
+  }
+
+  // Takes the next entry and deflates it; lock is held before and after.
+  void DeflateNext(std::unique_lock<std::mutex>& lock, Worker& worker) {
+    Entry& entry = entries[next++];
+    held += entry.piece.length;
+    entry.state = State::kDeflating;
+    lock.unlock();
+    const bool deflated = Deflate(entry, worker);
+    lock.lock();
+    entry.state = deflated ? State::kDeflated : State::kFailed;
+    changed.notify_all();
+  }
+
+  void Work() {
+    Worker worker;
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock, [this] { return stopping || CanTakeNext(); });
+      if (stopping) return;
+      DeflateNext(lock, worker);
+    }
+  }
+
+  // Waits until entry index is deflated, deflating what may be taken meanwhile; false when it
+  // could not be read.
+  bool WaitFor(std::size_t index) {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      const State state = entries[index].state;
+      if (state == State::kDeflated) return true;
+      if (state == State::kFailed || state == State::kWritten) return false;
+      if (CanTakeNext()) {
+        DeflateNext(lock, mainWorker);
+      } else {
+        changed.wait(lock);
+      }
+    }
+  }
+
+  // libzip has written entry index: its bytes make room for the next ones.
+  void Written(std::size_t index) {
+    {
+      std::lock_guard lock(mutex);
+      Entry& entry = entries[index];
+      if (entry.state != State::kDeflated) return;
+      entry.state = State::kWritten;
+      entry.deflated.reset();
+      held -= entry.piece.length;
+    }
+    changed.notify_all();
+  }
+
+  bool Deflate(Entry& entry, Worker& worker) {
+    std::string_view bytes(entry.piece.data, entry.piece.data == nullptr ? 0 : entry.piece.length);
+    if (entry.piece.data == nullptr) {
+      if (!Read(entry.piece, worker)) return false;
+      bytes = worker.bytes;
+    }
+    if (!worker.compressor) {
+      worker.compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
+      if (!worker.compressor) return false;
+    }
+    worker.deflated.resize(
+        libdeflate_deflate_compress_bound(worker.compressor.get(), bytes.size()));
+    const std::size_t size =
+        libdeflate_deflate_compress(worker.compressor.get(), bytes.data(), bytes.size(),
+                                    worker.deflated.data(), worker.deflated.size());
+    if (size == 0) return false;
+    entry.deflated = std::make_unique<char[]>(size);
+    std::memcpy(entry.deflated.get(), worker.deflated.data(), size);
+    entry.deflatedSize = static_cast<std::uint32_t>(size);
+    entry.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
+    return true;
+  }
+
+  // The piece's bytes of its file into worker.bytes; false when the file no longer holds them.
+  bool Read(const Piece& piece, Worker& worker) {
+    if (worker.openFile != piece.file) {
+      worker.input.Close();
+      worker.openFile.reset();
+      if (!worker.input.Open(files[piece.file], StreamMode::kRaw)) return false;
+      worker.openFile = piece.file;
+    }
+    worker.input.Seek(piece.offset);
+    worker.bytes.resize(piece.length);
+    std::uint64_t got = 0;
+    while (got < piece.length) {
+      const std::size_t block = worker.input.ReadBlock(
+          worker.bytes.data() + got, static_cast<std::size_t>(piece.length - got));
+      if (block == 0) return false;  // the file was cut short
+      got += block;
+    }
+    return true;
+  }
 };
 
 namespace {
-
-// Length bytes of a file from offset, read when the archive is written. libzip keeps a source per
-// entry until then: this one holds no more than where its bytes are, as a big book has thousands.
-struct FileSlice {
-  EpubArchive::SliceReading* reading;
-  std::uint64_t offset;
-  std::uint64_t length;
-  std::uint64_t read;
-  std::size_t file;
-};
 
 zip_int64_t Fail(zip_error_t& error, int code) {
   zip_error_set(&error, code, 0);
   return -1;
 }
 
-zip_int64_t ReadSlice(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-  FileSlice& slice = *static_cast<FileSlice*>(state);
-  EpubArchive::SliceReading& reading = *slice.reading;
+// An entry deflated ahead, as libzip reads it: already deflated, with its size and CRC.
+struct DeflatedEntry {
+  EpubArchive::Deflation* deflation;
+  std::size_t index;
+  std::uint64_t read;
+};
+
+zip_int64_t ReadDeflated(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  DeflatedEntry& source = *static_cast<DeflatedEntry*>(state);
+  EpubArchive::Deflation& deflation = *source.deflation;
+  const auto entryOf = [&]() -> EpubArchive::Deflation::Entry& {
+    return deflation.entries[source.index];
+  };
   switch (command) {
     case ZIP_SOURCE_OPEN:
-      if (!reading.input.Open(reading.files[slice.file], StreamMode::kRaw)) {
-        return Fail(reading.error, ZIP_ER_OPEN);
+      if (!deflation.WaitFor(source.index)) return Fail(deflation.error, ZIP_ER_READ);
+      source.read = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const EpubArchive::Deflation::Entry& entry = entryOf();
+      const std::uint64_t count = std::min<std::uint64_t>(length, entry.deflatedSize - source.read);
+      std::memcpy(data, entry.deflated.get() + source.read, count);
+      source.read += count;
+      return static_cast<zip_int64_t>(count);
+    }
+    case ZIP_SOURCE_CLOSE: deflation.Written(source.index); return 0;
+    case ZIP_SOURCE_STAT: {
+      // Before the entry is written libzip needs to know it is deflated; after, its CRC and size.
+      const EpubArchive::Deflation::Entry& entry = entryOf();
+      auto* stat = static_cast<zip_stat_t*>(data);
+      zip_stat_init(stat);
+      stat->size = entry.piece.length;
+      stat->comp_method = ZIP_CM_DEFLATE;
+      stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD;
+      std::lock_guard lock(deflation.mutex);
+      if (entry.state == EpubArchive::Deflation::State::kDeflated ||
+          entry.state == EpubArchive::Deflation::State::kWritten) {
+        stat->comp_size = entry.deflatedSize;
+        stat->crc = entry.crc;
+        stat->valid |= ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
       }
-      reading.input.Seek(slice.offset);
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&deflation.error, data, length);
+    case ZIP_SOURCE_FREE: delete &source; return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return Fail(deflation.error, ZIP_ER_OPNOTSUPP);
+  }
+}
+
+// A large slice of a file, which libzip reads and deflates as it writes it.
+struct StreamedSlice {
+  EpubArchive::Deflation* deflation;
+  std::size_t file;
+  std::uint64_t offset;
+  std::uint64_t length;
+  std::uint64_t read;
+};
+
+zip_int64_t ReadStreamed(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  StreamedSlice& slice = *static_cast<StreamedSlice*>(state);
+  EpubArchive::Deflation& deflation = *slice.deflation;
+  InputStream& input = deflation.streamed;
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      if (!input.Open(deflation.files[slice.file], StreamMode::kRaw)) {
+        return Fail(deflation.error, ZIP_ER_OPEN);
+      }
+      input.Seek(slice.offset);
       slice.read = 0;
       return 0;
     case ZIP_SOURCE_READ: {
       const zip_uint64_t wanted = std::min(length, slice.length - slice.read);
       zip_uint64_t got = 0;
       while (got < wanted) {
-        const std::size_t block =
-            reading.input.ReadBlock(static_cast<char*>(data) + got, wanted - got);
-        if (block == 0) return Fail(reading.error, ZIP_ER_READ);  // the file was cut short
+        const std::size_t block = input.ReadBlock(static_cast<char*>(data) + got, wanted - got);
+        if (block == 0) return Fail(deflation.error, ZIP_ER_READ);  // the file was cut short
         got += block;
       }
       slice.read += got;
       return static_cast<zip_int64_t>(got);
     }
-    case ZIP_SOURCE_CLOSE: reading.input.Close(); return 0;
+    case ZIP_SOURCE_CLOSE: input.Close(); return 0;
     case ZIP_SOURCE_STAT: {
       auto* stat = static_cast<zip_stat_t*>(data);
       zip_stat_init(stat);
@@ -73,29 +296,32 @@ zip_int64_t ReadSlice(void* state, void* data, zip_uint64_t length, zip_source_c
       stat->valid |= ZIP_STAT_SIZE;
       return sizeof(zip_stat_t);
     }
-    case ZIP_SOURCE_ERROR: return zip_error_to_data(&reading.error, data, length);
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&deflation.error, data, length);
     case ZIP_SOURCE_FREE: delete &slice; return 0;
     case ZIP_SOURCE_SUPPORTS:
       return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                             ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-    default: return Fail(reading.error, ZIP_ER_OPNOTSUPP);
+    default: return Fail(deflation.error, ZIP_ER_OPNOTSUPP);
   }
 }
 
 }  // namespace
 
-EpubArchive::EpubArchive() : reading_(std::make_unique<SliceReading>()) {}
+EpubArchive::EpubArchive() : deflation_(std::make_unique<Deflation>()) {}
 
 EpubArchive::~EpubArchive() {
   if (archive_ != nullptr) zip_discard(archive_);
 }
 
 bool EpubArchive::Start(std::string_view sjisName, std::int64_t secondsSince1970) {
+  if (archive_ != nullptr) zip_discard(archive_);
+  archive_ = nullptr;
   const auto name = SjisToUtf8(sjisName);
   if (!name) return false;
   int error = 0;
   archive_ = zip_open(name->c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (archive_ == nullptr) return false;
+  deflation_ = std::make_unique<Deflation>();
   // 1980-01-01T00:00:00Z and 2107-12-31T23:59:58Z.
   const CivilTime time =
       UtcCivilTime(std::clamp<std::int64_t>(secondsSince1970, 315532800, 4354819198));
@@ -106,17 +332,49 @@ bool EpubArchive::Start(std::string_view sjisName, std::int64_t secondsSince1970
 }
 
 bool EpubArchive::AddStored(std::string_view name, std::string_view bytes) {
-  return AddBuffer(name, bytes, true);
+  if (archive_ == nullptr) return false;
+  return Add(name, zip_source_buffer(archive_, bytes.data(), bytes.size(), 0), true);
 }
 
 bool EpubArchive::AddDeflated(std::string_view name, std::string_view bytes) {
-  return AddBuffer(name, bytes, false);
+  Piece piece;
+  piece.data = bytes.data() != nullptr ? bytes.data() : "";
+  piece.length = bytes.size();
+  return AddDeflatedPiece(name, piece);
 }
 
-bool EpubArchive::AddBuffer(std::string_view name, std::string_view bytes, bool stored) {
+bool EpubArchive::AddDeflatedFromFile(std::string_view name, std::string_view sjisFile,
+                                      std::uint64_t offset, std::uint64_t length) {
+  std::vector<std::string>& files = deflation_->files;
+  const auto known = std::find(files.begin(), files.end(), sjisFile);
+  Piece piece;
+  piece.file = static_cast<std::uint32_t>(known - files.begin());
+  if (known == files.end()) files.emplace_back(sjisFile);
+  piece.offset = offset;
+  piece.length = length;
+  return AddDeflatedPiece(name, piece);
+}
+
+bool EpubArchive::AddDeflatedPiece(std::string_view name, const Piece& piece) {
   if (archive_ == nullptr) return false;
-  zip_source_t* source = zip_source_buffer(archive_, bytes.data(), bytes.size(), 0);
-  return Add(name, source, stored);
+  zip_source_t* source = nullptr;
+  if (piece.length <= kLargestHeldEntry) {
+    std::deque<Deflation::Entry>& entries = deflation_->entries;
+    entries.emplace_back().piece = piece;
+    auto* state = new DeflatedEntry{deflation_.get(), entries.size() - 1, 0};
+    source = zip_source_function(archive_, ReadDeflated, state);
+    if (source == nullptr) {
+      delete state;
+      entries.pop_back();
+    }
+  } else if (piece.data == nullptr) {
+    auto* slice = new StreamedSlice{deflation_.get(), piece.file, piece.offset, piece.length, 0};
+    source = zip_source_function(archive_, ReadStreamed, slice);
+    if (source == nullptr) delete slice;
+  } else {
+    source = zip_source_buffer(archive_, piece.data, piece.length, 0);
+  }
+  return Add(name, source, false);
 }
 
 bool EpubArchive::Add(std::string_view name, struct zip_source* source, bool stored) {
@@ -131,27 +389,15 @@ bool EpubArchive::Add(std::string_view name, struct zip_source* source, bool sto
     return false;
   }
   const auto entry = static_cast<zip_uint64_t>(index);
+  // An entry deflated ahead keeps its deflate stream: libzip deflates only the others again.
   if (zip_set_file_compression(archive_, entry, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                               stored ? 0 : 9) != 0 ||
+                               stored ? 0 : kStreamedLevel) != 0 ||
       zip_file_set_dostime(archive_, entry, dosTime_, dosDate_, 0) != 0 ||
       zip_file_set_external_attributes(archive_, entry, 0, ZIP_OPSYS_UNIX, kEntryAttributes) != 0) {
     failed_ = true;
     return false;
   }
   return true;
-}
-
-bool EpubArchive::AddDeflatedFromFile(std::string_view name, std::string_view sjisFile,
-                                      std::uint64_t offset, std::uint64_t length) {
-  if (archive_ == nullptr) return false;
-  std::vector<std::string>& files = reading_->files;
-  const auto known = std::find(files.begin(), files.end(), sjisFile);
-  const auto file = static_cast<std::size_t>(known - files.begin());
-  if (known == files.end()) files.emplace_back(sjisFile);
-  auto* slice = new FileSlice{reading_.get(), offset, length, 0, file};
-  zip_source_t* source = zip_source_function(archive_, ReadSlice, slice);
-  if (source == nullptr) delete slice;
-  return Add(name, source, false);
 }
 
 bool EpubArchive::Close() {
@@ -161,9 +407,11 @@ bool EpubArchive::Close() {
     archive_ = nullptr;
     return false;
   }
+  deflation_->Start();
   const bool written = zip_close(archive_) == 0;
   if (!written) zip_discard(archive_);
   archive_ = nullptr;
+  deflation_->Stop();
   return written;
 }
 

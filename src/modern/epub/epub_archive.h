@@ -1,8 +1,9 @@
 #pragma once
 // The book's zip archive, through libzip; every call to it stands in epub_archive.cpp. Entries
 // are written in the order they were added, when the archive is closed, each stored or deflated
-// and each with the same time, so that the same parts give the same bytes. Reading an archive
-// back is for the tests and the fuzz target.
+// and each with the same time, so that the same parts give the same bytes. Close deflates the
+// entries on every core, a few megabytes ahead of the one being written: memory stays flat
+// however large the book. Reading an archive back is for the tests and the fuzz target.
 //
 //   EpubArchive archive;
 //   archive.Start("/out/novel.epub", modified);
@@ -44,15 +45,23 @@ class EpubArchive {
   // a file that stood under the name is as it was.
   bool Close();
 
-  struct SliceReading;  // what the entries read from files share (epub_archive.cpp)
+  struct Deflation;  // the entries deflated ahead of libzip (epub_archive.cpp)
 
  private:
-  bool AddBuffer(std::string_view name, std::string_view bytes, bool stored);
+  // Bytes in memory at data, or of a file of the deflation's when data is null. Small: a big
+  // book has tens of thousands.
+  struct Piece {
+    const char* data = nullptr;
+    std::uint64_t offset = 0;  // in the file
+    std::uint64_t length = 0;
+    std::uint32_t file = 0;
+  };
+  bool AddDeflatedPiece(std::string_view name, const Piece& piece);
   // Adds source as the entry name with its compression, time and permissions; takes source.
   bool Add(std::string_view name, struct zip_source* source, bool stored);
 
   struct zip* archive_ = nullptr;
-  std::unique_ptr<SliceReading> reading_;
+  std::unique_ptr<Deflation> deflation_;
   std::uint16_t dosTime_ = 0;
   std::uint16_t dosDate_ = 0;
   bool failed_ = false;

@@ -71,7 +71,19 @@ void TextDigest::HashByte(unsigned char byte) {
 }
 
 void TextDigest::Hash(std::string_view bytes) {
-  for (const char c : bytes) HashByte(static_cast<unsigned char>(c));
+  // HashByte's steps with the low half's product in one multiplication, the halves in registers:
+  // the whole text goes through here.
+  __extension__ typedef unsigned __int128 Product;
+  std::uint64_t high = high_;
+  std::uint64_t low = low_;
+  for (const char c : bytes) {
+    low ^= static_cast<unsigned char>(c);
+    const Product product = static_cast<Product>(low) * 0x13B;
+    high = high * 0x13B + static_cast<std::uint64_t>(product >> 64) + (low << 24);
+    low = static_cast<std::uint64_t>(product);
+  }
+  high_ = high;
+  low_ = low;
 }
 
 void TextDigest::Keep(std::string_view utf8) {

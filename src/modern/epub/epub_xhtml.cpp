@@ -72,7 +72,21 @@ std::string XmlCharacters(std::string_view bytes) {
   std::string clean;
   clean.reserve(bytes.size());
   std::size_t run = 0;  // start of the bytes not yet copied, all of them fine
+  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
   for (std::size_t i = 0; i < bytes.size();) {
+    // Printable ASCII and the three-byte characters that can be none of the others (all of
+    // kana and kanji) pass without decoding: every byte of the book comes through here.
+    const unsigned char lead = data[i];
+    if (lead >= 0x20 && lead < 0x7F) {
+      ++i;
+      continue;
+    }
+    if (bytes.size() - i >= 3 && lead >= 0xE1 && lead <= 0xEF && lead != 0xED &&
+        (data[i + 1] & 0xC0) == 0x80 && (data[i + 2] & 0xC0) == 0x80 &&
+        (lead != 0xEF || data[i + 1] != 0xBF)) {
+      i += 3;
+      continue;
+    }
     const Decoded one = DecodeOne(bytes.substr(i));
     if (one.length != 0 && !IsDropped(one.codePoint) && !IsReplaced(one.codePoint)) {
       i += one.length;

@@ -32,7 +32,7 @@ std::string IdentifierOf(std::string_view text) {
 }
 
 TEST(EpubMetadata, FingerprintIsFnv1a128) {
-  // The published values of FNV-1a 128 for "" and "a".
+  // The published values of FNV-1a 128 for "" and "a", and a longer text.
   NoSink sink;
   TextDigest empty(sink);
   EXPECT_EQ(empty.Fingerprint()[0], 0x6c62272e07bb0142ull);
@@ -41,6 +41,11 @@ TEST(EpubMetadata, FingerprintIsFnv1a128) {
   a.Text("a", {1, 1});
   EXPECT_EQ(a.Fingerprint()[0], 0xd228cb696f1a8cafull);
   EXPECT_EQ(a.Fingerprint()[1], 0x78912b704e4a8964ull);
+  // Bytes enough for every carry between the halves, as a big-number reference gives them.
+  TextDigest longer(sink);
+  longer.Text("Zelvane 縦書き", {1, 1});
+  EXPECT_EQ(longer.Fingerprint()[0], 0xa7674086ad86c1a0ull);
+  EXPECT_EQ(longer.Fingerprint()[1], 0x61600a876b3d688full);
 }
 
 TEST(EpubMetadata, IdentifierFollowsTheText) {

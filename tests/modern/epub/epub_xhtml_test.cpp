@@ -53,6 +53,29 @@ TEST(EpubXhtml, CharactersXmlRefuses) {
   }
 }
 
+TEST(EpubXhtml, EveryThreeByteCharacterAsTheRulesHaveIt) {
+  // Each lead byte of three with each pair of continuation bytes, between two letters: an
+  // overlong form is three bad bytes, a surrogate, U+FFFE and U+FFFF one U+FFFD each.
+  const std::string replacement = "\xEF\xBF\xBD";
+  for (int lead = 0xE0; lead <= 0xEF; ++lead) {
+    for (int second = 0x80; second <= 0xBF; ++second) {
+      for (int third = 0x80; third <= 0xBF; ++third) {
+        const std::string character = {static_cast<char>(lead), static_cast<char>(second),
+                                       static_cast<char>(third)};
+        const char32_t codePoint = (lead & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F);
+        std::string expected = character;
+        if (codePoint < 0x800) {
+          expected = replacement + replacement + replacement;
+        } else if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint >= 0xFFFE) {
+          expected = replacement;
+        }
+        ASSERT_EQ(XmlCharacters("a" + character + "b"), "a" + expected + "b")
+            << testing::Printable(character);
+      }
+    }
+  }
+}
+
 TEST(EpubXhtml, VoidElementsAreClosed) {
   const Case cases[] = {
       {"<p><br></p>\n", "<p><br/></p>\n"},
