@@ -53,8 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   job->BaseName.Assign("novel");
   const std::string bookName = EpubBookName(*job).c_str();
 
+  // The title page, the drawn cover, the header left out of the text and the Kobo mark-up take
+  // bytes of the text too, well-formed or not.
   EpubSource source;
-  source.authorOnSecondLine = aozora;
+  source.title = std::string(text.substr(0, std::min<std::size_t>(text.size(), 24)));
+  if (aozora) source.author = source.title;
+  source.headerLines = (data[1] >> 1) & 3;
+  source.kobo = (data[0] & 16) != 0;
   source.modified = 1700000000;
   const WriterResult result = WriteEpubBook(
       settings, *job,

@@ -149,7 +149,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   OutputStream out;
   out.OpenMemory(StreamMode::kRaw);
-  WriteModernDocumentStart(settings, *job, "/out/novelm.htm", out);
+  // A title block of bytes of the text, well-formed or not, now and then.
+  ModernEditionOptions options;
+  if ((data[3] & 2) != 0) {
+    options.title = std::string(text.substr(0, std::min<std::size_t>(text.size(), 24)));
+    options.author = options.title;
+  }
+  WriteModernDocumentStart(settings, *job, "/out/novelm.htm", options, out);
   {
     ModernTextWriter writer(out);
     ZelvaneNotationReader reader(writer, (data[3] & 1) == 0);
