@@ -129,7 +129,7 @@ class NavList {
     out_.Write(hidden ? kHiddenNavEntryStart : kNavEntryStart);
     out_.Write(href);
     out_.Write(kNavEntryTextStart);
-    WriteXmlText(text, out_);
+    WriteEntryText(text);
     out_.Write(kNavEntryTextEnd);
     levels_[depth_] = level;
     nested_[depth_] = false;
@@ -153,6 +153,8 @@ class NavList {
   }
 
   int entries() const { return entries_; }
+  // An entry set digits upright (the class tcy).
+  bool setUpright() const { return setUpright_; }
   // The navMap's points, each closed.
   const std::string& ncx() const { return ncx_; }
   int ncxDepth() const { return std::max(ncxDeepest_, 1); }
@@ -179,6 +181,33 @@ class NavList {
     ncxDeepest_ = std::max(ncxDeepest_, depth);
   }
 
+  // The entry's text, a run of one or two ASCII digits set upright as the text sets it.
+  void WriteEntryText(std::string_view text) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isLetter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < text.size();) {
+      if (!isDigit(text[at])) {
+        ++at;
+        continue;
+      }
+      std::size_t end = at;
+      while (end < text.size() && isDigit(text[end])) ++end;
+      const bool joined =
+          (at > 0 && isLetter(text[at - 1])) || (end < text.size() && isLetter(text[end]));
+      if (end - at <= 2 && !joined) {
+        WriteXmlText(text.substr(from, at - from), out_);
+        out_.Write(kUprightStart);
+        out_.Write(text.substr(at, end - at));
+        out_.Write(kSpanEnd);
+        from = end;
+        setUpright_ = true;
+      }
+      at = end;
+    }
+    WriteXmlText(text.substr(from), out_);
+  }
+
   void CloseEntry() {
     --depth_;
     if (nested_[depth_]) out_.Write(kNavListEnd);
@@ -200,6 +229,7 @@ class NavList {
   std::array<bool, kHiddenLevel> ncxOpen_{};
   int depth_ = 0;
   int entries_ = 0;
+  bool setUpright_ = false;
   int points_ = 0;
   int playOrder_ = 0;
   std::string lastHref_;
@@ -225,6 +255,7 @@ class Book final : public EpubPartSink {
 
   void SetImages(const EpubImageShelf* images) { images_ = images; }
   void StartNav() { list_.FrontEntries(); }
+  bool ContentsSetUpright() const { return list_.setUpright(); }
   const std::string& Title() const { return title_; }
 
   // Parts arrive in order: their count is their number.
@@ -610,6 +641,7 @@ WriterResult EpubBookWriter::Finish() {
        {std::string_view(kNavStart), std::string_view(coverPage), std::string_view(titlePage)}) {
     CollectClasses(front, book.classes());
   }
+  if (book.ContentsSetUpright()) book.classes().emplace(kUprightClass);
   const std::string styleSheet =
       OnlyRulesFor(StyleSheet(settings, source_.bodyFontChosen), book.classes()) +
       StyleRules(book.styles());

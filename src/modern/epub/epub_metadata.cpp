@@ -86,33 +86,8 @@ void TextDigest::Hash(std::string_view bytes) {
   low_ = low;
 }
 
-void TextDigest::Keep(std::string_view utf8) {
-  if (opening_ == Opening::kBeforeFirstLine) opening_ = Opening::kFirstLine;
-  if (opening_ == Opening::kDone) return;
-  std::string& line = lines_[opening_ == Opening::kFirstLine ? 0 : 1];
-  if (line.size() + utf8.size() > kLongestLine) {
-    std::size_t room = kLongestLine - std::min(line.size(), kLongestLine);
-    // Back to the start of a character.
-    while (room > 0 && room < utf8.size() &&
-           (static_cast<unsigned char>(utf8[room]) & 0xC0) == 0x80) {
-      --room;
-    }
-    utf8 = utf8.substr(0, room);
-  }
-  line.append(utf8);
-}
-
-void TextDigest::EndOpeningLine() {
-  if (opening_ == Opening::kFirstLine) {
-    opening_ = Opening::kSecondLine;
-  } else if (opening_ == Opening::kSecondLine) {
-    opening_ = Opening::kDone;
-  }
-}
-
 void TextDigest::Text(std::string_view utf8, SourcePosition at) {
   Hash(utf8);
-  if (!utf8.empty()) Keep(utf8);
   next_.Text(utf8, at);
 }
 
@@ -122,7 +97,6 @@ void TextDigest::Gaiji(std::string_view utf8, std::string_view description, Sour
   HashByte(kFieldMark);
   Hash(description);
   HashByte(kFieldMark);
-  Keep(utf8.empty() ? kGeta : utf8);
   next_.Gaiji(utf8, description, at);
 }
 
@@ -132,7 +106,6 @@ void TextDigest::Ruby(std::string_view base, std::string_view reading, SourcePos
   HashByte(kFieldMark);
   Hash(reading);
   HashByte(kFieldMark);
-  if (!base.empty()) Keep(base);
   next_.Ruby(base, reading, at);
 }
 
@@ -145,7 +118,6 @@ void TextDigest::LeftRuby(std::string_view base, std::string_view right, std::st
   HashByte(kFieldMark);
   Hash(left);
   HashByte(kFieldMark);
-  if (!base.empty()) Keep(base);
   next_.LeftRuby(base, right, left, at);
 }
 
@@ -164,21 +136,17 @@ void TextDigest::Link(std::string_view text, std::string_view target, SourcePosi
   HashByte(kFieldMark);
   Hash(target);
   HashByte(kFieldMark);
-  Keep(text);
   next_.Link(text, target, at);
 }
 
 void TextDigest::LineEnd() {
   HashByte(kLineEndMark);
-  EndOpeningLine();
   next_.LineEnd();
 }
 
 void TextDigest::PageBreak(PageBreakKind kind) {
   HashByte(kPageBreakMark);
   HashByte(static_cast<unsigned char>(kind));
-  // Whatever follows a page break stands on a line of its own.
-  if (opening_ == Opening::kFirstLine || opening_ == Opening::kSecondLine) EndOpeningLine();
   next_.PageBreak(kind);
 }
 
@@ -206,14 +174,6 @@ void TextDigest::Open(const Structure& structure) {
 void TextDigest::Close(const Structure& structure) {
   HashByte(kCloseMark);
   next_.Close(structure);
-}
-
-std::string_view TextDigest::FirstLine() const {
-  return WithoutBlanksAround(lines_[0]);
-}
-
-std::string_view TextDigest::SecondLine() const {
-  return WithoutBlanksAround(lines_[1]);
 }
 
 std::array<std::uint64_t, 2> TextDigest::Fingerprint() const {

@@ -1,10 +1,9 @@
 #pragma once
 // What a book says of its text beside the text itself: an identifier that the same text always
-// gives, the title and author its opening lines hold, and when it was last changed.
+// gives, and when it was last changed.
 //
 //   TextDigest digest(parts);       // forwards every event to parts
 //   ReadZelvaneNotation("坊っちゃん\n夏目漱石\n本文\n", digest);
-//   digest.FirstLine() == "坊っちゃん"; digest.SecondLine() == "夏目漱石"
 //   BookIdentifier(digest): the same events always give the same identifier
 #include <array>
 #include <cstddef>
@@ -18,9 +17,6 @@ namespace zelvane {
 
 class TextDigest final : public TextEventSink {
  public:
-  // Bytes kept of each opening line; a longer one is cut at a character.
-  static constexpr std::size_t kLongestLine = 256;
-
   explicit TextDigest(TextEventSink& next) : next_(next) {}
 
   void Text(std::string_view utf8, SourcePosition at) override;
@@ -35,25 +31,16 @@ class TextDigest final : public TextEventSink {
   void Open(const Structure& structure) override;
   void Close(const Structure& structure) override;
 
-  // The first line that shows a character, and the line right after it: their characters and
-  // the bases of their furigana, blanks trimmed at both ends; empty when there is none.
-  std::string_view FirstLine() const;
-  std::string_view SecondLine() const;
   // 128 bits of FNV-1a over every event, high half first.
   std::array<std::uint64_t, 2> Fingerprint() const;
 
  private:
-  enum class Opening : std::uint8_t { kBeforeFirstLine, kFirstLine, kSecondLine, kDone };
   void Hash(std::string_view bytes);
   void HashByte(unsigned char byte);
-  void Keep(std::string_view utf8);
-  void EndOpeningLine();
 
   TextEventSink& next_;
   std::uint64_t high_ = 0x6c62272e07bb0142ull;  // the FNV-1a 128-bit offset basis
   std::uint64_t low_ = 0x62b821756295c58dull;
-  Opening opening_ = Opening::kBeforeFirstLine;
-  std::string lines_[2];
 };
 
 // The fingerprint as a UUID of the kind an application defines itself (version 8), for

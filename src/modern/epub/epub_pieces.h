@@ -176,6 +176,8 @@ inline constexpr std::string_view kNavEntryTextEnd = "</a>";
 inline constexpr std::string_view kNavListStart = "\n<ol>\n";
 inline constexpr std::string_view kNavListEnd = "</ol>\n";
 inline constexpr std::string_view kNavEntryEnd = "</li>\n";
+// Digits set upright in an entry (kUprightStart of the text), by this class.
+inline constexpr std::string_view kUprightClass = "tcy";
 // The cover, title page, contents and where the text begins, for the reading systems that
 // open a book there or offer to go to them.
 inline constexpr std::string_view kLandmarksStart =

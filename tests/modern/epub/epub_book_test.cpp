@@ -539,6 +539,18 @@ TEST_F(EpubBook, WithoutHeadingsOneEntryAndPagesHidden) {
                "</ol>\n</li>\n</ol>\n</nav>"});
 }
 
+// Digits of a heading stand upright in the contents as in the text; a longer number lies.
+TEST_F(EpubBook, ContentsSetShortNumbersUpright) {
+  const BookFiles book = BookOfFile(
+      "［＃大見出し］第1章［＃大見出し終わり］\n本文\n［＃大見出し］2024年と12［＃大見出し終わり］"
+      "\n");
+  ExpectHolds(book.File("item/nav.xhtml"), {">第<span class=\"tcy\">1</span>章</a>",
+                                            ">2024年と<span class=\"tcy\">12</span></a>"});
+  ExpectHolds(book.File("item/toc.ncx"), {"<text>第1章</text>"});
+  ExpectHolds(book.File("item/style/book-style.css"), {".tcy{"});
+  ExpectWellFormed(book);
+}
+
 // Links to pages of the text lead to the part each page begins; one to no page is its text.
 TEST_F(EpubBook, PageLinksLeadToTheirParts) {
   testing::WriteFileBytes(folder_ / "in.txt",

@@ -62,48 +62,6 @@ TEST(EpubMetadata, IdentifierFollowsTheText) {
   }
 }
 
-TEST(EpubMetadata, OpeningLines) {
-  const struct {
-    const char* text;
-    const char* first;
-    const char* second;
-  } cases[] = {
-      {"坊っちゃん\n夏目漱石\n\n本文\n", "坊っちゃん", "夏目漱石"},
-      // Blank lines before the title are no title; a blank second line is no author.
-      {"\n\n　題　\n\n著者\n", "題", ""},
-      {"(吾輩:わがはい)は猫\n(夏目:なつめ)\n", "吾輩は猫", "夏目"},
-      {"一行だけ", "一行だけ", ""},
-      {"", "", ""},
-      // A page break ends the line.
-      {"題\f著者\n", "題", "著者"},
-  };
-  for (const auto& c : cases) {
-    NoSink sink;
-    TextDigest digest(sink);
-    ReadZelvaneNotation(c.text, digest);
-    EXPECT_EQ(digest.FirstLine(), c.first) << c.text;
-    EXPECT_EQ(digest.SecondLine(), c.second) << c.text;
-  }
-}
-
-TEST(EpubMetadata, LongOpeningLineIsCutAtACharacter) {
-  NoSink sink;
-  TextDigest digest(sink);
-  std::string line;
-  for (int i = 0; i < 200; ++i) line += "漢";
-  digest.Text(line, {1, 1});
-  EXPECT_EQ(digest.FirstLine().size(), TextDigest::kLongestLine / 3 * 3);
-  EXPECT_EQ(digest.FirstLine(), line.substr(0, TextDigest::kLongestLine / 3 * 3));
-}
-
-TEST(EpubMetadata, GaijiInATitle) {
-  NoSink sink;
-  TextDigest digest(sink);
-  digest.Gaiji("\xE5\x91\xA6", "口＋世", {1, 1});
-  digest.Gaiji("", "木＋吶のつくり", {1, 2});
-  EXPECT_EQ(digest.FirstLine(), "呦〓");
-}
-
 TEST(EpubMetadata, Times) {
   const struct {
     std::int64_t seconds;
