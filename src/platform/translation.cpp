@@ -44,9 +44,13 @@ std::string_view AskedLocale() {
 
 }  // namespace
 
+bool JapaneseAsked() {
+  return AskedLocale().starts_with("ja");
+}
+
 void StartTranslation() {
   const char* chosen = std::setlocale(LC_MESSAGES, "");
-  const bool japanese = AskedLocale().starts_with("ja");
+  const bool japanese = JapaneseAsked();
   // A locale the system does not have leaves messages in "C", where gettext looks at no
   // catalogue: C.UTF-8 with LANGUAGE still reaches the Japanese one.
   if (japanese && (chosen == nullptr || std::string_view(chosen) == "C")) {

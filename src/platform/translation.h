@@ -18,6 +18,9 @@ namespace zelvane {
 // A Japanese locale the system has not generated still gives the Japanese catalogue.
 void StartTranslation();
 
+// Whether the environment asks for Japanese messages (what StartTranslation goes by).
+bool JapaneseAsked();
+
 // english in the user's language (english itself when no catalogue has it).
 const char* Tr(const char* english);
 

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("zelvane-gui"));
   QApplication::setDesktopFileName(QStringLiteral("zelvane-gui"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zelvane-gui.png")));
-  zelvane::InstallJapaneseTranslations(application);
+  // Qt's own buttons and dialogs in the language of the program's own texts.
+  if (zelvane::JapaneseAsked()) zelvane::InstallJapaneseTranslations(application);
   try {
     zelvane::QtMessageBoxes messages;
     zelvane::QtFileDialogs dialogs;
