@@ -135,7 +135,11 @@ void CheckNotationOf(std::string_view sjisPath, InputReport& report) {
 EpubSource BookSource(const TFormatSettings& settings, const TConversionJob& job,
                       const ConversionExtras& extras, const std::optional<BookHeader>& header) {
   EpubSource source = EpubSourceOf(settings, job, job.InputPath.view(), header);
-  if (!extras.author.empty()) source.author = extras.author;
+  if (!extras.author.empty()) {
+    // Another author than the header's: the header's lines stay in the text.
+    if (extras.author != source.author) source.headerLines = 0;
+    source.author = extras.author;
+  }
   source.cover = extras.cover;
   source.bodyFontChosen = extras.bodyFontChosen;
   return source;

@@ -733,11 +733,14 @@ EpubSource EpubSourceOf(const TFormatSettings& settings, const TConversionJob& j
   EpubSource source;
   source.modified = FileModificationTime(inputName).value_or(0);
   if (header) {
-    if (job.EscapedTitle.empty() && settings.MainTitle.Text.empty()) source.title = header->title;
-    source.subtitle = header->subtitle;
     source.author = header->author;
-    source.translator = header->translator;
-    source.headerLines = header->lines;
+    // The header's lines leave the text only when the title page shows all they say.
+    if (job.EscapedTitle.empty() && settings.MainTitle.Text.empty()) {
+      source.title = header->title;
+      source.subtitle = header->subtitle;
+      source.translator = header->translator;
+      source.headerLines = header->lines;
+    }
   }
   return source;
 }

@@ -100,7 +100,7 @@ WriterResult WriteEpubBookOfFile(const TFormatSettings& settings, TConversionJob
 
 // What a book of the text file inputName takes from it beside its events: its modification time,
 // and the title and author the text's header names (a title given as the job's browser title or
-// the settings' main title wins over the header's).
+// the settings' main title wins over the header's, and the header's lines then stay in the text).
 EpubSource EpubSourceOf(const TFormatSettings& settings, const TConversionJob& job,
                         std::string_view inputName, const std::optional<BookHeader>& header);
 // Whether a book of that source takes its title from the file's name: none was given or found.
