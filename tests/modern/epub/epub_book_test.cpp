@@ -347,6 +347,17 @@ TEST_F(EpubBook, TheHeaderOfAFileNamesTheBook) {
   }
 }
 
+// A title given names the book; the header's lines then stay in the text, nothing lost.
+TEST_F(EpubBook, AGivenTitleLeavesTheHeaderInTheText) {
+  const std::string text = "羅生門\n芥川龍之介\n\n｜下人《げにん》が待っていた。\n";
+  ExpectLacks(BookOfFile(text).File("item/xhtml/p-001.xhtml"), {"<p>羅生門</p>", "芥川龍之介"});
+  job_->EscapedTitle.Assign(testing::Sjis("別題"));
+  const BookFiles book = BookOfFile(text);
+  ExpectHolds(book.File("item/xhtml/p-001.xhtml"), {"<p>羅生門</p>", "<p>芥川龍之介</p>"});
+  ExpectHolds(book.File("item/xhtml/title.xhtml"),
+              {">別題</h1>", "<p class=\"book-author\">芥川龍之介</p>"});
+}
+
 // The cover drawn from the title and author, or the image given; the title page after it.
 TEST_F(EpubBook, CoverAndTitlePage) {
   const BookFiles drawn = Book("本文\n", kWriterSuccess, Made("灯台守の手帖", "水無月透"));
