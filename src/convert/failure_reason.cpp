@@ -1,13 +1,14 @@
 #include "convert/failure_reason.h"
 
 #include "platform/file_status.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
 
 struct Refusal {
   FailedOperation rule;
-  std::string_view reason;
+  const char* reason;  // English, as the catalogue knows it
 };
 
 // The rules PrepareJob applies to the names, in the words of the command line.
@@ -26,20 +27,20 @@ constexpr Refusal kRefusals[] = {
      "converts it anyway"},
 };
 
-constexpr std::string_view kWriteFailed =
+constexpr const char* kWriteFailed =
     "it could not be written in full (a full disk, or a file size limit)";
 
 }  // namespace
 
 std::optional<std::string> FailureReason(const Failure& failure) {
   for (const Refusal& refusal : kRefusals) {
-    if (failure.operation == refusal.rule) return std::string(refusal.reason);
+    if (failure.operation == refusal.rule) return std::string(Tr(refusal.reason));
   }
   switch (failure.operation) {
     case FailedOperation::kNone: return std::nullopt;
     case FailedOperation::kWrite:
       // A write that failed without a code of its own fell short too.
-      if (failure.error == 0 || IsOutOfRoom(failure.error)) return std::string(kWriteFailed);
+      if (failure.error == 0 || IsOutOfRoom(failure.error)) return std::string(Tr(kWriteFailed));
       return ErrorText(failure.error);
     default:
       if (failure.error == 0) return std::nullopt;

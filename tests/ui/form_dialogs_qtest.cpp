@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/file_status.h"
 #include "platform/files.h"
 #include "test_support.h"
 #include "ui/form_dialogs.h"
@@ -107,14 +108,16 @@ class FormDialogsTest : public QObject {
          MessageKind::kFailure,
          {{}, {}, {FailedOperation::kOpenToRead, "memo.txt", ENOENT}},
          QMessageBox::Critical,
-         Screen("ファイル：") + cwd + Screen("memo.txt\n理由：No such file or directory"),
+         // The system's reason in the language its locale gives (the tests run in Japanese).
+         Screen("ファイル：") + cwd + Screen("memo.txt\n理由：" + ErrorText(ENOENT)),
          false},
         {"出力ファイルが開けません\n出力ファイル名：/o/a.htm",
          MessageKind::kFailure,
          {{}, {}, {FailedOperation::kWrite, "/o/a.htm", 0}},
          QMessageBox::Critical,
-         Screen("ファイル：/o/a.htm\n理由：it could not be written in full (a full disk, or a file "
-                "size limit)"),
+         Screen("ファイル：/o/"
+                "a.htm\n理由：最後まで書き込めませんでした（ディスクが一杯か、ファイルの大"
+                "きさの上限です）"),
          false},
         // A name refused before any file was touched is a warning.
         {"出力ファイルがHTMLでありません",
@@ -122,7 +125,9 @@ class FormDialogsTest : public QObject {
          {{}, {}, {FailedOperation::kRefuseOutputName, "out.doc", 0}},
          QMessageBox::Warning,
          Screen("ファイル：") + cwd +
-             Screen("out.doc\n理由：the output must end in .htm, .html, .shtm or .shtml"),
+             Screen(
+                 "out.doc\n理由：出力ファイルの名前は .htm、.html、.shtm、.shtml のどれかで終わる"
+                 "必要があります"),
          false},
         {"ファイル名を入力して下さい", MessageKind::kFailure, {}, QMessageBox::Warning, {}, false},
     };
