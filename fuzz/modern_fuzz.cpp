@@ -151,8 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   out.OpenMemory(StreamMode::kRaw);
   // A title block of bytes of the text, well-formed or not, now and then.
   ModernEditionOptions options;
-  if ((data[3] & 2) != 0) {
-    options.title = std::string(text.substr(0, std::min<std::size_t>(text.size(), 24)));
+  const std::string_view named = text.substr(0, std::min<std::size_t>(text.size(), 24));
+  if ((data[3] & 2) != 0 && IsValidUtf8(named)) {  // the options are UTF-8, as their callers make them
+    options.title = std::string(named);
     options.author = options.title;
   }
   WriteModernDocumentStart(settings, *job, "/out/novelm.htm", options, out);

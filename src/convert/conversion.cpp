@@ -10,6 +10,7 @@
 #include "input/book_header.h"
 #include "input/notation_check.h"
 #include "modern/epub/epub_book.h"
+#include "modern/epub/epub_xhtml.h"
 #include "modern/html/modern_edition.h"
 #include "platform/files.h"
 #include "platform/streams.h"
@@ -136,9 +137,11 @@ EpubSource BookSource(const TFormatSettings& settings, const TConversionJob& job
                       const ConversionExtras& extras, const std::optional<BookHeader>& header) {
   EpubSource source = EpubSourceOf(settings, job, job.InputPath.view(), header);
   if (!extras.author.empty()) {
+    // As typed, it may hold bytes that are no UTF-8 or control characters: not in a page.
+    const std::string author = XmlCharacters(extras.author);
     // Another author than the header's: the header's lines stay in the text.
-    if (extras.author != source.author) source.headerLines = 0;
-    source.author = extras.author;
+    if (author != source.author) source.headerLines = 0;
+    source.author = author;
   }
   source.cover = extras.cover;
   source.bodyFontChosen = extras.bodyFontChosen;
