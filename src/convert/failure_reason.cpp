@@ -14,21 +14,21 @@ struct Refusal {
 // The rules PrepareJob applies to the names, in the words of the command line.
 constexpr Refusal kRefusals[] = {
     {FailedOperation::kRefuseInputName,
-     "the input must end in .txt (or have no extension: .txt is added)"},
-    {FailedOperation::kRefuseOutputName, "the output must end in .htm, .html, .shtm or .shtml"},
+     N_("the input must end in .txt (or have no extension: .txt is added)")},
+    {FailedOperation::kRefuseOutputName, N_("the output must end in .htm, .html, .shtm or .shtml")},
     {FailedOperation::kRefuseCharacter,
-     "a file name must not hold \" * < > ? | or a control character"},
+     N_("a file name must not hold \" * < > ? | or a control character")},
     {FailedOperation::kRefuseControlBytes,
-     "it does not look like text: more than 1 in 20 of its first 64 KiB are control bytes "
-     "(NUL and the like); a UTF-16 text without a byte-order mark needs --encoding utf-16"},
+     N_("it does not look like text: more than 1 in 20 of its first 64 KiB are control bytes "
+        "(NUL and the like); a UTF-16 text without a byte-order mark needs --encoding utf-16")},
     {FailedOperation::kRefuseUndecodable,
-     "it does not look like text: more than 1 in 4 of its first 64 KiB are bytes invalid in "
-     "the encoding it was read in; --encoding ENC names another, and with --encoding, --force "
-     "converts it anyway"},
+     N_("it does not look like text: more than 1 in 4 of its first 64 KiB are bytes invalid in "
+        "the encoding it was read in; --encoding ENC names another, and with --encoding, --force "
+        "converts it anyway")},
 };
 
 constexpr const char* kWriteFailed =
-    "it could not be written in full (a full disk, or a file size limit)";
+    N_("it could not be written in full (a full disk, or a file size limit)");
 
 }  // namespace
 

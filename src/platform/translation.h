@@ -27,4 +27,10 @@ const char* Tr(const char* english);
 // The same with each "{}" of english replaced by the next of arguments, in order.
 std::string Tr(const char* english, std::initializer_list<std::string_view> arguments);
 
+// Marks a message kept in a constant or a table, to be given to Tr where it is shown, so that
+// scripts/check-catalogue.sh sees it too; english itself.
+constexpr const char* N_(const char* english) {
+  return english;
+}
+
 }  // namespace zelvane

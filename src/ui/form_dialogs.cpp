@@ -22,10 +22,10 @@ namespace {
 // The program's own words in its boxes, not the design's: in the user's language (Tr).
 namespace own_texts {
 constexpr const char* kProgramName = "Zelvane";
-constexpr const char* kWrittenFiles = "Files written:";
-constexpr const char* kFailedFile = "File: ";
-constexpr const char* kReason = "Reason: ";
-constexpr const char* kOpenResult = "&Open";
+constexpr const char* kWrittenFiles = N_("Files written:");
+constexpr const char* kFailedFile = N_("File: ");
+constexpr const char* kReason = N_("Reason: ");
+constexpr const char* kOpenResult = N_("&Open");
 }  // namespace own_texts
 
 const char* const kOpenButtonName = "OpenButton";

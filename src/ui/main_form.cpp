@@ -43,7 +43,7 @@ namespace texts = form_texts;
 // The window's own texts, beside the design's.
 namespace own_texts {
 constexpr const char* kAuthorLabel =
-    "Author (modern edition and EPUB; empty: the one the text's header names)";
+    N_("Author (modern edition and EPUB; empty: the one the text's header names)");
 }  // namespace own_texts
 
 // A start-up path: name against the working directory, left empty when it is longer than 255.

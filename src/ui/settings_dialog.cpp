@@ -34,12 +34,12 @@ using Kind = ControlKind;
 
 // The dialog's own words beside the design's: UTF-8, in Japanese as the window is.
 namespace own_texts {
-constexpr const char* kApply = "&Apply";
+constexpr const char* kApply = N_("&Apply");
 constexpr const char* kPaletteUse =
-    "Choose a colour, then click each box that should take it. One colour can go to any "
-    "number of boxes.";
-constexpr const char* kPickedColor = "Picked colour: ";
-constexpr const char* kNothingPicked = "none";
+    N_("Choose a colour, then click each box that should take it. One colour can go to any "
+       "number of boxes.");
+constexpr const char* kPickedColor = N_("Picked colour: ");
+constexpr const char* kNothingPicked = N_("none");
 }  // namespace own_texts
 
 // The dialog as a table, tab by tab in the order the tabs show them.

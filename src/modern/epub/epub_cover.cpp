@@ -6,6 +6,7 @@
 #include "modern/epub/epub_xhtml.h"
 #include "platform/files.h"
 #include "platform/streams.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -103,18 +104,18 @@ CoverReading ReadCoverImage(std::string_view sjisName) {
   switch (file.fault) {
     case FolderFileFault::kNone: break;
     case FolderFileFault::kTooLarge:
-      reading.problem = "the cover {} is larger than 32 MB";
+      reading.problem = N_("the cover {} is larger than 32 MB");
       return reading;
     case FolderFileFault::kMissing:
     case FolderFileFault::kUnreadable:
     case FolderFileFault::kOutside:
-      reading.problem = "the cover {} cannot be read";
+      reading.problem = N_("the cover {} cannot be read");
       reading.error = file.error;
       return reading;
   }
   const std::optional<ImageKind> kind = SniffImageKind(file.bytes);
   if (!kind || (*kind != ImageKind::kJpeg && *kind != ImageKind::kPng)) {
-    reading.problem = "the cover {} is not a JPEG or PNG image";
+    reading.problem = N_("the cover {} is not a JPEG or PNG image");
     return reading;
   }
   reading.cover = EpubSource::Cover{*kind, file.bytes};
