@@ -59,8 +59,8 @@ std::string FirstClash(const std::vector<BatchItem>& items, const TFormatSetting
     for (const std::string& name : names) {
       const auto [it, added] = writer.emplace(name, i);
       if (!added && it->second != i) {
-        return items[it->second].name + " and " + items[i].name + " would both write " + directory +
-               name + ".htm";
+        return Tr("{} and {} would both write {}",
+                  {items[it->second].name, items[i].name, directory + name + ".htm"});
       }
     }
   }
@@ -93,11 +93,12 @@ std::string BatchBaseName(std::string_view utf8Input) {
 int RunBatch(const ConvertOptions& options, const ConversionOrder& common,
              const ConversionContext& context) {
   std::string directory = *options.outDirectory;
-  if (directory.empty()) return UsageError("--out-dir needs a folder name", "convert");
+  if (directory.empty()) return UsageError(Tr("--out-dir needs a folder name"), "convert");
   if (directory.back() != '/') directory.push_back('/');
   const auto sjisDirectory = Utf8ToSjis(directory);
   if (!sjisDirectory) {
-    return UsageError("DIR cannot be written in Shift-JIS: " + *options.outDirectory, "convert");
+    return UsageError(Tr("DIR cannot be written in Shift-JIS: {}", {*options.outDirectory}),
+                      "convert");
   }
 
   std::vector<BatchItem> items(options.inputs.size());

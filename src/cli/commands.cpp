@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/convert_command.h"
@@ -17,30 +18,31 @@
 #include "cli/options.h"
 #include "cli/settings_command.h"
 #include "cli/usage.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
 
-constexpr std::string_view kProgramDescription =
-    "Zelvane turns a Japanese plain-text file (Shift-JIS, .txt) into HTML pages that show the\n"
-    "text in vertical writing, as in a printed book.\n";
+constexpr const char* kProgramDescription =
+    N_("Zelvane turns a Japanese plain-text file (Shift-JIS, .txt) into HTML pages that show the\n"
+       "text in vertical writing, as in a printed book.\n");
 
-constexpr std::string_view kProgramFooter =
-    "Each command has its own help: zelvane convert --help, zelvane settings --help, ...\n"
-    "Exit status: 0 success, 1 the conversion or a settings command reported a failure,\n"
-    "2 usage error.\n";
+constexpr const char* kProgramFooter =
+    N_("Each command has its own help: zelvane convert --help, zelvane settings --help, ...\n"
+       "Exit status: 0 success, 1 the conversion or a settings command reported a failure,\n"
+       "2 usage error.\n");
 
-constexpr std::string_view kSettingsFooter =
-    "Exit status: 0 success, 1 a settings file could not be read or written, 2 usage error.\n";
+constexpr const char* kSettingsFooter =
+    N_("Exit status: 0 success, 1 a settings file could not be read or written, 2 usage error.\n");
 
-constexpr std::string_view kConvertDescription =
-    "Convert a text into HTML pages in vertical writing.\n"
-    "\n"
-    "INPUT is the text (\".txt\" is added when it has no extension); OUTPUT the page to write\n"
-    "(.htm, .html, .shtm or .shtml; \".htm\" is added when it has none). With --out-dir, every\n"
-    "INPUT is converted into DIR/BASE.htm, exactly as converting it alone would.\n";
+constexpr const char* kConvertDescription =
+    N_("Convert a text into HTML pages in vertical writing.\n"
+       "\n"
+       "INPUT is the text (\".txt\" is added when it has no extension); OUTPUT the page to write\n"
+       "(.htm, .html, .shtm or .shtml; \".htm\" is added when it has none). With --out-dir, every\n"
+       "INPUT is converted into DIR/BASE.htm, exactly as converting it alone would.\n");
 
-constexpr std::string_view kConvertFooter =
+constexpr const char* kConvertFooter = N_(
     "Settings: --settings FILE, --settings-text TEXT, else zelvane.ini in the working directory\n"
     "when it exists (a note says so), else the built-in defaults; then each --set in order.\n"
     "TEXT holds FIELD=VALUE lines as 'zelvane settings show' prints them (# comments and blank\n"
@@ -52,39 +54,36 @@ constexpr std::string_view kConvertFooter =
     "Exit status: 0 success, 1 a conversion reported a failure, 2 usage error.\n"
     "Examples:\n"
     "  zelvane convert novel.txt out/novel.htm --title 'My novel' --horizontal\n"
-    "  zelvane convert texts/*.txt --out-dir out -j 4 --settings-text @look.txt\n";
+    "  zelvane convert texts/*.txt --out-dir out -j 4 --settings-text @look.txt\n");
 
-constexpr std::string_view kImportDescription =
-    "Write the Shift-JIS text in Zelvane's notation (CR LF line ends) of a text in any\n"
-    "encoding and notation, for editing or for tools that read that form. Converting INPUT and\n"
-    "converting OUTPUT give the same pages.\n";
+constexpr const char* kImportDescription =
+    N_("Write the Shift-JIS text in Zelvane's notation (CR LF line ends) of a text in any\n"
+       "encoding and notation, for editing or for tools that read that form. Converting INPUT and\n"
+       "converting OUTPUT give the same pages.\n");
 
-constexpr std::string_view kSettingsDescription = "Show or write a settings file.\n";
+constexpr const char* kSettingsDescription = N_("Show or write a settings file.\n");
 
-constexpr std::string_view kSettingsShowDescription =
-    "Print every setting as a FIELD=VALUE line.\n"
-    "\n"
-    "The settings of FILE, in record order; without FILE, the settings a conversion in this\n"
-    "folder would use (a note on standard error says where they came from). The output reads\n"
-    "back unchanged with --settings-text or --from-text.\n";
+constexpr const char* kSettingsShowDescription =
+    N_("Print every setting as a FIELD=VALUE line.\n"
+       "\n"
+       "The settings of FILE, in record order; without FILE, the settings a conversion in this\n"
+       "folder would use (a note on standard error says where they came from). The output reads\n"
+       "back unchanged with --settings-text or --from-text.\n");
 
-constexpr std::string_view kSettingsWriteDescription =
-    "Write a settings file.\n"
-    "\n"
-    "FILE is written from the defaults, from --from FILE or from --from-text TEXT, with each\n"
-    "--set applied in order. Values that could not be read back are refused, and a failed\n"
-    "write never leaves FILE cut short.\n";
-
-constexpr std::string_view kTextOptionHelp =
-    "FIELD=VALUE lines as 'settings show' prints\nthem; @FILE reads them from FILE";
+constexpr const char* kSettingsWriteDescription =
+    N_("Write a settings file.\n"
+       "\n"
+       "FILE is written from the defaults, from --from FILE or from --from-text TEXT, with each\n"
+       "--set applied in order. Values that could not be read back are refused, and a failed\n"
+       "write never leaves FILE cut short.\n");
 
 // The help of every command: its description, its synopsis in place of the generated usage
 // line, then the options.
 class CommandHelp final : public CLI::Formatter {
  public:
-  explicit CommandHelp(std::string_view synopsis) : synopsis_(synopsis) { column_width(26); }
+  explicit CommandHelp(std::string synopsis) : synopsis_(std::move(synopsis)) { column_width(26); }
   std::string make_usage(const CLI::App*, std::string) const override {
-    return "Usage:\n" + std::string(synopsis_);
+    return std::string(Tr("Usage:")) + "\n" + synopsis_;
   }
   // A command in a list of commands: its name and the first line of its description.
   std::string make_subcommand(const CLI::App* command) const override {
@@ -96,14 +95,16 @@ class CommandHelp final : public CLI::Formatter {
   }
 
  private:
-  std::string_view synopsis_;
+  std::string synopsis_;
 };
 
-CLI::App* AddCommand(CLI::App& parent, const char* name, std::string_view description,
-                     std::string_view synopsis) {
-  CLI::App* command = parent.add_subcommand(name, std::string(description));
-  command->formatter(std::make_shared<CommandHelp>(synopsis));
-  command->group("Commands");
+CLI::App* AddCommand(CLI::App& parent, const char* name, const char* description,
+                     std::string synopsis) {
+  CLI::App* command = parent.add_subcommand(name, Tr(description));
+  command->formatter(std::make_shared<CommandHelp>(std::move(synopsis)));
+  // A command's help flag is made before the option group is passed down.
+  command->get_help_ptr()->group(Tr("Options"));
+  command->group(Tr("Commands"));
   // Unknown options are reported in this program's words, after parsing.
   command->allow_extras();
   return command;
@@ -142,7 +143,7 @@ struct ParsedTexts {
 };
 
 struct Commands {
-  CLI::App program{std::string(kProgramDescription), "zelvane"};
+  CLI::App program{Tr(kProgramDescription), "zelvane"};
   CLI::App* convert = nullptr;
   CLI::App* import = nullptr;
   CLI::App* settings = nullptr;
@@ -155,120 +156,137 @@ struct Commands {
 
 void AddReadingOptions(CLI::App* command, ParsedTexts& texts) {
   AddValue(command, "--encoding", texts.encoding,
-           "how the input is encoded: auto (default), shift-jis, utf-8 or utf-16", "ENC");
+           Tr("how the input is encoded: auto (default), shift-jis, utf-8 or utf-16"), "ENC");
   AddValue(command, "--notation", texts.notation,
-           "its notation: auto (default), zelvane ((base:reading)), aozora, kakuyomu, narou or "
-           "pixiv",
+           Tr("its notation: auto (default), zelvane ((base:reading)), aozora, kakuyomu, narou or "
+              "pixiv"),
            "NOTATION");
 }
 
 void DefineCommands(Commands& c) {
   CLI::App& program = c.program;
   program.formatter(std::make_shared<CommandHelp>(Synopsis("")));
-  program.set_help_flag("-h,--help", "print this help and exit");
-  program.set_version_flag("--version", "zelvane " ZELVANE_VERSION, "print the version and exit");
+  // Set first: the commands and the help flag take the option group as they are made.
+  program.option_defaults()->group(Tr("Options"));
+  program.set_help_flag("-h,--help", Tr("print this help and exit"));
+  program.set_version_flag("--version", "zelvane " ZELVANE_VERSION,
+                           Tr("print the version and exit"));
   program.allow_extras();
   // One command a run: a file named "settings" or "import" stays a file name.
   program.require_subcommand(0, 1);
 
   CLI::App* convert = c.convert =
-      AddCommand(program, "convert", kConvertDescription, kConvertSynopsis);
+      AddCommand(program, "convert", kConvertDescription, Synopsis("convert"));
   ConvertOptions& o = c.convertOptions;
-  convert->footer(std::string(kConvertFooter));
+  convert->footer(Tr(kConvertFooter));
   convert->add_option("INPUT", c.texts.positionals)->group("");
-  AddValue(convert, "--title", o.title, "browser title (at most 40 Shift-JIS bytes)", "TEXT");
-  convert->add_flag("--ie", o.ie, "also write the Internet Explorer file (OUTPUT base + \"i\")");
+  AddValue(convert, "--title", o.title, Tr("browser title (at most 40 Shift-JIS bytes)"), "TEXT");
+  convert->add_flag("--ie", o.ie,
+                    Tr("also write the Internet Explorer file (OUTPUT base + \"i\")"));
   convert->add_flag("--nn", o.nn,
-                    "also write the Netscape file (OUTPUT base + \"n\"); with --ie or --nn,\n"
-                    "OUTPUT sends each browser to its file and the standard file is\n"
-                    "OUTPUT base + \"s\" (page-split mode, --set PageBreak=1: one file a\n"
-                    "page in the folder OUTPUT base; OUTPUT opens the reading window)");
+                    Tr("also write the Netscape file (OUTPUT base + \"n\"); with --ie or --nn,\n"
+                       "OUTPUT sends each browser to its file and the standard file is\n"
+                       "OUTPUT base + \"s\" (page-split mode, --set PageBreak=1: one file a\n"
+                       "page in the folder OUTPUT base; OUTPUT opens the reading window)"));
   convert->add_flag("--opera-no-ruby", o.operaNoRuby,
-                    "send Opera to the standard file, without furigana (with --ie or --nn)");
+                    Tr("send Opera to the standard file, without furigana (with --ie or --nn)"));
   convert->add_flag("--horizontal", o.horizontal,
-                    "also write the horizontal file (OUTPUT base + \"y\")");
+                    Tr("also write the horizontal file (OUTPUT base + \"y\")"));
   convert->add_flag("--modern", o.extras.modern,
-                    "also write the modern edition (OUTPUT base + \"m\")");
-  convert->add_flag("--epub", o.extras.epub, "also write an EPUB 3 book (OUTPUT base + \".epub\")");
+                    Tr("also write the modern edition (OUTPUT base + \"m\")"));
+  convert->add_flag("--epub", o.extras.epub,
+                    Tr("also write an EPUB 3 book (OUTPUT base + \".epub\")"));
   convert->add_flag("--epub-kobo", o.extras.koboBook,
-                    "also write the book for Kobo's reader (OUTPUT base + \".kepub.epub\")");
+                    Tr("also write the book for Kobo's reader (OUTPUT base + \".kepub.epub\")"));
   AddValue(convert, "--author", o.extras.author,
-           "the author the book and the modern edition name (default: the one an\n"
-           "Aozora Bunko text's header names)",
+           Tr("the author the book and the modern edition name (default: the one an\n"
+              "Aozora Bunko text's header names)"),
            "TEXT");
   AddOptional(convert, "--cover", o.cover,
-              "the EPUB book's cover, a JPEG or PNG image (default: one drawn from\n"
-              "the title and author)",
+              Tr("the EPUB book's cover, a JPEG or PNG image (default: one drawn from\n"
+                 "the title and author)"),
               "IMAGE");
   AddReadingOptions(convert, c.texts);
   convert->add_flag("--force", o.extras.force,
-                    "with --encoding, convert even a file that does not look like text in\n"
-                    "the encoding given");
+                    Tr("with --encoding, convert even a file that does not look like text in\n"
+                       "the encoding given"));
   convert->add_flag("--open", o.open,
-                    "open the result in the desktop's browser (xdg-open) after a success");
-  AddOptional(convert, "--settings", o.settingsFile, "read the format settings from FILE", "FILE");
+                    Tr("open the result in the desktop's browser (xdg-open) after a success"));
+  AddOptional(convert, "--settings", o.settingsFile, Tr("read the format settings from FILE"),
+              "FILE");
   AddOptional(convert, "--settings-text", o.settingsText,
-              "the format settings as TEXT: " + std::string(kTextOptionHelp), "TEXT");
+              Tr("the format settings as TEXT: FIELD=VALUE lines as 'settings show' prints\n"
+                 "them; @FILE reads them from FILE"),
+              "TEXT");
   AddRepeated(convert, "--set", o.assignments,
-              "override one setting; repeatable, applied in order\n"
-              "(LinesPerPage=20, BgColor=#FFFFEE, MainTitle.Text=題名, ...)",
+              Tr("override one setting; repeatable, applied in order\n"
+                 "(LinesPerPage=20, BgColor=#FFFFEE, MainTitle.Text=題名, ...)"),
               "FIELD=VALUE");
   AddOptional(convert, "--tool-folder", o.toolFolder,
-              "folder of the six navigation images (default: toolm/ in the working\n"
-              "directory when it exists, else the copy beside the program)",
+              Tr("folder of the six navigation images (default: toolm/ in the working\n"
+                 "directory when it exists, else the copy beside the program)"),
               "DIR");
   AddOptional(convert, "--out-dir", o.outDirectory,
-              "convert every INPUT into DIR/BASE.htm (a batch)", "DIR");
+              Tr("convert every INPUT into DIR/BASE.htm (a batch)"), "DIR");
   AddOptional(convert, "-j", c.texts.jobs,
-              "conversions at once in a batch (default: one a processor core)", "N");
+              Tr("conversions at once in a batch (default: one a processor core)"), "N");
   convert->add_flag("-q,--quiet", o.quiet,
-                    "print no completion messages, notes, warnings or progress (failures\n"
-                    "still print)");
+                    Tr("print no completion messages, notes, warnings or progress (failures\n"
+                       "still print)"));
   AddValue(convert, "--warnings", o.warnings,
-           "summary (default: the first places of each kind, then their count) or\n"
-           "all (every place)",
+           Tr("summary (default: the first places of each kind, then their count) or\n"
+              "all (every place)"),
            "WHICH");
 
-  CLI::App* import = c.import = AddCommand(program, "import", kImportDescription, kImportSynopsis);
+  CLI::App* import = c.import =
+      AddCommand(program, "import", kImportDescription, Synopsis("import"));
   import->add_option("INPUT", c.texts.positionals)->group("");
   AddReadingOptions(import, c.texts);
 
   CLI::App* settings = c.settings =
       AddCommand(program, "settings", kSettingsDescription, Synopsis("settings"));
   settings->require_subcommand(0, 1);
-  c.show = AddCommand(*settings, "show", kSettingsShowDescription, kSettingsShowSynopsis);
+  c.show = AddCommand(*settings, "show", kSettingsShowDescription, Synopsis("settings show"));
   c.show->add_option("FILE", c.texts.positionals)->group("");
-  c.write = AddCommand(*settings, "write", kSettingsWriteDescription, kSettingsWriteSynopsis);
+  c.write = AddCommand(*settings, "write", kSettingsWriteDescription, Synopsis("settings write"));
   c.write->add_option("FILE", c.texts.positionals)->group("");
-  AddOptional(c.write, "--from", c.texts.from, "start from the settings file FILE", "FILE");
+  AddOptional(c.write, "--from", c.texts.from, Tr("start from the settings file FILE"), "FILE");
   AddOptional(c.write, "--from-text", c.texts.fromText,
-              "start from TEXT: " + std::string(kTextOptionHelp), "TEXT");
-  AddRepeated(c.write, "--set", c.assignments, "override one setting; repeatable, applied in order",
-              "FIELD=VALUE");
+              Tr("start from TEXT: FIELD=VALUE lines as 'settings show' prints\n"
+                 "them; @FILE reads them from FILE"),
+              "TEXT");
+  AddRepeated(c.write, "--set", c.assignments,
+              Tr("override one setting; repeatable, applied in order"), "FIELD=VALUE");
 
   // Set last: a command takes its footer from the one above it when it is made.
-  program.footer(std::string(kProgramFooter));
+  program.footer(Tr(kProgramFooter));
   for (CLI::App* command : {c.import, c.settings, c.show, c.write}) {
-    command->footer(
-        std::string(command == c.import ? "Exit status: 2 usage error.\n" : kSettingsFooter));
+    command->footer(command == c.import ? Tr("Exit status: 2 usage error.\n")
+                                        : Tr(kSettingsFooter));
   }
 }
 
-// The first argument CLI11 left over, in this program's words; nullopt when there is none.
+// The first argument CLI11 left over; nullopt when there is none.
 std::optional<std::string> LeftOver(const CLI::App* command) {
   const std::vector<std::string> rest = command->remaining();
   if (rest.empty()) return std::nullopt;
-  if (rest.front().starts_with('-')) return "unknown option " + rest.front();
-  return "unexpected argument " + rest.front();
+  return rest.front();
 }
 
-// "--title: 1 required TEXT missing" -> "option --title needs a value".
+// A left-over argument in this program's words.
+std::string DescribeLeftOver(const std::string& argument) {
+  if (argument.starts_with('-')) return Tr("unknown option {}", {argument});
+  return Tr("unexpected argument {}", {argument});
+}
+
+// "--title: 1 required TEXT missing" -> "option --title needs a value". CLI11's other words
+// stay as it writes them.
 std::string DescribeParseError(const CLI::ParseError& error) {
   const std::string what = error.what();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
       what.find("missing") != std::string::npos) {
     const std::size_t colon = what.find(':');
-    if (colon != std::string::npos) return "option " + what.substr(0, colon) + " needs a value";
+    if (colon != std::string::npos) return Tr("option {} needs a value", {what.substr(0, colon)});
   }
   return what;
 }
@@ -300,27 +318,28 @@ int RunConvert(Commands& c) {
   ConvertOptions& options = c.convertOptions;
   std::vector<std::string>& files = c.texts.positionals;
   if (options.settingsFile && options.settingsText) {
-    return UsageError("--settings and --settings-text cannot be used together", "convert");
+    return UsageError(Tr("--settings and --settings-text cannot be used together"), "convert");
   }
   if (c.texts.jobs) {
     if (!options.outDirectory)
-      return UsageError("-j is for a batch: give --out-dir DIR", "convert");
+      return UsageError(Tr("-j is for a batch: give --out-dir DIR"), "convert");
     const auto jobs = ParseJobs(*c.texts.jobs);
     if (!jobs) {
-      return UsageError("-j needs a whole number from 1 to 1024, not \"" + *c.texts.jobs + "\"",
+      return UsageError(Tr("-j needs a whole number from 1 to 1024, not \"{}\"", {*c.texts.jobs}),
                         "convert");
     }
     options.jobs = *jobs;
   }
   if (options.outDirectory) {
-    if (files.empty()) return UsageError("convert --out-dir needs at least one INPUT", "convert");
+    if (files.empty()) {
+      return UsageError(Tr("convert --out-dir needs at least one INPUT"), "convert");
+    }
     options.inputs = files;
   } else {
-    if (files.size() < 2) return UsageError("convert needs INPUT and OUTPUT", "convert");
+    if (files.size() < 2) return UsageError(Tr("convert needs INPUT and OUTPUT"), "convert");
     if (files.size() > 2) {
       return UsageError(
-          "convert takes one INPUT and one OUTPUT; for several inputs give "
-          "--out-dir DIR",
+          Tr("convert takes one INPUT and one OUTPUT; for several inputs give --out-dir DIR"),
           "convert");
     }
     options.inputs = {files[0]};
@@ -330,7 +349,9 @@ int RunConvert(Commands& c) {
 }
 
 int RunImport(Commands& c, EncodingChoice encoding, NotationChoice notation) {
-  if (c.texts.positionals.size() != 2) return UsageError("import needs INPUT and OUTPUT", "import");
+  if (c.texts.positionals.size() != 2) {
+    return UsageError(Tr("import needs INPUT and OUTPUT"), "import");
+  }
   const ImportCommandOptions options{c.texts.positionals[0], c.texts.positionals[1], encoding,
                                      notation};
   return RunImportCommand(options);
@@ -338,7 +359,7 @@ int RunImport(Commands& c, EncodingChoice encoding, NotationChoice notation) {
 
 int RunShow(Commands& c) {
   if (c.texts.positionals.size() > 1) {
-    return UsageError("settings show takes at most one FILE", "settings show");
+    return UsageError(Tr("settings show takes at most one FILE"), "settings show");
   }
   std::optional<std::string> file;
   if (!c.texts.positionals.empty()) file = c.texts.positionals.front();
@@ -347,10 +368,10 @@ int RunShow(Commands& c) {
 
 int RunWrite(Commands& c) {
   if (c.texts.positionals.size() != 1) {
-    return UsageError("settings write needs one FILE", "settings write");
+    return UsageError(Tr("settings write needs one FILE"), "settings write");
   }
   if (c.texts.from && c.texts.fromText) {
-    return UsageError("--from and --from-text cannot be used together", "settings write");
+    return UsageError(Tr("--from and --from-text cannot be used together"), "settings write");
   }
   return WriteSettingsCommand(c.texts.positionals.front(), c.texts.from, c.texts.fromText,
                               c.assignments);
@@ -359,11 +380,11 @@ int RunWrite(Commands& c) {
 }  // namespace
 
 int RunCommandLine(std::span<const std::string_view> arguments) {
-  if (arguments.empty()) return UsageError("no command given", "");
+  if (arguments.empty()) return UsageError(Tr("no command given"), "");
   // A program may pass what no shell can: the system would read a name only up to its NUL.
   for (const std::string_view argument : arguments) {
     if (argument.find('\0') != std::string_view::npos) {
-      return UsageError("an argument holds a NUL byte", "");
+      return UsageError(Tr("an argument holds a NUL byte"), "");
     }
   }
   Commands c;
@@ -409,32 +430,33 @@ int RunCommandLine(std::span<const std::string_view> arguments) {
   const std::string command = CommandName(c, chosen);
   for (const CLI::App* level = chosen; level != nullptr; level = level->get_parent()) {
     if (const auto leftOver = LeftOver(level)) {
-      if (level == &c.program && chosen == &c.program && !leftOver->starts_with("unknown option")) {
-        return UsageError("unknown command " + level->remaining().front(), "");
+      const bool option = leftOver->starts_with('-');
+      if (level == &c.program && chosen == &c.program && !option) {
+        return UsageError(Tr("unknown command {}", {*leftOver}), "");
       }
-      if (level == c.settings && chosen == c.settings && !leftOver->starts_with("unknown option")) {
-        return UsageError("unknown settings command " + level->remaining().front(), "settings");
+      if (level == c.settings && chosen == c.settings && !option) {
+        return UsageError(Tr("unknown settings command {}", {*leftOver}), "settings");
       }
-      return UsageError(*leftOver, command);
+      return UsageError(DescribeLeftOver(*leftOver), command);
     }
   }
   if (chosen == &c.program)
-    return UsageError(dashes ? "unexpected \"--\"" : "no command given", "");
-  if (chosen == c.settings) return UsageError("settings needs show or write", "settings");
+    return UsageError(dashes ? Tr("unexpected \"--\"") : Tr("no command given"), "");
+  if (chosen == c.settings) return UsageError(Tr("settings needs show or write"), "settings");
   c.texts.positionals.insert(c.texts.positionals.end(), after_dashes.begin(), after_dashes.end());
   if (chosen == c.convert || chosen == c.import) {
     const auto encoding = ParseEncodingChoice(c.texts.encoding);
     if (!encoding) {
       return UsageError(
-          "--encoding must be auto, shift-jis, utf-8 or utf-16, not \"" + c.texts.encoding + "\"",
+          Tr("--encoding must be auto, shift-jis, utf-8 or utf-16, not \"{}\"", {c.texts.encoding}),
           command);
     }
     const auto notation = ParseNotationChoice(c.texts.notation);
     if (!notation) {
-      return UsageError(
-          "--notation must be auto, zelvane, aozora, kakuyomu, narou or pixiv, not \"" +
-              c.texts.notation + "\"",
-          command);
+      return UsageError(Tr("--notation must be auto, zelvane, aozora, kakuyomu, narou or pixiv, "
+                           "not \"{}\"",
+                           {c.texts.notation}),
+                        command);
     }
     c.convertOptions.extras.encoding = *encoding;
     c.convertOptions.extras.notation = *notation;

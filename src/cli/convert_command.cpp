@@ -86,7 +86,7 @@ int RunConvertCommand(const ConvertOptions& options) {
   const auto title = BoxText(options.title, kTitleBoxLimit, "--title", error);
   if (!title) return UsageError(error, "convert");
   if (options.warnings != "summary" && options.warnings != "all") {
-    return UsageError("--warnings is summary or all, not " + options.warnings, "convert");
+    return UsageError(Tr("--warnings is summary or all, not {}", {options.warnings}), "convert");
   }
   ConversionOrder order;
   order.title = *title;
@@ -104,24 +104,23 @@ int RunConvertCommand(const ConvertOptions& options) {
   const bool toStandardOutput = !options.outDirectory && options.output == "-";
   if (options.outDirectory) {
     for (const std::string& input : options.inputs) {
-      if (input == "-") return UsageError("- as INPUT is for a single conversion", "convert");
+      if (input == "-") return UsageError(Tr("- as INPUT is for a single conversion"), "convert");
     }
   }
   if (toStandardOutput && (!options.extras.modern || options.ie || options.nn ||
                            options.horizontal || options.extras.epub || options.extras.koboBook)) {
     return UsageError(
-        "- as OUTPUT writes the modern edition alone: give --modern and no other "
-        "edition",
+        Tr("- as OUTPUT writes the modern edition alone: give --modern and no other edition"),
         "convert");
   }
   if (!options.outDirectory) {
     if (fromStandardInput) {
       int spoolError = 0;
       const auto spool = CreateTemporaryFile(&spoolError);
-      if (!spool) return PipelineFailure("no temporary file for standard input", spoolError);
+      if (!spool) return PipelineFailure(Tr("no temporary file for standard input"), spoolError);
       pipeline.spool = *spool;
       if (!SpoolStandardInput(pipeline.spool, &spoolError)) {
-        return PipelineFailure("standard input could not be read", spoolError);
+        return PipelineFailure(Tr("standard input could not be read"), spoolError);
       }
       order.input = pipeline.spool;
     } else {
@@ -132,11 +131,13 @@ int RunConvertCommand(const ConvertOptions& options) {
     if (toStandardOutput) {
       int folderError = 0;
       const auto mark = CreateTemporaryFile(&folderError);
-      if (!mark) return PipelineFailure("no temporary folder for standard output", folderError);
+      if (!mark) {
+        return PipelineFailure(Tr("no temporary folder for standard output"), folderError);
+      }
       pipeline.folderMark = *mark;
       pipeline.folder = *mark + ".d/";
       if (!MakeDirectory(pipeline.folder, &folderError)) {
-        return PipelineFailure("no temporary folder for standard output", folderError);
+        return PipelineFailure(Tr("no temporary folder for standard output"), folderError);
       }
       const std::string base = fromStandardInput ? "stdin" : BatchBaseName(options.inputs.front());
       const auto output = BoxText(base + ".htm", kNameBoxLimit, "INPUT", error);
@@ -173,11 +174,11 @@ int RunConvertCommand(const ConvertOptions& options) {
     context.toolFolder.push_back('/');
   }
   if (context.toolFolder.size() > kToolFolderLimit) {
-    return UsageError("the tool folder's full path is " +
-                          std::to_string(context.toolFolder.size()) + " Shift-JIS bytes; at most " +
-                          std::to_string(kToolFolderLimit) +
-                          " are allowed: " + SjisToUtf8Lossy(context.toolFolder),
-                      "convert");
+    return UsageError(
+        Tr("the tool folder's full path is {} Shift-JIS bytes; at most {} are allowed: {}",
+           {std::to_string(context.toolFolder.size()), std::to_string(kToolFolderLimit),
+            SjisToUtf8Lossy(context.toolFolder)}),
+        "convert");
   }
 
   if (options.cover) {
@@ -214,7 +215,7 @@ int RunConvertCommand(const ConvertOptions& options) {
     const std::string modern = output.substr(0, output.rfind('.')) + "m.htm";
     int copyError = 0;
     if (!CopyToStandardOutput(modern, &copyError)) {
-      return PipelineFailure("the modern edition could not be written to standard output",
+      return PipelineFailure(Tr("the modern edition could not be written to standard output"),
                              copyError);
     }
   } else if (!options.quiet) {

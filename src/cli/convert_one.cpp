@@ -57,9 +57,9 @@ std::string ReportInput(const InputReport& report, const ConversionExtras& extra
   }
   // Of a kind a text holds many of, the first few places and then their count.
   static constexpr const char* kMoreOfKind[kWarningKinds] = {
-      "{}: {} more warnings (--warnings=all lists them)",
-      "{}: {} more readings too long for the classic editions; they show them as text "
-      "(--warnings=all lists them)"};
+      N_("{}: {} more warnings (--warnings=all lists them)"),
+      N_("{}: {} more readings too long for the classic editions; they show them as text "
+         "(--warnings=all lists them)")};
   for (std::size_t kind = 0; kind < kWarningKinds; ++kind) {
     if (report.moreOfKind[kind] == 0) continue;
     lines += "warning: " + Tr(kMoreOfKind[kind], {input, std::to_string(report.moreOfKind[kind])}) +
@@ -72,12 +72,12 @@ std::optional<std::string> BoxText(const std::string& utf8, std::size_t limit,
                                    std::string_view what, std::string& error) {
   auto sjis = Utf8ToSjis(utf8);
   if (!sjis) {
-    error = std::string(what) + " cannot be written in Shift-JIS: " + utf8;
+    error = Tr("{} cannot be written in Shift-JIS: {}", {what, utf8});
     return std::nullopt;
   }
   if (sjis->size() > limit) {
-    error = std::string(what) + " is " + std::to_string(sjis->size()) +
-            " Shift-JIS bytes; at most " + std::to_string(limit) + " are allowed: " + utf8;
+    error = Tr("{} is {} Shift-JIS bytes; at most {} are allowed: {}",
+               {what, std::to_string(sjis->size()), std::to_string(limit), utf8});
     return std::nullopt;
   }
   return sjis;

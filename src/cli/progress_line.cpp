@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -36,9 +39,10 @@ std::string_view Fit(std::string_view text, int columns) {
 
 std::string ProgressText(std::size_t done, std::size_t total, double megabytesPerSecond,
                          std::string_view utf8Name, int columns) {
-  char head[96];
-  std::snprintf(head, sizeof head, "%zu of %zu done, %.1f MB/s", done, total, megabytesPerSecond);
-  std::string text = head;
+  char speed[32];
+  std::snprintf(speed, sizeof speed, "%.1f", megabytesPerSecond);
+  std::string text =
+      Tr("{} of {} done, {} MB/s", {std::to_string(done), std::to_string(total), speed});
   if (!utf8Name.empty()) {
     text += ": ";
     text += utf8Name;

@@ -9,6 +9,7 @@
 #include "platform/encoding.h"
 #include "platform/file_status.h"
 #include "platform/files.h"
+#include "platform/translation.h"
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
 
@@ -32,10 +33,11 @@ int ShowSettingsCommand(const std::optional<std::string>& file) {
   const SettingsText shown = FormatSettingsText(settings);
   std::fputs(shown.text.c_str(), stdout);
   for (const std::string& field : shown.unreadable) {
-    std::fprintf(stderr,
-                 "warning: %s holds a line break or bytes Shift-JIS does not define; its line "
-                 "will not read back as it is\n",
-                 field.c_str());
+    const std::string warning =
+        Tr("{} holds a line break or bytes Shift-JIS does not define; its line will not read "
+           "back as it is",
+           {field});
+    std::fprintf(stderr, "warning: %s\n", warning.c_str());
   }
   return kExitSuccess;
 }
@@ -44,7 +46,9 @@ int WriteSettingsCommand(const std::string& file, const std::optional<std::strin
                          const std::optional<std::string>& fromText,
                          const std::vector<std::string>& assignments) {
   const auto target = Utf8ToSjis(file);
-  if (!target) return UsageError("FILE cannot be written in Shift-JIS: " + file, "settings write");
+  if (!target) {
+    return UsageError(Tr("FILE cannot be written in Shift-JIS: {}", {file}), "settings write");
+  }
   TFormatSettings settings = DefaultFormatSettings();
   if (from && !ReadSettingsFrom(*from, settings)) return kExitFailure;
   if (fromText) {

@@ -48,8 +48,7 @@ std::optional<std::string> ReadWholeFile(const std::string& utf8Path, std::strin
   const auto sjis = Utf8ToSjis(utf8Path);
   InputStream input;
   if (!sjis || !input.Open(*sjis, StreamMode::kRaw)) {
-    std::fprintf(stderr, "zelvane: %.*s: cannot read %s\n", static_cast<int>(option.size()),
-                 option.data(), utf8Path.c_str());
+    std::fprintf(stderr, "zelvane: %s\n", Tr("{}: cannot read {}", {option, utf8Path}).c_str());
     if (sjis) std::fprintf(stderr, "reason: %s\n", ErrorText(input.LastError()).c_str());
     return std::nullopt;
   }
@@ -66,14 +65,16 @@ std::optional<std::string> ReadWholeFile(const std::string& utf8Path, std::strin
 bool ReadSettingsFrom(const std::string& utf8Path, TFormatSettings& settings) {
   const auto sjis = Utf8ToSjis(utf8Path);
   if (!sjis) {
-    std::fprintf(stderr, "zelvane: settings file %s: its name cannot be written in Shift-JIS\n",
-                 utf8Path.c_str());
+    std::fprintf(
+        stderr, "zelvane: %s\n",
+        Tr("settings file {}: its name cannot be written in Shift-JIS", {utf8Path}).c_str());
     return false;
   }
   const SettingsReadResult result = ReadSettingsFile(*sjis, settings);
   if (!result.ok()) {
-    std::fprintf(stderr, "zelvane: settings file %s: %s\n", utf8Path.c_str(),
-                 DescribeSettingsReadResult(result).c_str());
+    std::fprintf(
+        stderr, "zelvane: %s\n",
+        Tr("settings file {}: {}", {utf8Path, DescribeSettingsReadResult(result)}).c_str());
     if (result.status == SettingsReadStatus::kCannotOpen && result.error != 0) {
       std::fprintf(stderr, "reason: %s\n", ErrorText(result.error).c_str());
     }
@@ -102,8 +103,8 @@ bool ApplyAssignments(const std::vector<std::string>& assignments, TFormatSettin
   for (const std::string& assignment : assignments) {
     const auto sjis = Utf8ToSjis(assignment);
     if (!sjis) {
-      std::fprintf(stderr, "zelvane: error: --set %s: the value cannot be written in Shift-JIS\n",
-                   assignment.c_str());
+      std::fprintf(stderr, "zelvane: error: %s\n",
+                   Tr("--set {}: the value cannot be written in Shift-JIS", {assignment}).c_str());
       return false;
     }
     const SettingProblem problem = ApplySettingAssignment(settings, *sjis);
@@ -148,9 +149,11 @@ std::string SettingsWarnings(const TFormatSettings& settings) {
     if (field.kind != SettingKind::kColor) continue;
     const std::string_view value = TextValue(field, settings);
     if (IsColor(value)) continue;
-    warnings += "warning: " + field.Name() + "=" + SjisToUtf8Lossy(value) +
-                " is neither #RRGGBB (six hexadecimal digits) nor a colour name; browsers will "
-                "show some other colour\n";
+    warnings += "warning: " +
+                Tr("{} is neither #RRGGBB (six hexadecimal digits) nor a colour name; browsers "
+                   "will show some other colour",
+                   {field.Name() + "=" + SjisToUtf8Lossy(value)}) +
+                "\n";
   }
   return warnings;
 }

@@ -15,6 +15,7 @@
 #include "input/character_classes.h"
 #include "input/shift_jis_encoder.h"
 #include "input/utf8_bytes.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 
@@ -567,8 +568,8 @@ void AozoraReader::ReadBodyLine(std::string_view line, std::uint64_t lineNumber,
         }
         if (readingSize > 0) {
           warnings_.Add(at(column), [&] {
-            return "《" + arena_.substr(readingBegin, readingSize) +
-                   "》 has no base text before it; kept as text";
+            return Tr("《{}》 has no base text before it; kept as text",
+                      {arena_.substr(readingBegin, readingSize)});
           });
         }
       }
@@ -639,9 +640,8 @@ void AozoraReader::AddGaiji(std::string_view note, SourcePosition at) {
   GaijiCharacter& gaiji = gaijiRead_;
   gaiji_.Read(note32_, gaiji);
   if (gaiji.character.empty()) {
-    warnings_.Add(at, [&] {
-      return "※［＃" + std::string(note) + "］ gives no character code; written as 〓";
-    });
+    warnings_.Add(at,
+                  [&] { return Tr("※［＃{}］ gives no character code; written as 〓", {note}); });
   }
   Item item;
   item.kind = Item::kGaiji;
@@ -851,8 +851,7 @@ bool AozoraReader::ResolveNotes(std::string_view text, SourcePosition at, bool w
           out += kGeta;
           if (warn) {
             warnings_.Add(Shifted(at, column), [&] {
-              return "※［＃" + std::string(note->words) +
-                     "］ gives no character code; written as 〓";
+              return Tr("※［＃{}］ gives no character code; written as 〓", {note->words});
             });
           }
         } else {
@@ -887,9 +886,8 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
         AddImage(*image, at);
         return;
       }
-      warnings_.Add(at, [&] {
-        return "［＃" + std::string(note) + "］ is not a note this reader knows; left out";
-      });
+      warnings_.Add(
+          at, [&] { return Tr("［＃{}］ is not a note this reader knows; left out", {note}); });
       return;
     case NoteKind::kEditorial: return;
     case NoteKind::kPageBreak: {
@@ -912,17 +910,15 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
       ResolveNotes(named, at, /*warn=*/false, named_);
       const std::optional<NamedRange> range = FindNamed(named_);
       if (!range) {
-        warnings_.Add(at, [&] {
-          return "［＃" + std::string(note) + "］ names text not found before it; left out";
-        });
+        warnings_.Add(
+            at, [&] { return Tr("［＃{}］ names text not found before it; left out", {note}); });
         return;
       }
       if (read.kind == NoteKind::kNamedStructure) {
         AddNamedStructure(read.structure, *range);
       } else if (!AddNamedRuby(read.reading, read.left, *range)) {
         warnings_.Add(at, [&] {
-          return "［＃" + std::string(note) +
-                 "］ names text that holds other furigana or notes; left out";
+          return Tr("［＃{}］ names text that holds other furigana or notes; left out", {note});
         });
       }
       return;
@@ -954,8 +950,7 @@ void AozoraReader::AddNote(std::string_view note, SourcePosition at) {
       std::size_t mark = items_.size();
       while (mark > 0 && items_[mark - 1].kind != Item::kRubyRangeMark) --mark;
       if (mark == 0 || !RubyAfter(mark - 1, RubyOf(read.reading, read.left))) {
-        warnings_.Add(
-            at, [&] { return "［＃" + std::string(note) + "］ ends no range of text; left out"; });
+        warnings_.Add(at, [&] { return Tr("［＃{}］ ends no range of text; left out", {note}); });
       }
       return;
     }

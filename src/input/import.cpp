@@ -14,6 +14,7 @@
 #include "input/zelvane_notation.h"
 #include "input/zelvane_notation_reader.h"
 #include "platform/encoding.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -150,20 +151,18 @@ class SampleLines final : public DecodedTextSink {
 };
 
 std::string DescribeBadBytes(std::string_view bytes, TextEncoding encoding) {
-  std::string text = bytes.size() == 1 ? "byte" : "bytes";
+  std::string hexes;
   for (const char c : bytes) {
     char hex[8];
-    std::snprintf(hex, sizeof hex, " 0x%02X", static_cast<unsigned char>(c));
-    text += hex;
+    std::snprintf(hex, sizeof hex, hexes.empty() ? "0x%02X" : " 0x%02X",
+                  static_cast<unsigned char>(c));
+    hexes += hex;
   }
-  text += bytes.size() == 1 ? " is" : " are";
-  switch (encoding) {
-    case TextEncoding::kShiftJis: text += " not valid Shift-JIS"; break;
-    case TextEncoding::kUtf8: text += " not valid UTF-8"; break;
-    case TextEncoding::kUtf16LittleEndian:
-    case TextEncoding::kUtf16BigEndian: text += " not valid UTF-16"; break;
-  }
-  return text + "; written as 〓";
+  std::string_view name = "UTF-16";
+  if (encoding == TextEncoding::kShiftJis) name = "Shift-JIS";
+  if (encoding == TextEncoding::kUtf8) name = "UTF-8";
+  if (bytes.size() == 1) return Tr("byte {} is not valid {}; written as 〓", {hexes, name});
+  return Tr("bytes {} are not valid {}; written as 〓", {hexes, name});
 }
 
 // The bytes of the first count characters of valid UTF-8.
@@ -317,8 +316,8 @@ class Importer final : public DecodedTextSink {
       const std::string_view sjis = encoder_.Encoded(line_, unmappable_);
       for (const UnmappableCharacter& missing : unmappable_) {
         warnings_.Add({start.line, start.column + missing.index}, [&] {
-          return NameCharacter(missing.codePoint) + " has no Shift-JIS form; written as " +
-                 std::string(missing.writtenAs);
+          return Tr("{} has no Shift-JIS form; written as {}",
+                    {NameCharacter(missing.codePoint), missing.writtenAs});
         });
       }
       out_.Write(sjis);

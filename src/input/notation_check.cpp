@@ -7,6 +7,7 @@
 #include "input/notation_cells.h"
 #include "platform/encoding.h"
 #include "platform/shift_jis_bytes.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -19,8 +20,8 @@ constexpr bool IsSingle(int c) {
   return IsSingleByteCharacter(static_cast<unsigned char>(c));
 }
 
-constexpr std::string_view kNoNotation =
-    "\"(\" opens no furigana notation and is not shown; write （ for a parenthesis";
+constexpr const char* kNoNotation =
+    N_("\"(\" opens no furigana notation and is not shown; write （ for a parenthesis");
 
 enum class NotationEnd {
   kWithReading,  // its ")" after a ":"
@@ -100,20 +101,22 @@ class Checker {
     switch (ReadNotation(base)) {
       case NotationEnd::kWithReading: return true;
       case NotationEnd::kNoReading:
-        warnings_.Add(paren, [] { return std::string(kNoNotation); });
+        warnings_.Add(paren, [] { return std::string(Tr(kNoNotation)); });
         return true;
       case NotationEnd::kEndOfInput:
-        if (!inReading_) warnings_.Add(paren, [] { return std::string(kNoNotation); });
+        if (!inReading_) warnings_.Add(paren, [] { return std::string(Tr(kNoNotation)); });
         return false;
       case NotationEnd::kBaseTooLong:
-        warnings_.Add(paren, [] { return std::string(kNoNotation); });
+        warnings_.Add(paren, [] { return std::string(Tr(kNoNotation)); });
         break;
       case NotationEnd::kReadingTooLong:
         warnings_.Add(paren, base.empty() ? WarningKind::kOther : WarningKind::kReadingTooLong,
                       [&] {
-                        if (base.empty()) return std::string(kNoNotation);
-                        return "reading of \"" + SjisToUtf8Lossy(base) +
-                               "\" is too long to stand beside its base and is shown as text";
+                        if (base.empty()) return std::string(Tr(kNoNotation));
+                        return Tr(
+                            "reading of \"{}\" is too long to stand beside its base and is "
+                            "shown as text",
+                            {SjisToUtf8Lossy(base)});
                       });
         break;
     }

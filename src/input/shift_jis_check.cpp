@@ -4,6 +4,7 @@
 
 #include "platform/encoding.h"
 #include "platform/shift_jis_bytes.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -64,24 +65,31 @@ void ShiftJisCheck::Feed(std::string_view block) {
 std::string ShiftJisCheck::Warning(std::string_view utf8InputPath) const {
   const std::string path(utf8InputPath);
   if (LooksLikeUtf8(sample_)) {
-    return "warning: " + path +
-           " looks like UTF-8, not Shift-JIS; it is converted as the bytes it is, so its "
-           "Japanese will not read correctly\n";
+    return "warning: " +
+           Tr("{} looks like UTF-8, not Shift-JIS; it is converted as the bytes it is, so its "
+              "Japanese will not read correctly",
+              {path}) +
+           "\n";
   }
   // Valid Shift-JIS may still be UTF-8 with a few bad bytes: read as Shift-JIS without a word,
   // its Japanese would be garbled.
   if (const Utf8Census utf8 = CountUtf8(sample_);
       utf8.badBytes > 0 && utf8.sequences >= 8 * utf8.badBytes) {
-    return "warning: " + path + " looks like UTF-8 with bytes that are not (first at offset " +
-           std::to_string(utf8.firstBad) +
-           "), so it was read as Shift-JIS and its Japanese will not read correctly; "
-           "--encoding utf-8 reads it as UTF-8, each bad byte as 〓\n";
+    return "warning: " +
+           Tr("{} looks like UTF-8 with bytes that are not (first at offset {}), so it was read "
+              "as Shift-JIS and its Japanese will not read correctly; --encoding utf-8 reads it "
+              "as UTF-8, each bad byte as 〓",
+              {path, std::to_string(utf8.firstBad)}) +
+           "\n";
   }
   std::optional<std::uint64_t> firstInvalid = firstInvalid_;
   if (inPair_ && !firstInvalid) firstInvalid = fed_ - 1;  // a lead byte ends the input
   if (firstInvalid) {
-    return "warning: " + path + " is not valid Shift-JIS (first bad byte at offset " +
-           std::to_string(*firstInvalid) + "); such bytes are shown as blank cells or dropped\n";
+    return "warning: " +
+           Tr("{} is not valid Shift-JIS (first bad byte at offset {}); such bytes are shown as "
+              "blank cells or dropped",
+              {path, std::to_string(*firstInvalid)}) +
+           "\n";
   }
   return {};
 }

@@ -1,6 +1,7 @@
 #include "input/shift_jis_notation_writer.h"
 
 #include "input/notation_cells.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -45,9 +46,12 @@ std::string_view ShiftJisNotationWriter::Encode(std::string_view utf8, const Enc
     SourcePosition place = at;
     if (counted) place.column += missing.index;
     warnings_.Add(place, [&] {
-      std::string message = NameCharacter(missing.codePoint);
-      if (!what.empty()) message += " (" + std::string(what) + ")";
-      return message + " has no Shift-JIS form; written as " + std::string(missing.writtenAs);
+      if (what.empty()) {
+        return Tr("{} has no Shift-JIS form; written as {}",
+                  {NameCharacter(missing.codePoint), missing.writtenAs});
+      }
+      return Tr("{} ({}) has no Shift-JIS form; written as {}",
+                {NameCharacter(missing.codePoint), what, missing.writtenAs});
     });
   }
   return sjis;
@@ -88,7 +92,7 @@ void ShiftJisNotationWriter::AddText(std::string_view utf8, const EncodeRules& r
       done = next;
       doneCharacters = characters + 1;
       warnings_.Add(placeOf(characters), [] {
-        return std::string("＃ after ［ is written as ♯, so that it does not read as a note");
+        return std::string(Tr("＃ after ［ is written as ♯, so that it does not read as a note"));
       });
       Completed(evidence_.Add(U'♯'));
     } else if (c == U'】' && evidence_.Peek(c) == Found::kLegend) {
@@ -98,8 +102,8 @@ void ShiftJisNotationWriter::AddText(std::string_view utf8, const EncodeRules& r
       doneCharacters = characters + 1;
       warnings_.Add(placeOf(characters), [] {
         return std::string(
-            "】 of a legend's heading left as text is written as ］, so that the text does not "
-            "read as Aozora Bunko notation");
+            Tr("】 of a legend's heading left as text is written as ］, so that the text does "
+               "not read as Aozora Bunko notation"));
       });
       Completed(evidence_.Add(U'］'));
     } else {
@@ -143,7 +147,7 @@ void ShiftJisNotationWriter::Completed(Found found) {
       pending_.replace(openMark_, kMuchLessThan.size(), kMuchLessThan);
       warnings_.Add(openMarkAt_, [] {
         return std::string(
-            "《 left as text is written as ≪, so that what follows does not read as furigana");
+            Tr("《 left as text is written as ≪, so that what follows does not read as furigana"));
       });
     }
     openMark_ = std::string::npos;
@@ -201,11 +205,11 @@ void ShiftJisNotationWriter::Ruby(std::string_view base, std::string_view readin
   warnings_.Add(at, baseFits ? WarningKind::kReadingTooLong : WarningKind::kOther, [&] {
     const std::string asText = std::string(base) + "（" + std::string(reading) + "）";
     if (!baseFits) {
-      return "furigana over \"" + std::string(base) + "\", a base longer than " +
-             std::to_string(kLongestRubyBase) + " cells, is written as " + asText;
+      return Tr("furigana over \"{}\", a base longer than {} cells, is written as {}",
+                {base, std::to_string(kLongestRubyBase), asText});
     }
-    return "reading of \"" + std::string(base) +
-           "\" is too long to stand beside its base; written as " + asText;
+    return Tr("reading of \"{}\" is too long to stand beside its base; written as {}",
+              {base, asText});
   });
 }
 

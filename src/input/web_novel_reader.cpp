@@ -5,6 +5,7 @@
 
 #include "input/character_classes.h"
 #include "input/utf8_bytes.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -248,10 +249,12 @@ bool WebNovelReader::GiveRuby(std::size_t bar, std::size_t baseBegin, std::size_
   const std::size_t start = bar == kNone ? baseBegin : bar;
   if (baseLength > longestBase || readingLength > longestReading) {
     warnings_.Add(At(start), [&] {
-      const bool base = baseLength > longestBase;
-      return std::string("furigana kept as written: its ") + (base ? "base" : "reading") + " has " +
-             std::to_string(base ? baseLength : readingLength) + " characters, more than " +
-             std::to_string(base ? longestBase : longestReading);
+      if (baseLength > longestBase) {
+        return Tr("furigana kept as written: its base has {} characters, more than {}",
+                  {std::to_string(baseLength), std::to_string(longestBase)});
+      }
+      return Tr("furigana kept as written: its reading has {} characters, more than {}",
+                {std::to_string(readingLength), std::to_string(longestReading)});
     });
     return false;
   }
@@ -341,8 +344,8 @@ std::size_t WebNovelReader::ReadPixivLink(std::size_t i) {
     lineHasContent_ = true;
   } else {
     warnings_.Add(At(i), [&] {
-      return "a link to " + Clipped(targetBegin, targetEnd) +
-             " is not followed: only its text is shown";
+      return Tr("a link to {} is not followed: only its text is shown",
+                {Clipped(targetBegin, targetEnd)});
     });
     GiveText(textBegin, textEnd);
   }
@@ -405,8 +408,8 @@ std::size_t WebNovelReader::ReadPixivTag(std::size_t i) {
   }
   if (IsAt(i, U"[pixivimage:") || IsAt(i, U"[uploadedimage:")) {
     FlushTo(i);
-    warnings_.Add(At(i),
-                  [&] { return "no image to be had: " + Clipped(i, close + 1) + " is left out"; });
+    warnings_.Add(
+        At(i), [&] { return Tr("no image to be had: {} is left out", {Clipped(i, close + 1)}); });
     lineHasMark_ = true;
     pending_ = close + 1;
     return close + 1;

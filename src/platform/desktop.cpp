@@ -9,6 +9,7 @@
 #include "platform/encoding.h"
 #include "platform/failure.h"
 #include "platform/file_status.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -63,16 +64,18 @@ bool CopyToStandardOutput(std::string_view sjisName, int* error) {
 
 std::string OpenInBrowser(std::string_view sjisName) {
   const auto name = SystemFileName(sjisName);
-  if (!name) return "xdg-open could not be started: " + ErrorText(kNameNotConvertible);
+  if (!name) return Tr("xdg-open could not be started: {}", {ErrorText(kNameNotConvertible)});
   // The child tells an exec that failed through a pipe that closes on a successful one.
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return "xdg-open could not be started: " + ErrorText(errno);
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    return Tr("xdg-open could not be started: {}", {ErrorText(errno)});
+  }
   const pid_t child = ::fork();
   if (child < 0) {
     const int code = errno;
     ::close(report[0]);
     ::close(report[1]);
-    return "xdg-open could not be started: " + ErrorText(code);
+    return Tr("xdg-open could not be started: {}", {ErrorText(code)});
   }
   if (child == 0) {
     ::close(report[0]);
@@ -97,11 +100,11 @@ std::string OpenInBrowser(std::string_view sjisName) {
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (got == static_cast<ssize_t>(sizeof code)) {
-    return "xdg-open could not be started: " + ErrorText(code);
+    return Tr("xdg-open could not be started: {}", {ErrorText(code)});
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return "xdg-open exited with status " +
-           std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return Tr("xdg-open exited with status {}",
+              {std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)});
   }
   return {};
 }

@@ -8,16 +8,17 @@
 
 #include "platform/encoding.h"
 #include "platform/failure.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
 
-constexpr std::string_view kNotShiftJisName = "the name is not valid Shift-JIS";
+constexpr const char* kNotShiftJisName = N_("the name is not valid Shift-JIS");
 
 }  // namespace
 
 std::string ErrorText(int error) {
-  if (error == kNameNotConvertible) return std::string(kNotShiftJisName);
+  if (error == kNameNotConvertible) return Tr(kNotShiftJisName);
   // strerrordesc_np, unlike strerror, neither depends on the locale nor shares a buffer between
   // threads; a batch asks from several at once.
   const char* text = ::strerrordesc_np(error);

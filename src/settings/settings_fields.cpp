@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/conversion_job.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -281,16 +282,16 @@ std::string AllowedValues(const SettingField& field) {
   switch (field.kind) {
     case SettingKind::kNumber:
       return std::to_string(field.minimum) + ".." + std::to_string(field.maximum);
-    case SettingKind::kColor: return "\"#\" and 6 more characters, as #RRGGBB";
+    case SettingKind::kColor: return Tr("\"#\" and 6 more characters, as #RRGGBB");
     case SettingKind::kText: break;
   }
   switch (field.form) {
-    case TextForm::kAfterwordFile: return "empty or a .txt file name of at most 255 bytes";
+    case TextForm::kAfterwordFile: return Tr("empty or a .txt file name of at most 255 bytes");
     case TextForm::kImageFile:
-      return "empty or a .gif, .jpeg, .jpg or .png file name of at most 255 bytes";
+      return Tr("empty or a .gif, .jpeg, .jpg or .png file name of at most 255 bytes");
     case TextForm::kAny: break;
   }
-  return "a text of at most 255 bytes";
+  return Tr("a text of at most 255 bytes");
 }
 
 std::string DescribeSettingProblem(const SettingProblem& problem, std::string_view assignment) {
@@ -298,23 +299,27 @@ std::string DescribeSettingProblem(const SettingProblem& problem, std::string_vi
   const std::string_view name = assignment.substr(0, equals);
   switch (problem.fault) {
     case SettingFault::kNone: return {};
-    case SettingFault::kNoEqualsSign:
-      return "expected FIELD=VALUE, got \"" + std::string(assignment) + "\"";
-    case SettingFault::kUnknownField: return "unknown setting \"" + std::string(name) + "\"";
+    case SettingFault::kNoEqualsSign: return Tr("expected FIELD=VALUE, got \"{}\"", {assignment});
+    case SettingFault::kUnknownField: return Tr("unknown setting \"{}\"", {name});
     default: break;
   }
   const SettingField& field = *problem.field;
-  std::string text = field.Name() + ": ";
+  const std::string fieldName = field.Name();
+  const std::string allowed = AllowedValues(field);
   const std::string_view value =
       equals == std::string_view::npos ? std::string_view() : assignment.substr(equals + 1);
   switch (problem.fault) {
-    case SettingFault::kNotANumber: text += "not a decimal integer"; break;
-    case SettingFault::kOutOfRange: text += std::string(value) + " is out of range"; break;
-    case SettingFault::kTooLong: text += std::to_string(value.size()) + " bytes is too long"; break;
-    case SettingFault::kNulInText: text += "holds a NUL byte"; break;
-    default: text += "not allowed"; break;
+    case SettingFault::kNotANumber:
+      return Tr("{}: not a decimal integer (allowed: {})", {fieldName, allowed});
+    case SettingFault::kOutOfRange:
+      return Tr("{}: {} is out of range (allowed: {})", {fieldName, value, allowed});
+    case SettingFault::kTooLong:
+      return Tr("{}: {} bytes is too long (allowed: {})",
+                {fieldName, std::to_string(value.size()), allowed});
+    case SettingFault::kNulInText:
+      return Tr("{}: holds a NUL byte (allowed: {})", {fieldName, allowed});
+    default: return Tr("{}: not allowed (allowed: {})", {fieldName, allowed});
   }
-  return text + " (allowed: " + AllowedValues(field) + ")";
 }
 
 }  // namespace zelvane

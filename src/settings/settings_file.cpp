@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -128,26 +129,25 @@ const SettingField* FieldAtFileOffset(std::size_t offset) {
   return nullptr;
 }
 
-std::string FaultText(SettingFault fault) {
+// What is wrong with the field, as a sentence for Tr with the field's name and what it allows.
+const char* FaultSentence(SettingFault fault) {
   switch (fault) {
-    case SettingFault::kOutOfRange: return "out of range";
-    case SettingFault::kTooLong: return "has no NUL inside its 256 bytes";
-    case SettingFault::kBadColor: return "not a colour";
-    case SettingFault::kBadAfterwordFile: return "not a .txt file name";
-    case SettingFault::kBadImageFile: return "not an image file name";
-    default: return "not allowed";
+    case SettingFault::kOutOfRange: return N_("{} is out of range (allowed: {})");
+    case SettingFault::kTooLong: return N_("{} has no NUL inside its 256 bytes (allowed: {})");
+    case SettingFault::kBadColor: return N_("{} is not a colour (allowed: {})");
+    case SettingFault::kBadAfterwordFile: return N_("{} is not a .txt file name (allowed: {})");
+    case SettingFault::kBadImageFile: return N_("{} is not an image file name (allowed: {})");
+    default: return N_("{} is not allowed (allowed: {})");
   }
 }
 
 std::string DescribeProblem(const SettingProblem& problem, std::int32_t number) {
   const SettingField& field = *problem.field;
-  std::string text = field.Name();
   if (field.kind == SettingKind::kNumber) {
-    text += " is " + std::to_string(number);
-  } else {
-    text += " is " + FaultText(problem.fault);
+    return Tr("{} is {} (allowed: {})",
+              {field.Name(), std::to_string(number), AllowedValues(field)});
   }
-  return text + " (allowed: " + AllowedValues(field) + ")";
+  return Tr(FaultSentence(problem.fault), {field.Name(), AllowedValues(field)});
 }
 
 }  // namespace
@@ -241,20 +241,21 @@ SettingsReadResult ReadSettingsFile(std::string_view sjisPath, TFormatSettings& 
 std::string DescribeSettingsReadResult(const SettingsReadResult& result) {
   switch (result.status) {
     case SettingsReadStatus::kOk: return {};
-    case SettingsReadStatus::kCannotOpen: return "cannot open the settings file";
+    case SettingsReadStatus::kCannotOpen: return Tr("cannot open the settings file");
     case SettingsReadStatus::kCutShort:
-      return "the settings data ends after " + std::to_string(result.bytesRead) + " of at least " +
-             std::to_string(kSettingsSizeWithoutPageBlock) + " record bytes (file offset " +
-             std::to_string(result.fileOffset) + ")";
+      return Tr("the settings data ends after {} of at least {} record bytes (file offset {})",
+                {std::to_string(result.bytesRead), std::to_string(kSettingsSizeWithoutPageBlock),
+                 std::to_string(result.fileOffset)});
     case SettingsReadStatus::kInvalidValue: break;
   }
   const SettingProblem& first = result.check.first;
-  std::string text = DescribeProblem(first, result.number) + " at record offset " +
-                     std::to_string(first.field->fileOffset);
+  const std::string problem = DescribeProblem(first, result.number);
+  const std::string offset = std::to_string(first.field->fileOffset);
   if (result.check.failedChecks > 1) {
-    text += "; " + std::to_string(result.check.failedChecks - 1) + " more check(s) failed";
+    return Tr("{} at record offset {}; {} more check(s) failed",
+              {problem, offset, std::to_string(result.check.failedChecks - 1)});
   }
-  return text;
+  return Tr("{} at record offset {}", {problem, offset});
 }
 
 SettingsWriteResult CheckSettingsStorable(const TFormatSettings& settings) {
@@ -312,15 +313,16 @@ std::string DescribeSettingsWriteResult(const SettingsWriteResult& result) {
       const SettingField& field = *result.problem.field;
       std::string text = field.Name();
       if (field.kind == SettingKind::kNumber) text += "=" + std::to_string(result.number);
-      return text + " cannot be stored in a settings file: record offset " +
-             std::to_string(result.recordOffset) +
-             " would hold 0x0D or 0x1A, which do not read back";
+      return Tr(
+          "{} cannot be stored in a settings file: record offset {} would hold 0x0D or 0x1A, "
+          "which do not read back",
+          {text, std::to_string(result.recordOffset)});
     }
-    case SettingsWriteStatus::kCannotOpen: return "cannot create the settings file";
+    case SettingsWriteStatus::kCannotOpen: return Tr("cannot create the settings file");
     case SettingsWriteStatus::kWriteFailed:
-      return "writing the settings file failed; the previous file is unchanged";
+      return Tr("writing the settings file failed; the previous file is unchanged");
     case SettingsWriteStatus::kCannotReplace:
-      return "cannot replace the settings file; the previous file is unchanged";
+      return Tr("cannot replace the settings file; the previous file is unchanged");
   }
   return {};
 }

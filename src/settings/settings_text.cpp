@@ -1,6 +1,7 @@
 #include "settings/settings_text.h"
 
 #include "platform/encoding.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
@@ -43,11 +44,12 @@ SettingsTextResult ApplySettingsText(TFormatSettings& settings, std::string_view
 
 std::string DescribeSettingsTextResult(const SettingsTextResult& result) {
   if (result.ok()) return {};
-  std::string text = "line " + std::to_string(result.line) + ": ";
+  const std::string line = std::to_string(result.line);
   if (result.notShiftJis) {
-    return text + "\"" + result.lineText + "\" holds a character Shift-JIS cannot hold";
+    return Tr("line {}: \"{}\" holds a character Shift-JIS cannot hold", {line, result.lineText});
   }
-  return text + DescribeSettingProblem(result.problem, WithoutLeadingBlanks(result.lineText));
+  return Tr("line {}: {}",
+            {line, DescribeSettingProblem(result.problem, WithoutLeadingBlanks(result.lineText))});
 }
 
 SettingsText FormatSettingsText(const TFormatSettings& settings) {

@@ -271,23 +271,53 @@ TEST(CommandLine, MessagesComeInTheUsersLanguage) {
   testing::TempFolder cwd;
   testing::WriteFileBytes(cwd / "a.txt", "題\n\n本文《ほんぶん》\n");
   testing::WriteFileBytes(cwd / "x.txt", "not an image");
+  testing::WriteFileBytes(cwd / "w.txt", "題\n\n本文［＃未知の注記］\n");
   const auto run = [&](const char* lang, const std::vector<std::string>& arguments) {
     return testing::RunProgram(
         ZELVANE_CLI_PATH, cwd, arguments, false,
         {std::string("LANG=") + lang, "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="});
   };
-  const std::vector<std::string> cover = {"convert", "a.txt",   "a.htm",
-                                          "--epub",  "--cover", "x.txt"};
-  EXPECT_EQ(run("C", cover).err, "the cover x.txt is not a JPEG or PNG image\n");
-  EXPECT_EQ(run("ja_JP.UTF-8", cover).err, "表紙の画像 x.txt は JPEG でも PNG でもありません\n");
-  const std::vector<std::string> notes = {"convert", "a.txt", "a.htm"};
-  EXPECT_EQ(run("en_US.UTF-8", notes).err,
-            "note: a.txt: read as UTF-8 in Aozora Bunko's notation (--encoding shift-jis "
-            "--notation zelvane to read it otherwise)\n");
-  const CliRun japanese = run("ja_JP.UTF-8", notes);
-  EXPECT_EQ(japanese.err,
-            "note: a.txt: UTF-8 として、Aozora Bunko の記法で読みました（ほかの読み方には "
-            "--encoding shift-jis --notation zelvane）\n");
+  // The first line of standard error (of standard output for a help), in English and Japanese.
+  const struct {
+    std::vector<std::string> arguments;
+    std::string english;
+    std::string japanese;
+  } cases[] = {
+      {{"convert", "a.txt", "a.htm", "--epub", "--cover", "x.txt"},
+       "the cover x.txt is not a JPEG or PNG image",
+       "表紙の画像 x.txt は JPEG でも PNG でもありません"},
+      {{"convert", "a.txt", "a.htm"},
+       "note: a.txt: read as UTF-8 in Aozora Bunko's notation (--encoding shift-jis "
+       "--notation zelvane to read it otherwise)",
+       "note: a.txt: UTF-8 として、Aozora Bunko の記法で読みました（ほかの読み方には "
+       "--encoding shift-jis --notation zelvane）"},
+      {{"convert", "w.txt", "w.htm", "--encoding", "utf-8", "--notation", "aozora"},
+       "warning: w.txt:3:3: ［＃未知の注記］ is not a note this reader knows; left out",
+       "warning: w.txt:3:3: ［＃未知の注記］は知らない注記のため、省きます"},
+      {{"convert", "a.txt", "a.htm", "--warnings", "some"},
+       "zelvane: error: --warnings is summary or all, not some",
+       "zelvane: error: --warnings は summary か all です（some は使えません）"},
+      {{"convert", "a.txt", "a.htm", "--set", "LinesPerPage=99"},
+       "zelvane: error: --set LinesPerPage: 99 is out of range (allowed: 1..30)",
+       "zelvane: error: --set LinesPerPage: 99 は範囲外です（使える値: 1..30）"},
+      {{"convert", "--help"},
+       "Convert a text into HTML pages in vertical writing.",
+       "テキストを縦書きの HTML のページに変換します。"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [lang, expected] :
+         {std::pair{"en_US.UTF-8", c.english}, std::pair{"ja_JP.UTF-8", c.japanese}}) {
+      const CliRun ran = run(lang, c.arguments);
+      const std::string& shown = c.arguments.back() == "--help" ? ran.out : ran.err;
+      EXPECT_EQ(shown.substr(0, shown.find('\n')), expected) << lang << " " << c.arguments[1];
+    }
+  }
+  // The frame of a usage error too.
+  const std::string usage = run("ja_JP.UTF-8", {"convert", "a.txt"}).err;
+  EXPECT_EQ(usage.substr(0, usage.find("  zelvane")),
+            "zelvane: error: convert には INPUT と OUTPUT が必要です\n使い方:\n");
+  EXPECT_TRUE(usage.ends_with("詳しくは 'zelvane convert --help' を見てください。\n")) << usage;
+  const CliRun japanese = run("ja_JP.UTF-8", {"convert", "a.txt", "a.htm"});
   EXPECT_NE(japanese.out.find("標準ファイル出力終了\n書き出しました: "), std::string::npos)
       << japanese.out;
   const std::vector<std::string> missing = {"convert", "none.txt", "a.htm"};

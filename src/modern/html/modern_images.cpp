@@ -6,17 +6,21 @@
 #include "platform/file_status.h"
 #include "platform/files.h"
 #include "platform/streams.h"
+#include "platform/translation.h"
 
 namespace zelvane {
 namespace {
 
-constexpr std::string_view kNoFolder = "not found: the text has no folder";
-constexpr std::string_view kRefused = "refused: only a file inside the text's folder is read";
-constexpr std::string_view kMissing = "not found in the text's folder";
-constexpr std::string_view kUnreadable = "cannot be read";
-constexpr std::string_view kTooLarge = "is larger than 32 MB";
-constexpr std::string_view kNoImage = "is no PNG, JPEG, GIF, SVG or WebP image";
-constexpr std::string_view kNotCopied = "cannot be copied to ";
+// Whole sentences, as a translation needs them.
+constexpr const char* kNoFolder = N_("image \"{}\" not found: the text has no folder; shown as {}");
+constexpr const char* kRefused =
+    N_("image \"{}\" refused: only a file inside the text's folder is read; shown as {}");
+constexpr const char* kMissing = N_("image \"{}\" not found in the text's folder; shown as {}");
+constexpr const char* kUnreadable = N_("image \"{}\" cannot be read{}; shown as {}");
+constexpr const char* kTooLarge = N_("image \"{}\" is larger than 32 MB; shown as {}");
+constexpr const char* kNoImage =
+    N_("image \"{}\" is no PNG, JPEG, GIF, SVG or WebP image; shown as {}");
+constexpr const char* kNotCopied = N_("image \"{}\" cannot be copied to {}{}; shown as {}");
 
 // What the system says, in parentheses after a warning; nothing when it said nothing.
 std::string Because(int error) {
@@ -125,13 +129,18 @@ std::string_view ImageMediaType(ImageKind kind) {
   return {};
 }
 
-void WarnAboutImage(const ImageNote& image, std::string_view what, ImportWarnings& warnings) {
+void WarnAboutImage(const ImageNote& image, const char* sentence, ImportWarnings& warnings,
+                    std::string_view target, std::string_view because) {
   warnings.Add(image.at, [&] {
-    std::string message = "image \"" + Shown(image.file) + "\" ";
-    message += what;
-    message += "; shown as ";
-    message += Shown(image.text);
-    return message;
+    const std::string file = Shown(image.file);
+    const std::string text = Shown(image.text);
+    std::size_t holes = 0;
+    for (std::string_view rest = sentence; rest.find("{}") != std::string_view::npos; ++holes) {
+      rest.remove_prefix(rest.find("{}") + 2);
+    }
+    if (holes >= 4) return Tr(sentence, {file, target, because, text});
+    if (holes == 3) return Tr(sentence, {file, because, text});
+    return Tr(sentence, {file, text});
   });
 }
 
@@ -147,7 +156,7 @@ std::optional<LoadedImage> LoadNotedImage(const ImageNote& image, std::string_vi
     case FolderFileFault::kOutside: WarnAboutImage(image, kRefused, warnings); return std::nullopt;
     case FolderFileFault::kMissing: WarnAboutImage(image, kMissing, warnings); return std::nullopt;
     case FolderFileFault::kUnreadable:
-      WarnAboutImage(image, std::string(kUnreadable) + Because(file.error), warnings);
+      WarnAboutImage(image, kUnreadable, warnings, {}, Because(file.error));
       return std::nullopt;
     case FolderFileFault::kTooLarge:
       WarnAboutImage(image, kTooLarge, warnings);
@@ -187,8 +196,7 @@ std::optional<PlacedImage> ModernImageShelf::Place(const ImageNote& image) {
   const std::string target = imageFolder_ + ShelvedImageName(copied_ + 1, loaded->kind);
   int error = 0;
   if (copied_ == 0 && !MakeDirectory(imageFolder_, &error) && !IsDirectory(imageFolder_)) {
-    WarnAboutImage(image, std::string(kNotCopied) + SjisToUtf8Lossy(target) + Because(error),
-                   warnings_);
+    WarnAboutImage(image, kNotCopied, warnings_, SjisToUtf8Lossy(target), Because(error));
     return std::nullopt;
   }
   OutputStream out;
@@ -198,9 +206,7 @@ std::optional<PlacedImage> ModernImageShelf::Place(const ImageNote& image) {
     written = out.Close();
   }
   if (!written) {
-    WarnAboutImage(image,
-                   std::string(kNotCopied) + SjisToUtf8Lossy(target) + Because(out.LastError()),
-                   warnings_);
+    WarnAboutImage(image, kNotCopied, warnings_, SjisToUtf8Lossy(target), Because(out.LastError()));
     DeleteFile(target);
     return std::nullopt;
   }

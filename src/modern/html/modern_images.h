@@ -53,8 +53,11 @@ struct LoadedImage {
 std::optional<LoadedImage> LoadNotedImage(const ImageNote& image, std::string_view textFolder,
                                           ImportWarnings& warnings);
 
-// A warning about the note's image: `image "fig1.png" <what>; shown as ［挿絵］`.
-void WarnAboutImage(const ImageNote& image, std::string_view what, ImportWarnings& warnings);
+// A warning about the note's image, a sentence for Tr whose "{}" take, in order: the image's
+// file, then the details given (as many as the sentence has room for), then its text:
+// `image "fig1.png" cannot be read; shown as ［挿絵］`.
+void WarnAboutImage(const ImageNote& image, const char* sentence, ImportWarnings& warnings,
+                    std::string_view target = {}, std::string_view because = {});
 
 // The name the shelf stores its number-th image under (from 1): "img001.png".
 std::string ShelvedImageName(int number, ImageKind kind);
