@@ -279,14 +279,25 @@ std::string DescribeLeftOver(const std::string& argument) {
   return Tr("unexpected argument {}", {argument});
 }
 
-// "--title: 1 required TEXT missing" -> "option --title needs a value". CLI11's other words
-// stay as it writes them.
+// "--title: 1 required TEXT missing" -> "option --title needs a value", "Could not convert:
+// --ie = x" -> "option --ie does not take the value "x"". CLI11's other words stay as it
+// writes them.
 std::string DescribeParseError(const CLI::ParseError& error) {
   const std::string what = error.what();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
       what.find("missing") != std::string::npos) {
     const std::size_t colon = what.find(':');
     if (colon != std::string::npos) return Tr("option {} needs a value", {what.substr(0, colon)});
+  }
+  constexpr std::string_view kNotConverted = "Could not convert: ";
+  if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr &&
+      what.starts_with(kNotConverted)) {
+    const std::size_t equals = what.find(" = ", kNotConverted.size());
+    if (equals != std::string::npos) {
+      return Tr("option {} does not take the value \"{}\"",
+                {what.substr(kNotConverted.size(), equals - kNotConverted.size()),
+                 what.substr(equals + 3)});
+    }
   }
   return what;
 }
