@@ -1,7 +1,8 @@
 #!/bin/sh
 # Fails when a message the sources mark for translation (Tr("..."), N_("...")) has no Japanese in
-# po/ja.po, showing where each such message is; a catalogue that lags the sources would leave
-# English in a Japanese run without a word. Changes nothing.
+# po/ja.po, showing where each such message is, or when a translation has another number of "{}"
+# than its message; a catalogue that lags the sources would leave English in a Japanese run
+# without a word. Changes nothing.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -32,6 +33,26 @@ for catalogue in po/*.po; do
       done
     grep -v 'this message is used but not defined\|this message is not used\|found [0-9]* fatal' \
       "$report" >&2 || true
+  fi
+done
+# Tr fills the holes in order: a translation with another number of "{}" would drop or lose an
+# argument.
+for catalogue in po/*.po; do
+  if ! awk -v file="$catalogue" '
+    function holes(text,   n) { n = gsub(/\{\}/, "", text); return n }
+    function check() {
+      if (id != "" && text != "" && holes(id) != holes(text)) {
+        print file ": the translation of \"" id "\" has another number of {}"; bad = 1
+      }
+    }
+    /^msgid / { check(); id = substr($0, 8, length($0) - 8); text = ""; part = "id"; next }
+    /^msgstr / { text = substr($0, 9, length($0) - 9); part = "str"; next }
+    /^"/ { if (part == "id") id = id substr($0, 2, length($0) - 2)
+           else if (part == "str") text = text substr($0, 2, length($0) - 2)
+           next }
+    { check(); id = ""; text = ""; part = "" }
+    END { check(); exit bad }' "$catalogue" >&2; then
+    status=1
   fi
 done
 exit "$status"
