@@ -31,10 +31,11 @@ std::string ReportInput(const InputReport& report, const ConversionExtras& extra
   const std::string options = std::string(pickedEncoding ? "--encoding shift-jis" : "") +
                               (pickedEncoding && pickedNotation ? " " : "") +
                               (pickedNotation ? "--notation zelvane" : "");
+  const std::string notation = pickedNotation ? Tr(report.notation.c_str()) : "";
   if (pickedEncoding && pickedNotation) {
     lines += "note: " +
              Tr("{}: read as {} in {}'s notation ({} to read it otherwise)",
-                {input, report.encoding, report.notation, options}) +
+                {input, report.encoding, notation, options}) +
              "\n";
   } else if (pickedEncoding) {
     lines += "note: " +
@@ -42,8 +43,7 @@ std::string ReportInput(const InputReport& report, const ConversionExtras& extra
              "\n";
   } else if (pickedNotation) {
     lines += "note: " +
-             Tr("{}: read in {}'s notation ({} to read it otherwise)",
-                {input, report.notation, options}) +
+             Tr("{}: read in {}'s notation ({} to read it otherwise)", {input, notation, options}) +
              "\n";
   }
   if (report.titleFromFileName) {

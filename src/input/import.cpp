@@ -516,9 +516,10 @@ std::string_view EncodingName(TextEncoding encoding) {
 std::string_view NotationName(TextNotation notation) {
   switch (notation) {
     case TextNotation::kZelvane: break;
-    case TextNotation::kAozora: return "Aozora Bunko";
-    case TextNotation::kKakuyomu: return "Kakuyomu";
-    case TextNotation::kNarou: return "Narou";
+    // Marked: a note names them in the user's language.
+    case TextNotation::kAozora: return N_("Aozora Bunko");
+    case TextNotation::kKakuyomu: return N_("Kakuyomu");
+    case TextNotation::kNarou: return N_("Narou");
     case TextNotation::kPixiv: return "pixiv";
   }
   return "Zelvane";

@@ -289,7 +289,7 @@ TEST(CommandLine, MessagesComeInTheUsersLanguage) {
       {{"convert", "a.txt", "a.htm"},
        "note: a.txt: read as UTF-8 in Aozora Bunko's notation (--encoding shift-jis "
        "--notation zelvane to read it otherwise)",
-       "note: a.txt: UTF-8 として、Aozora Bunko の記法で読みました（ほかの読み方には "
+       "note: a.txt: UTF-8 として、青空文庫の記法で読みました（ほかの読み方には "
        "--encoding shift-jis --notation zelvane）"},
       {{"convert", "w.txt", "w.htm", "--encoding", "utf-8", "--notation", "aozora"},
        "warning: w.txt:3:3: ［＃未知の注記］ is not a note this reader knows; left out",
