@@ -1,7 +1,6 @@
 #include "cli/convert_command.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "cli/batch.h"
@@ -187,7 +186,7 @@ int RunConvertCommand(const ConvertOptions& options) {
     const CoverReading cover = ReadCoverImage(*named);
     if (!cover.cover) {
       std::fprintf(stderr, "%s\n", Tr(cover.problem.c_str(), {*options.cover}).c_str());
-      if (cover.error != 0) std::fprintf(stderr, "reason: %s\n", std::strerror(cover.error));
+      if (cover.error != 0) std::fprintf(stderr, "reason: %s\n", ErrorText(cover.error).c_str());
       return kExitFailure;
     }
     order.extras.cover = cover.cover;

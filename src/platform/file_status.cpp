@@ -19,10 +19,10 @@ constexpr const char* kNotShiftJisName = N_("the name is not valid Shift-JIS");
 
 std::string ErrorText(int error) {
   if (error == kNameNotConvertible) return Tr(kNotShiftJisName);
-  // strerrordesc_np, unlike strerror, neither depends on the locale nor shares a buffer between
-  // threads; a batch asks from several at once.
+  // strerrordesc_np, unlike strerror, shares no buffer between threads (a batch asks from several
+  // at once); the C library's catalogue gives its text in the user's language.
   const char* text = ::strerrordesc_np(error);
-  return text != nullptr ? text : "error " + std::to_string(error);
+  return text != nullptr ? TrSystem(text) : "error " + std::to_string(error);
 }
 
 bool IsOutOfRoom(int error) {

@@ -68,6 +68,10 @@ const char* Tr(const char* english) {
   return ::dgettext(kDomain, english);
 }
 
+const char* TrSystem(const char* english) {
+  return ::dgettext("libc", english);
+}
+
 std::string Tr(const char* english, std::initializer_list<std::string_view> arguments) {
   const std::string_view text = Tr(english);
   std::string result;

@@ -27,6 +27,10 @@ const char* Tr(const char* english);
 // The same with each "{}" of english replaced by the next of arguments, in order.
 std::string Tr(const char* english, std::initializer_list<std::string_view> arguments);
 
+// The system's own message english (strerrordesc_np's, say) in the user's language, from the C
+// library's catalogue; english itself when it has none.
+const char* TrSystem(const char* english);
+
 // Marks a message kept in a constant or a table, to be given to Tr where it is shown, so that
 // scripts/check-catalogue.sh sees it too; english itself.
 constexpr const char* N_(const char* english) {
