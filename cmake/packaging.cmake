@@ -130,10 +130,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The system's reasons for a failure come in the user's language from the C library's catalogues.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libc-l10n")
 if(ZELVANE_GUI)
   # The desktop program's windows are labelled in Japanese; with Qt's translations its file
   # dialogs and standard buttons are too.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-ipafont-gothic, qt6-translations-l10n")
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS
+         ", fonts-noto-cjk | fonts-ipafont-gothic, qt6-translations-l10n")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
