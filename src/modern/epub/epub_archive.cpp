@@ -40,6 +40,18 @@ struct CompressorFree {
   }
 };
 
+// bytes deflated by compressor (allocated on first use) into deflated; its size, 0 on failure.
+std::size_t DeflateWith(std::unique_ptr<libdeflate_compressor, CompressorFree>& compressor,
+                        std::string_view bytes, std::string& deflated) {
+  if (!compressor) {
+    compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
+    if (!compressor) return 0;
+  }
+  deflated.resize(libdeflate_deflate_compress_bound(compressor.get(), bytes.size()));
+  return libdeflate_deflate_compress(compressor.get(), bytes.data(), bytes.size(), deflated.data(),
+                                     deflated.size());
+}
+
 }  // namespace
 
 // The entries deflated ahead: Close hands them to threads of their own in the archive's order,
@@ -66,6 +78,8 @@ struct EpubArchive::Deflation {
   std::vector<std::string> files;
   std::deque<Entry> entries;  // a deque: no copy of them all as the book grows
   InputStream streamed;       // the main thread's, for the entries libzip deflates
+  InputStream ahead;          // and for those deflated ahead, of the file aheadFile
+  std::optional<std::uint32_t> aheadFile;
   zip_error_t error{};
 
   std::mutex mutex;
@@ -159,15 +173,7 @@ struct EpubArchive::Deflation {
       if (!Read(entry.piece, worker)) return false;
       bytes = worker.bytes;
     }
-    if (!worker.compressor) {
-      worker.compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
-      if (!worker.compressor) return false;
-    }
-    worker.deflated.resize(
-        libdeflate_deflate_compress_bound(worker.compressor.get(), bytes.size()));
-    const std::size_t size =
-        libdeflate_deflate_compress(worker.compressor.get(), bytes.data(), bytes.size(),
-                                    worker.deflated.data(), worker.deflated.size());
+    const std::size_t size = DeflateWith(worker.compressor, bytes, worker.deflated);
     if (size == 0) return false;
     entry.deflated = std::make_unique<char[]>(size);
     std::memcpy(entry.deflated.get(), worker.deflated.data(), size);
@@ -305,6 +311,67 @@ zip_int64_t ReadStreamed(void* state, void* data, zip_uint64_t length, zip_sourc
   }
 }
 
+// An entry deflated before the archive was closed, in a file: libzip copies its deflate stream.
+struct DeflatedAhead {
+  EpubArchive::Deflation* deflation;
+  std::uint32_t file;
+  std::uint64_t offset;
+  std::uint64_t deflatedLength;
+  std::uint64_t length;
+  std::uint32_t crc;
+  std::uint64_t read;
+};
+
+zip_int64_t ReadDeflatedAhead(void* state, void* data, zip_uint64_t length,
+                              zip_source_cmd_t command) {
+  DeflatedAhead& entry = *static_cast<DeflatedAhead*>(state);
+  EpubArchive::Deflation& deflation = *entry.deflation;
+  InputStream& input = deflation.ahead;
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      // The entries stand one after another in few files: each is opened once.
+      if (deflation.aheadFile != entry.file) {
+        input.Close();
+        deflation.aheadFile.reset();
+        if (!input.Open(deflation.files[entry.file], StreamMode::kRaw)) {
+          return Fail(deflation.error, ZIP_ER_OPEN);
+        }
+        deflation.aheadFile = entry.file;
+      }
+      input.Seek(entry.offset);
+      entry.read = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const zip_uint64_t wanted = std::min(length, entry.deflatedLength - entry.read);
+      zip_uint64_t got = 0;
+      while (got < wanted) {
+        const std::size_t block = input.ReadBlock(static_cast<char*>(data) + got, wanted - got);
+        if (block == 0) return Fail(deflation.error, ZIP_ER_READ);  // the file was cut short
+        got += block;
+      }
+      entry.read += got;
+      return static_cast<zip_int64_t>(got);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = static_cast<zip_stat_t*>(data);
+      zip_stat_init(stat);
+      stat->size = entry.length;
+      stat->comp_size = entry.deflatedLength;
+      stat->crc = entry.crc;
+      stat->comp_method = ZIP_CM_DEFLATE;
+      stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&deflation.error, data, length);
+    case ZIP_SOURCE_FREE: delete &entry; return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return Fail(deflation.error, ZIP_ER_OPNOTSUPP);
+  }
+}
+
 }  // namespace
 
 EpubArchive::EpubArchive() : deflation_(std::make_unique<Deflation>()) {}
@@ -343,16 +410,32 @@ bool EpubArchive::AddDeflated(std::string_view name, std::string_view bytes) {
   return AddDeflatedPiece(name, piece);
 }
 
+std::uint32_t EpubArchive::FileIndex(std::string_view sjisFile) {
+  std::vector<std::string>& files = deflation_->files;
+  const auto index =
+      static_cast<std::uint32_t>(std::find(files.begin(), files.end(), sjisFile) - files.begin());
+  if (index == files.size()) files.emplace_back(sjisFile);
+  return index;
+}
+
 bool EpubArchive::AddDeflatedFromFile(std::string_view name, std::string_view sjisFile,
                                       std::uint64_t offset, std::uint64_t length) {
-  std::vector<std::string>& files = deflation_->files;
-  const auto known = std::find(files.begin(), files.end(), sjisFile);
   Piece piece;
-  piece.file = static_cast<std::uint32_t>(known - files.begin());
-  if (known == files.end()) files.emplace_back(sjisFile);
+  piece.file = FileIndex(sjisFile);
   piece.offset = offset;
   piece.length = length;
   return AddDeflatedPiece(name, piece);
+}
+
+bool EpubArchive::AddDeflatedAheadFromFile(std::string_view name, std::string_view sjisFile,
+                                           std::uint64_t offset, std::uint64_t deflatedLength,
+                                           std::uint64_t length, std::uint32_t crc) {
+  if (archive_ == nullptr) return false;
+  auto* entry = new DeflatedAhead{
+      deflation_.get(), FileIndex(sjisFile), offset, deflatedLength, length, crc, 0};
+  zip_source_t* source = zip_source_function(archive_, ReadDeflatedAhead, entry);
+  if (source == nullptr) delete entry;
+  return Add(name, source, false);
 }
 
 bool EpubArchive::AddDeflatedPiece(std::string_view name, const Piece& piece) {
@@ -413,6 +496,21 @@ bool EpubArchive::Close() {
   archive_ = nullptr;
   deflation_->Stop();
   return written;
+}
+
+struct EpubDeflater::Compressor {
+  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor;
+};
+
+EpubDeflater::EpubDeflater() : compressor_(std::make_unique<Compressor>()) {}
+
+EpubDeflater::~EpubDeflater() = default;
+
+std::optional<std::uint32_t> EpubDeflater::Deflate(std::string_view bytes, std::string& deflated) {
+  const std::size_t size = DeflateWith(compressor_->compressor, bytes, deflated);
+  if (size == 0) return std::nullopt;
+  deflated.resize(size);
+  return libdeflate_crc32(0, bytes.data(), bytes.size());
 }
 
 std::optional<std::vector<EpubArchiveEntry>> ReadEpubArchive(std::string_view sjisName) {
