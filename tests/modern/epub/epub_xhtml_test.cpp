@@ -76,6 +76,27 @@ TEST(EpubXhtml, EveryThreeByteCharacterAsTheRulesHaveIt) {
   }
 }
 
+TEST(EpubXhtml, EveryByteInARunOfLettersAsTheRulesHaveIt) {
+  // Each byte at each place of a run longer than the eight letters taken at once: a control
+  // character is dropped, a byte that starts or continues no character here is one U+FFFD.
+  const std::string letters = "abcdefghijklmnopq";
+  for (int byte = 0; byte <= 0xFF; ++byte) {
+    std::string expected(1, static_cast<char>(byte));
+    if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F) {
+      expected.clear();
+    } else if (byte >= 0x80) {
+      expected = "\xEF\xBF\xBD";
+    }
+    for (std::size_t at = 0; at <= letters.size(); ++at) {
+      std::string input = letters;
+      input.insert(at, 1, static_cast<char>(byte));
+      std::string output = letters;
+      output.insert(at, expected);
+      ASSERT_EQ(XmlCharacters(input), output) << byte << " at " << at;
+    }
+  }
+}
+
 TEST(EpubXhtml, VoidElementsAreClosed) {
   const Case cases[] = {
       {"<p><br></p>\n", "<p><br/></p>\n"},
