@@ -58,17 +58,22 @@ bool IsReplaced(char32_t c) {
 }
 
 bool IsVoidElement(std::string_view name) {
-  // Most tags are none: p, ruby, rt, span have lengths or letters no void element has.
-  if (name.size() < 2 || name.size() > 6 || name == "rt" || name == "rp" || name == "rb") {
-    return false;
+  // Most tags are none (p, ruby, rt, span): their length or first letter tells at once.
+  if (name.size() < 2 || name.size() > 6) return false;
+  switch (name[0]) {
+    case 'a': return name == "area";
+    case 'b': return name == "base" || name == "br";
+    case 'c': return name == "col";
+    case 'e': return name == "embed";
+    case 'h': return name == "hr";
+    case 'i': return name == "img" || name == "input";
+    case 'l': return name == "link";
+    case 'm': return name == "meta";
+    case 's': return name == "source";
+    case 't': return name == "track";
+    case 'w': return name == "wbr";
+    default: return false;
   }
-  static constexpr std::string_view kVoidElements[] = {"area",   "base",  "br",    "col",  "embed",
-                                                       "hr",     "img",   "input", "link", "meta",
-                                                       "source", "track", "wbr"};
-  for (const std::string_view element : kVoidElements) {
-    if (name == element) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -181,36 +186,43 @@ void WriteXhtml(std::string_view html, OutputStream& out, StyleClasses* styles) 
     clean = NumericReferences(std::string(rest));
     rest = clean;
   }
+  // Most tags stay as they are: the text runs on unwritten until a tag that changes.
   std::string restyled;
-  while (!rest.empty()) {
-    const std::size_t tag = rest.find('<');
-    const std::size_t end = tag == std::string_view::npos ? tag : rest.find('>', tag);
-    if (end == std::string_view::npos) {
-      out.Write(rest);
-      return;
-    }
+  std::size_t written = 0;
+  std::size_t tag = 0;
+  while ((tag = rest.find('<', tag)) != std::string_view::npos) {
+    // Tags are short: looked through here rather than by a search each.
+    std::size_t end = tag + 1;
+    while (end < rest.size() && rest[end] != '>') ++end;
+    if (end == rest.size()) break;
     std::string_view inside = rest.substr(tag + 1, end - tag - 1);
-    if (styles != nullptr && inside.find(" style=\"") != std::string_view::npos) {
-      out.Write(rest.substr(0, tag + 1));
+    std::size_t nameEnd = 0;
+    while (nameEnd < inside.size() && inside[nameEnd] != ' ' && inside[nameEnd] != '\t' &&
+           inside[nameEnd] != '\n' && inside[nameEnd] != '/') {
+      ++nameEnd;
+    }
+    // An attribute starts with a blank, so none stands within the name.
+    const bool styled = styles != nullptr && nameEnd < inside.size() &&
+                        inside.find(" style=\"", nameEnd) != std::string_view::npos;
+    const bool open = IsVoidElement(inside.substr(0, nameEnd)) && inside.back() != '/';
+    if (!styled && !open) {
+      tag = end + 1;
+      continue;
+    }
+    if (styled) {
+      out.Write(rest.substr(written, tag + 1 - written));
       restyled = WithStyleAsClass(inside, *styles);
       inside = restyled;
-      rest.remove_prefix(tag + 1);
-      const std::size_t close = rest.find('>');
       const std::string_view name = inside.substr(0, inside.find_first_of(" \t\n/"));
       out.Write(inside);
       out.Write(IsVoidElement(name) && inside.back() != '/' ? "/>" : ">");
-      rest.remove_prefix(close + 1);
-      continue;
-    }
-    const std::string_view name = inside.substr(0, inside.find_first_of(" \t\n/"));
-    if (IsVoidElement(name) && inside.back() != '/') {
-      out.Write(rest.substr(0, end));
-      out.Write("/>");
     } else {
-      out.Write(rest.substr(0, end + 1));
+      out.Write(rest.substr(written, end - written));
+      out.Write("/>");
     }
-    rest.remove_prefix(end + 1);
+    written = tag = end + 1;
   }
+  out.Write(rest.substr(written));
 }
 
 void WriteXmlText(std::string_view utf8, OutputStream& out) {
