@@ -138,18 +138,27 @@ std::string XmlCharacters(std::string_view bytes) {
 }
 
 // HTML's named references to & < > " as numeric ones: some reading systems know no names.
-std::string NumericReferences(std::string text) {
+std::string NumericReferences(std::string_view text) {
   static constexpr std::string_view kNamed[][2] = {
       {"&amp;", "&#38;"}, {"&lt;", "&#60;"}, {"&gt;", "&#62;"}, {"&quot;", "&#34;"}};
-  for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1)) {
+  // Built from the front: replacing in place moved the rest of a part at every reference.
+  std::string numeric;
+  numeric.reserve(text.size() + text.size() / 16);
+  std::size_t copied = 0;
+  for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at)) {
+    std::size_t next = at + 1;
     for (const auto& named : kNamed) {
-      if (std::string_view(text).substr(at, named[0].size()) == named[0]) {
-        text.replace(at, named[0].size(), named[1]);
+      if (text.substr(at, named[0].size()) == named[0]) {
+        numeric.append(text.substr(copied, at - copied));
+        numeric.append(named[1]);
+        copied = next = at + named[0].size();
         break;
       }
     }
+    at = next;
   }
-  return text;
+  numeric.append(text.substr(copied));
+  return numeric;
 }
 
 // inside (a tag without its < >) with its style attribute made a class of styles.
@@ -183,7 +192,7 @@ void WriteXhtml(std::string_view html, OutputStream& out, StyleClasses* styles) 
     rest = clean;
   }
   if (rest.find('&') != std::string_view::npos) {
-    clean = NumericReferences(std::string(rest));
+    clean = NumericReferences(rest);
     rest = clean;
   }
   // Most tags stay as they are: the text runs on unwritten until a tag that changes.

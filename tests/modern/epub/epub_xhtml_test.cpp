@@ -107,6 +107,7 @@ TEST(EpubXhtml, VoidElementsAreClosed) {
       {"<b>bold</b><h2>h</h2><rp>（</rp>", "<b>bold</b><h2>h</h2><rp>（</rp>"},
       // Named references are numeric ones.
       {"a &lt;br&gt; b &amp;amp; &#39;", "a &#60;br&#62; b &#38;amp; &#39;"},
+      {"&&lt;&quot;&gt;&amp&", "&&#60;&#34;&#62;&amp&"},
       {"<p>\xEF\xBF\xBF<br></p>", "<p>\xEF\xBF\xBD<br/></p>"},
   };
   for (const Case& c : cases) {
