@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -14,6 +15,7 @@
 
 #include "modern/epub/epub_metadata.h"
 #include "platform/encoding.h"
+#include "platform/files.h"
 #include "platform/streams.h"
 
 namespace zelvane {
@@ -372,6 +374,82 @@ zip_int64_t ReadDeflatedAhead(void* state, void* data, zip_uint64_t length,
   }
 }
 
+// The archive's file as libzip writes it. libzip writes each entry's header, its data, then
+// goes back to fill in the header: through its own file, each entry cost a seek, a read and
+// writes of the file, thousands of them for a long book. Here the bytes written last are held
+// and written a few megabytes at a time, so that going back over them is a copy in memory.
+struct ArchiveOutput {
+  static constexpr std::size_t kHeldBytes = 4 << 20;
+
+  std::string name;  // Shift-JIS
+  FileBeingReplaced file;
+  std::string held;  // the bytes from heldFrom on, not yet in the file
+  std::uint64_t heldFrom = 0;
+  std::uint64_t at = 0;      // where the next write goes
+  std::uint64_t length = 0;  // of the file, held bytes included
+  zip_error_t error{};
+
+  bool Flush() {
+    const bool written = held.empty() || file.WriteAt(heldFrom, held);
+    held.clear();
+    heldFrom = at;
+    return written;
+  }
+
+  bool Write(const char* data, std::size_t size) {
+    // A write that neither continues nor goes over the held bytes starts them anew.
+    if (at < heldFrom || at > heldFrom + held.size()) {
+      if (!Flush()) return false;
+    }
+    const auto from = static_cast<std::size_t>(at - heldFrom);
+    if (from + size > held.size()) held.resize(from + size);
+    std::memcpy(held.data() + from, data, size);
+    at += size;
+    length = std::max(length, at);
+    return held.size() < kHeldBytes || Flush();
+  }
+};
+
+zip_int64_t WriteOutput(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  ArchiveOutput& output = *static_cast<ArchiveOutput*>(state);
+  switch (command) {
+    case ZIP_SOURCE_STAT:
+      // A new archive however the name stands: libzip reads nothing of a file there.
+      zip_error_set(&output.error, ZIP_ER_READ, ENOENT);
+      return -1;
+    case ZIP_SOURCE_BEGIN_WRITE:
+      if (!output.file.Create(output.name)) return Fail(output.error, ZIP_ER_TMPOPEN);
+      output.held.clear();
+      output.heldFrom = output.at = output.length = 0;
+      return 0;
+    case ZIP_SOURCE_WRITE:
+      if (!output.Write(static_cast<const char*>(data), static_cast<std::size_t>(length))) {
+        return Fail(output.error, ZIP_ER_WRITE);
+      }
+      return static_cast<zip_int64_t>(length);
+    case ZIP_SOURCE_SEEK_WRITE: {
+      const zip_int64_t to =
+          zip_source_seek_compute_offset(output.at, output.length, data, length, &output.error);
+      if (to < 0) return -1;
+      output.at = static_cast<std::uint64_t>(to);
+      return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(output.at);
+    case ZIP_SOURCE_COMMIT_WRITE:
+      if (!output.Flush() || !output.file.Commit()) return Fail(output.error, ZIP_ER_WRITE);
+      return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+      output.held.clear();
+      output.file.Discard();
+      return 0;
+    case ZIP_SOURCE_REMOVE: DeleteFile(output.name); return 0;
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&output.error, data, length);
+    case ZIP_SOURCE_FREE: delete &output; return 0;
+    case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default: return Fail(output.error, ZIP_ER_OPNOTSUPP);
+  }
+}
+
 }  // namespace
 
 EpubArchive::EpubArchive() : deflation_(std::make_unique<Deflation>()) {}
@@ -383,11 +461,23 @@ EpubArchive::~EpubArchive() {
 bool EpubArchive::Start(std::string_view sjisName, std::int64_t secondsSince1970) {
   if (archive_ != nullptr) zip_discard(archive_);
   archive_ = nullptr;
-  const auto name = SjisToUtf8(sjisName);
-  if (!name) return false;
-  int error = 0;
-  archive_ = zip_open(name->c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (archive_ == nullptr) return false;
+  if (!SjisToUtf8(sjisName)) return false;
+  auto* output = new ArchiveOutput;
+  output->name = std::string(sjisName);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_function_create(WriteOutput, output, &error);
+  if (source == nullptr) {
+    delete output;
+    zip_error_fini(&error);
+    return false;
+  }
+  archive_ = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_error_fini(&error);
+  if (archive_ == nullptr) {
+    zip_source_free(source);  // and the output with it
+    return false;
+  }
   deflation_ = std::make_unique<Deflation>();
   // 1980-01-01T00:00:00Z and 2107-12-31T23:59:58Z.
   const CivilTime time =
