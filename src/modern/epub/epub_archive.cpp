@@ -49,7 +49,9 @@ std::size_t DeflateWith(std::unique_ptr<libdeflate_compressor, CompressorFree>& 
     compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
     if (!compressor) return 0;
   }
-  deflated.resize(libdeflate_deflate_compress_bound(compressor.get(), bytes.size()));
+  // Grown only: a shrunk buffer grown again is filled with zeros first.
+  const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), bytes.size());
+  if (deflated.size() < bound) deflated.resize(bound);
   return libdeflate_deflate_compress(compressor.get(), bytes.data(), bytes.size(), deflated.data(),
                                      deflated.size());
 }
@@ -596,11 +598,11 @@ EpubDeflater::EpubDeflater() : compressor_(std::make_unique<Compressor>()) {}
 
 EpubDeflater::~EpubDeflater() = default;
 
-std::optional<std::uint32_t> EpubDeflater::Deflate(std::string_view bytes, std::string& deflated) {
-  const std::size_t size = DeflateWith(compressor_->compressor, bytes, deflated);
+std::optional<EpubDeflater::Deflated> EpubDeflater::Deflate(std::string_view bytes) {
+  const std::size_t size = DeflateWith(compressor_->compressor, bytes, deflated_);
   if (size == 0) return std::nullopt;
-  deflated.resize(size);
-  return libdeflate_crc32(0, bytes.data(), bytes.size());
+  return Deflated{std::string_view(deflated_.data(), size),
+                  libdeflate_crc32(0, bytes.data(), bytes.size())};
 }
 
 std::optional<std::vector<EpubArchiveEntry>> ReadEpubArchive(std::string_view sjisName) {

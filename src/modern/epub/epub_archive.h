@@ -81,13 +81,18 @@ class EpubDeflater {
   ~EpubDeflater();
   EpubDeflater(const EpubDeflater&) = delete;
   EpubDeflater& operator=(const EpubDeflater&) = delete;
-  // bytes deflated into deflated (replacing what it held), and their CRC-32; nullopt when no
-  // compressor could be had.
-  std::optional<std::uint32_t> Deflate(std::string_view bytes, std::string& deflated);
+  struct Deflated {
+    std::string_view bytes;  // valid until the next Deflate
+    std::uint32_t crc = 0;   // CRC-32 of what was deflated
+  };
+  // bytes deflated; nullopt when no compressor could be had.
+  std::optional<Deflated> Deflate(std::string_view bytes);
 
  private:
   struct Compressor;
   std::unique_ptr<Compressor> compressor_;
+  // Kept at its largest: grown again for each part, it was filled with zeros each time.
+  std::string deflated_;
 };
 
 struct EpubArchiveEntry {

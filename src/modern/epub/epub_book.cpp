@@ -470,10 +470,10 @@ class Book final : public EpubPartSink {
       linkedParts_.push_back(PartCount() + 1);
       spool_.Write(bytes);
       spooled.spooled = bytes.size();
-    } else if (const auto crc = deflater_.Deflate(bytes, deflated_)) {
-      spool_.Write(deflated_);
-      spooled.spooled = deflated_.size();
-      spooled.crc = *crc;
+    } else if (const auto deflated = deflater_.Deflate(bytes)) {
+      spool_.Write(deflated->bytes);
+      spooled.spooled = deflated->bytes.size();
+      spooled.crc = deflated->crc;
       spooled.deflated = true;
     } else {
       failed_ = true;
@@ -515,7 +515,6 @@ class Book final : public EpubPartSink {
   std::set<std::string, std::less<>> classes_;
   StyleClasses styles_;
   EpubDeflater deflater_;
-  std::string deflated_;
   bool failed_ = false;
   PartPress press_{[this](std::string& html) { Press(html); }};  // last: joined first
 };

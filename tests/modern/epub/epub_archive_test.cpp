@@ -197,14 +197,13 @@ TEST(EpubArchive, EntriesDeflatedAheadAreThoseTheArchiveDeflates) {
     };
     std::vector<Ahead> ahead;
     EpubDeflater deflater;
-    std::string deflated;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
       entries.push_back(
           {"p-" + std::to_string(i), Text(sizes[i], static_cast<std::uint32_t>(i)), true});
-      const auto crc = deflater.Deflate(entries.back().bytes, deflated);
-      ASSERT_TRUE(crc.has_value());
-      ahead.push_back({deflatedFile.size(), deflated.size(), *crc});
-      deflatedFile += deflated;
+      const auto deflated = deflater.Deflate(entries.back().bytes);
+      ASSERT_TRUE(deflated.has_value());
+      ahead.push_back({deflatedFile.size(), deflated->bytes.size(), deflated->crc});
+      deflatedFile += deflated->bytes;
     }
     if (cut) deflatedFile.resize(deflatedFile.size() - 2);
     const std::string file = folder / "deflated";
