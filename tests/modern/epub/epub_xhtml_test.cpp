@@ -76,6 +76,32 @@ TEST(EpubXhtml, EveryThreeByteCharacterAsTheRulesHaveIt) {
   }
 }
 
+TEST(EpubXhtml, EveryThreeByteCharacterInARunOfKanaAsTheRulesHaveIt) {
+  // The same among kana, at each place of the five characters looked at at once.
+  const std::string replacement = "\xEF\xBF\xBD";
+  const std::string kana = "あいうえおかきくけこさしすせそ";
+  for (std::size_t before = 0; before < 5; ++before) {
+    const std::string front = kana.substr(0, 3 * before);
+    for (int lead = 0xE0; lead <= 0xEF; ++lead) {
+      for (int second = 0x80; second <= 0xBF; ++second) {
+        for (int third = 0x80; third <= 0xBF; ++third) {
+          const std::string character = {static_cast<char>(lead), static_cast<char>(second),
+                                         static_cast<char>(third)};
+          const char32_t codePoint = (lead & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F);
+          std::string expected = character;
+          if (codePoint < 0x800) {
+            expected = replacement + replacement + replacement;
+          } else if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint >= 0xFFFE) {
+            expected = replacement;
+          }
+          ASSERT_EQ(XmlCharacters(front + character + kana), front + expected + kana)
+              << testing::Printable(character) << " after " << before;
+        }
+      }
+    }
+  }
+}
+
 TEST(EpubXhtml, EveryByteInARunOfLettersAsTheRulesHaveIt) {
   // Each byte at each place of a run longer than the eight letters taken at once: a control
   // character is dropped, a byte that starts or continues no character here is one U+FFFD.
