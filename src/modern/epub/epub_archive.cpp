@@ -379,9 +379,10 @@ zip_int64_t ReadDeflatedAhead(void* state, void* data, zip_uint64_t length,
 // The archive's file as libzip writes it. libzip writes each entry's header, its data, then
 // goes back to fill in the header: through its own file, each entry cost a seek, a read and
 // writes of the file, thousands of them for a long book. Here the bytes written last are held
-// and written a few megabytes at a time, so that going back over them is a copy in memory.
+// and written a megabyte or so at a time, so that going back over them is a copy in memory.
 struct ArchiveOutput {
-  static constexpr std::size_t kHeldBytes = 4 << 20;
+  // An entry's data rarely passes a few hundred kilobytes: its header is almost always held.
+  static constexpr std::size_t kHeldBytes = 1 << 20;
 
   std::string name;  // Shift-JIS
   FileBeingReplaced file;
@@ -422,6 +423,7 @@ zip_int64_t WriteOutput(void* state, void* data, zip_uint64_t length, zip_source
     case ZIP_SOURCE_BEGIN_WRITE:
       if (!output.file.Create(output.name)) return Fail(output.error, ZIP_ER_TMPOPEN);
       output.held.clear();
+      output.held.reserve(ArchiveOutput::kHeldBytes);
       output.heldFrom = output.at = output.length = 0;
       return 0;
     case ZIP_SOURCE_WRITE:
