@@ -179,7 +179,7 @@ struct EpubArchive::Deflation {
     }
     const std::size_t size = DeflateWith(worker.compressor, bytes, worker.deflated);
     if (size == 0) return false;
-    entry.deflated = std::make_unique<char[]>(size);
+    entry.deflated = std::make_unique_for_overwrite<char[]>(size);
     std::memcpy(entry.deflated.get(), worker.deflated.data(), size);
     entry.deflatedSize = static_cast<std::uint32_t>(size);
     entry.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
@@ -404,9 +404,11 @@ struct ArchiveOutput {
     if (at < heldFrom || at > heldFrom + held.size()) {
       if (!Flush()) return false;
     }
+    // Mostly the bytes go on at the end: appended, not first filled with zeros.
     const auto from = static_cast<std::size_t>(at - heldFrom);
-    if (from + size > held.size()) held.resize(from + size);
-    std::memcpy(held.data() + from, data, size);
+    const std::size_t over = std::min(size, held.size() - from);
+    std::memcpy(held.data() + from, data, over);
+    held.append(data + over, size - over);
     at += size;
     length = std::max(length, at);
     return held.size() < kHeldBytes || Flush();
