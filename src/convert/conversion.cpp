@@ -1,6 +1,8 @@
 #include "convert/conversion.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 
@@ -9,6 +11,7 @@
 #include "core/messages_text.h"
 #include "input/book_header.h"
 #include "input/notation_check.h"
+#include "input/shift_jis_check.h"
 #include "modern/epub/epub_book.h"
 #include "modern/epub/epub_xhtml.h"
 #include "modern/html/modern_edition.h"
@@ -99,6 +102,11 @@ class CheckFirst final : public MessageSink {
     state_ = shiftJis && extras_.shiftJisChecked ? State::kReading : State::kUnchecked;
     return state_ == State::kReading ? &check_ : nullptr;
   }
+  // The check the reading feeds, when it is wanted, for a thread that feeds it instead of the
+  // reading thread (which still says when the reading starts, and the feeder when it is whole).
+  ShiftJisCheck* Wanted(bool shiftJis) {
+    return shiftJis && extras_.shiftJisChecked ? &check_ : nullptr;
+  }
   void Read() {
     {
       const std::lock_guard lock(mutex_);
@@ -123,6 +131,47 @@ class CheckFirst final : public MessageSink {
   std::condition_variable read_;
   State state_ = State::kUnchecked;
   ShiftJisCheck check_;
+};
+
+// The classic text's bytes as a stream reads them, each also fed once and in order to a check
+// of the input's Shift-JIS bytes (none: nothing is fed). Where the classic text is the input as
+// read, the check runs on the notation check's thread instead of the reading thread's.
+class FeedingSource final : public ByteSource {
+ public:
+  FeedingSource(ByteSource& source, ShiftJisCheck* check) : source_(source), check_(check) {}
+  std::string_view BytesFrom(std::uint64_t offset, std::uint64_t keepFrom) override {
+    // A stream reads on from where it was: the gap is there only should one skip ahead.
+    while (check_ != nullptr && fed_ < offset) {
+      const std::string_view gap = source_.BytesFrom(fed_, fed_);
+      if (gap.empty()) break;
+      Feed(gap.substr(
+          0, static_cast<std::size_t>(std::min<std::uint64_t>(gap.size(), offset - fed_))));
+    }
+    const std::string_view bytes = source_.BytesFrom(offset, keepFrom);
+    if (check_ != nullptr && offset <= fed_ && fed_ < offset + bytes.size()) {
+      Feed(bytes.substr(static_cast<std::size_t>(fed_ - offset)));
+    }
+    return bytes;
+  }
+  void Done() override { source_.Done(); }
+  // The bytes no stream asked for (after the 0x1A that ends a text stream) are fed too.
+  void FeedRest() {
+    while (check_ != nullptr) {
+      const std::string_view rest = source_.BytesFrom(fed_, fed_);
+      if (rest.empty()) break;
+      Feed(rest);
+    }
+  }
+
+ private:
+  void Feed(std::string_view bytes) {
+    check_->Feed(bytes);
+    fed_ += bytes.size();
+  }
+
+  ByteSource& source_;
+  ShiftJisCheck* check_;
+  std::uint64_t fed_ = 0;
 };
 
 void CheckNotationOf(std::string_view sjisPath, InputReport& report) {
@@ -244,6 +293,10 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
     source.kobo = true;
     if (extras.koboBook) kobo.emplace(settings, *koboJob, koboName.view(), source);
   }
+  // A Shift-JIS text in Zelvane's notation is its own classic text, byte for byte: its bytes are
+  // checked beside the reading, by the notation check's thread.
+  const bool shiftJis = text.detected.encoding == TextEncoding::kShiftJis;
+  const bool checkedBeside = shiftJis && text.detected.notation == TextNotation::kZelvane;
   WriterResult modernResult = kWriterSuccess;
   WriterResult bookResult = kWriterSuccess;
   WriterResult koboResult = kWriterSuccess;
@@ -273,17 +326,24 @@ ConversionResult ConvertWithExtras(const TFormatSettings& settings, TConversionJ
         if (book && (bookResult = book->Start()) == kWriterSuccess) events.Add(book->Text());
         if (kobo && (koboResult = kobo->Start()) == kWriterSuccess) events.Add(kobo->Text());
         if (!events.empty()) readers.events = &events;
-        if (ShiftJisCheck* check =
-                checked.Reading(text.detected.encoding == TextEncoding::kShiftJis)) {
+        if (ShiftJisCheck* check = checked.Reading(shiftJis); check && !checkedBeside) {
           readers.rawBytes = [check](std::string_view bytes) { check->Feed(bytes); };
         }
         read = ReadText(raw, text.detected, readers);
-        checked.Read();
+        if (!checkedBeside) checked.Read();
         if (modern && modernResult == kWriterSuccess) modernResult = modern->Finish();
         if (book && bookResult == kWriterSuccess) bookResult = book->Finish();
         if (kobo && koboResult == kWriterSuccess) koboResult = kobo->Finish();
       },
-      [&](InputStream& classic) { notation = CheckNotation(classic, extras.allWarnings); });
+      [&](ByteSource& classic) {
+        FeedingSource bytes(classic, checkedBeside ? checked.Wanted(shiftJis) : nullptr);
+        InputStream stream;
+        stream.OpenSource(bytes, StreamMode::kText);
+        notation = CheckNotation(stream, extras.allWarnings);
+        bytes.FeedRest();
+        stream.Close();
+        if (checkedBeside) checked.Read();
+      });
   checked.HandOn();
   AddWarnings(read.warnings, true, report);
   AddWarnings(ImageWarnings(modern ? &*modern : nullptr, book ? &*book : nullptr), true, report);

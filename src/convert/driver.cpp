@@ -213,13 +213,7 @@ ConversionResult RunConversion(const TFormatSettings& settings, TConversionJob& 
   if (read) reading = StartReading(text, read, ReadingPass::kEveryReader);
   std::unique_ptr<SideWork> checking;
   if (check && read) {
-    checking = std::make_unique<SideWork>(
-        [&] {
-          InputStream stream;
-          stream.OpenSource(text.Reader(kCheckReader), StreamMode::kText);
-          check(stream);
-        },
-        alone);
+    checking = std::make_unique<SideWork>([&] { check(text.Reader(kCheckReader)); }, alone);
   } else {
     text.Reader(kCheckReader).Done();
   }

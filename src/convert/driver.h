@@ -26,8 +26,9 @@ enum ConversionResult : int {
 // (the classic text alone, nothing else then).
 enum class ReadingPass { kEveryReader, kClassicAgain };
 using ClassicReading = std::function<void(OutputStream& classic, ReadingPass pass)>;
-// Reads the classic text beside the writers (the notation check).
-using ClassicCheck = std::function<void(InputStream& classic)>;
+// Reads the classic text beside the writers (the notation check), from its bytes as they were
+// written; it opens its own stream on them, which tells them Done when it closes.
+using ClassicCheck = std::function<void(ByteSource& classic)>;
 
 // Writes every classic edition the job asks for: the frame around the text first (page-split
 // files, dispatch pages: a failure there stops the run before any text is read), then read runs

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/encoding.h"
@@ -84,6 +85,72 @@ ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
     return ReplaceResult::kCannotReplace;
   }
   return ReplaceResult::kReplaced;
+}
+
+bool FileBeingReplaced::Create(std::string_view sjisName) {
+  Discard();
+  error_ = 0;
+  const auto name = SystemFileName(sjisName);
+  if (!name) {
+    error_ = kNameNotConvertible;
+    return false;
+  }
+  name_ = *name;
+  // The file it replaces keeps its permissions; a new one has what the umask leaves of rw-rw-rw-.
+  struct stat existing {};
+  const mode_t mode = ::stat(name_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0666;
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary_ = name_ + ".";
+    for (int i = 0; i < 6; ++i) temporary_ += kLetters[random() % (sizeof kLetters - 1)];
+    descriptor_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor_ >= 0) return true;
+    if (errno != EEXIST) break;
+  }
+  error_ = errno;
+  temporary_.clear();
+  return false;
+}
+
+bool FileBeingReplaced::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  if (descriptor_ < 0) return false;
+  if (::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    if (error_ == 0) error_ = errno;
+    return false;
+  }
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (error_ == 0) error_ = written < 0 ? errno : ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool FileBeingReplaced::Commit() {
+  if (descriptor_ < 0) return false;
+  const bool closed = ::close(descriptor_) == 0;
+  descriptor_ = -1;
+  if (!closed || std::rename(temporary_.c_str(), name_.c_str()) != 0) {
+    if (error_ == 0) error_ = errno;
+    Discard();
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+void FileBeingReplaced::Discard() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
 }
 
 void IgnoreFileSizeLimitSignal() {

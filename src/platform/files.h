@@ -42,6 +42,35 @@ ReplaceResult ReplaceFileAtomically(std::string_view sjisPath, StreamMode mode,
                                     const std::function<void(OutputStream&)>& write,
                                     int* error = nullptr);
 
+// A file written at offsets of the writer's choosing, for a writer that goes back over what it
+// wrote (the book's archive fills in each entry's header after its data): made under a
+// temporary name beside sjisName ("name.Ab12Cd", with the permissions a file of that name has,
+// else the usual ones) and put in its place by Commit. Dropped without Commit, the temporary
+// file goes and a file of that name is as it was. Writes go through write(), as every file's.
+class FileBeingReplaced {
+ public:
+  FileBeingReplaced() = default;
+  ~FileBeingReplaced() { Discard(); }
+  FileBeingReplaced(const FileBeingReplaced&) = delete;
+  FileBeingReplaced& operator=(const FileBeingReplaced&) = delete;
+
+  // False when the temporary file cannot be made.
+  bool Create(std::string_view sjisName);
+  bool WriteAt(std::uint64_t offset, std::string_view bytes);
+  // Closes the temporary file and renames it over the name; false when either fails (the
+  // temporary file is gone then).
+  bool Commit();
+  void Discard();
+  // The system's error code of the first step that failed; 0 when none did.
+  int LastError() const { return error_; }
+
+ private:
+  std::string name_;  // in UTF-8, as the system sees them
+  std::string temporary_;
+  int descriptor_ = -1;
+  int error_ = 0;
+};
+
 // A write past the file size limit (ulimit -f) then fails as on a full disk, with a message,
 // instead of the signal ending the program with files half written. Called once at start-up.
 void IgnoreFileSizeLimitSignal();

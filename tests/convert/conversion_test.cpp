@@ -205,7 +205,7 @@ std::string NotShiftJis(std::size_t offset) {
 
 // The check of the Shift-JIS bytes rides on the one reading of the text, which goes in blocks:
 // the cases put a pair across the first boundary and bad bytes well past it. It speaks before
-// the conversion's first message.
+// the conversion's first message, also when the notation check's thread reads the bytes for it.
 TEST(ConvertWithExtras, ChecksTheShiftJisBytesAsItReadsThem) {
   constexpr std::size_t kBlock = 1 << 16;
   const std::string lead(kBlock - 1, 'a');
@@ -219,6 +219,10 @@ TEST(ConvertWithExtras, ChecksTheShiftJisBytesAsItReadsThem) {
       {"lead byte ends the file", lead + "a\x82", NotShiftJis(kBlock)},
       {"bad byte in the fourth block", std::string(3 * kBlock + 5, 'a') + "\xFD",
        NotShiftJis(3 * kBlock + 5)},
+      // The text ends at 0x1A; the rest of the block it stands in is checked all the same, the
+      // blocks after it are not read.
+      {"bad byte after the end mark", "ab\x1A\xFD", NotShiftJis(3)},
+      {"bad byte a block after the end mark", "a\x1A" + std::string(kBlock, 'b') + "\xFD", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,7 +3,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/encoding.h"
 #include "platform/failure.h"
@@ -28,7 +31,9 @@ TEST(TextStreams, WriteLineFeedsAsCrLfAndReadDroppingCrUpToEof) {
   ASSERT_TRUE(out.Close());
   EXPECT_EQ(testing::ReadFileBytes(folder / "a.txt"), "a\r\nb\r\n-1200");
 
-  testing::WriteFileBytes(folder / "b.txt", std::string("x\r\ny\rz\x1A" "after", 11));
+  testing::WriteFileBytes(folder / "b.txt", std::string("x\r\ny\rz\x1A"
+                                                        "after",
+                                                        11));
   InputStream in;
   ASSERT_TRUE(in.Open(folder / "b.txt", StreamMode::kText));
   std::string read;
@@ -140,6 +145,46 @@ TEST(Files, TellTheSystemsErrorCodeOfAFailure) {
   EXPECT_EQ(ErrorText(kNameNotConvertible), "the name is not valid Shift-JIS");
   EXPECT_TRUE(IsOutOfRoom(ENOSPC));
   EXPECT_FALSE(IsOutOfRoom(EACCES));
+}
+
+// Writes at offsets land where they were aimed; the file takes its name's place only on Commit,
+// with the permissions of the file it replaces, and nothing is left beside it either way.
+TEST(FileBeingReplaced, TakesTheNamesPlaceOnlyWhenCommitted) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::uint64_t, std::string>> writes;
+    bool commit;
+    std::string bytes;  // of the name after
+  } cases[] = {
+      {"in order", {{0, "head"}, {4, "body"}}, true, "headbody"},
+      {"back over the start", {{0, "....data"}, {0, "HEAD"}}, true, "HEADdata"},
+      {"past the end", {{0, "ab"}, {4, "ef"}}, true, std::string("ab\0\0ef", 6)},
+      {"dropped", {{0, "new"}}, false, "old"},
+  };
+  for (const auto& c : cases) {
+    testing::TempFolder folder;
+    const std::string name = folder / "book.epub";
+    testing::WriteFileBytes(name, "old");
+    ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
+    {
+      FileBeingReplaced file;
+      ASSERT_TRUE(file.Create(name)) << c.what;
+      for (const auto& [offset, bytes] : c.writes) EXPECT_TRUE(file.WriteAt(offset, bytes));
+      if (c.commit) EXPECT_TRUE(file.Commit()) << c.what;
+    }
+    EXPECT_EQ(testing::ReadFileBytes(name), c.bytes) << c.what;
+    struct stat status {};
+    ASSERT_EQ(::stat(name.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u) << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << c.what;
+  }
+  FileBeingReplaced nowhere;
+  testing::TempFolder folder;
+  EXPECT_FALSE(nowhere.Create(folder / "no/such/book.epub"));
+  EXPECT_EQ(nowhere.LastError(), ENOENT);
 }
 
 // The system would read such a name up to its NUL: another file.

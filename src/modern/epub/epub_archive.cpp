@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -14,6 +15,7 @@
 
 #include "modern/epub/epub_metadata.h"
 #include "platform/encoding.h"
+#include "platform/files.h"
 #include "platform/streams.h"
 
 namespace zelvane {
@@ -39,6 +41,20 @@ struct CompressorFree {
     libdeflate_free_compressor(compressor);
   }
 };
+
+// bytes deflated by compressor (allocated on first use) into deflated; its size, 0 on failure.
+std::size_t DeflateWith(std::unique_ptr<libdeflate_compressor, CompressorFree>& compressor,
+                        std::string_view bytes, std::string& deflated) {
+  if (!compressor) {
+    compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
+    if (!compressor) return 0;
+  }
+  // Grown only: a shrunk buffer grown again is filled with zeros first.
+  const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), bytes.size());
+  if (deflated.size() < bound) deflated.resize(bound);
+  return libdeflate_deflate_compress(compressor.get(), bytes.data(), bytes.size(), deflated.data(),
+                                     deflated.size());
+}
 
 }  // namespace
 
@@ -66,6 +82,8 @@ struct EpubArchive::Deflation {
   std::vector<std::string> files;
   std::deque<Entry> entries;  // a deque: no copy of them all as the book grows
   InputStream streamed;       // the main thread's, for the entries libzip deflates
+  InputStream ahead;          // and for those deflated ahead, of the file aheadFile
+  std::optional<std::uint32_t> aheadFile;
   zip_error_t error{};
 
   std::mutex mutex;
@@ -159,17 +177,9 @@ struct EpubArchive::Deflation {
       if (!Read(entry.piece, worker)) return false;
       bytes = worker.bytes;
     }
-    if (!worker.compressor) {
-      worker.compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
-      if (!worker.compressor) return false;
-    }
-    worker.deflated.resize(
-        libdeflate_deflate_compress_bound(worker.compressor.get(), bytes.size()));
-    const std::size_t size =
-        libdeflate_deflate_compress(worker.compressor.get(), bytes.data(), bytes.size(),
-                                    worker.deflated.data(), worker.deflated.size());
+    const std::size_t size = DeflateWith(worker.compressor, bytes, worker.deflated);
     if (size == 0) return false;
-    entry.deflated = std::make_unique<char[]>(size);
+    entry.deflated = std::make_unique_for_overwrite<char[]>(size);
     std::memcpy(entry.deflated.get(), worker.deflated.data(), size);
     entry.deflatedSize = static_cast<std::uint32_t>(size);
     entry.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
@@ -305,6 +315,147 @@ zip_int64_t ReadStreamed(void* state, void* data, zip_uint64_t length, zip_sourc
   }
 }
 
+// An entry deflated before the archive was closed, in a file: libzip copies its deflate stream.
+struct DeflatedAhead {
+  EpubArchive::Deflation* deflation;
+  std::uint32_t file;
+  std::uint64_t offset;
+  std::uint64_t deflatedLength;
+  std::uint64_t length;
+  std::uint32_t crc;
+  std::uint64_t read;
+};
+
+zip_int64_t ReadDeflatedAhead(void* state, void* data, zip_uint64_t length,
+                              zip_source_cmd_t command) {
+  DeflatedAhead& entry = *static_cast<DeflatedAhead*>(state);
+  EpubArchive::Deflation& deflation = *entry.deflation;
+  InputStream& input = deflation.ahead;
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      // The entries stand one after another in few files: each is opened once.
+      if (deflation.aheadFile != entry.file) {
+        input.Close();
+        deflation.aheadFile.reset();
+        if (!input.Open(deflation.files[entry.file], StreamMode::kRaw)) {
+          return Fail(deflation.error, ZIP_ER_OPEN);
+        }
+        deflation.aheadFile = entry.file;
+      }
+      input.Seek(entry.offset);
+      entry.read = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const zip_uint64_t wanted = std::min(length, entry.deflatedLength - entry.read);
+      zip_uint64_t got = 0;
+      while (got < wanted) {
+        const std::size_t block = input.ReadBlock(static_cast<char*>(data) + got, wanted - got);
+        if (block == 0) return Fail(deflation.error, ZIP_ER_READ);  // the file was cut short
+        got += block;
+      }
+      entry.read += got;
+      return static_cast<zip_int64_t>(got);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = static_cast<zip_stat_t*>(data);
+      zip_stat_init(stat);
+      stat->size = entry.length;
+      stat->comp_size = entry.deflatedLength;
+      stat->crc = entry.crc;
+      stat->comp_method = ZIP_CM_DEFLATE;
+      stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&deflation.error, data, length);
+    case ZIP_SOURCE_FREE: delete &entry; return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return Fail(deflation.error, ZIP_ER_OPNOTSUPP);
+  }
+}
+
+// The archive's file as libzip writes it. libzip writes each entry's header, its data, then
+// goes back to fill in the header: through its own file, each entry cost a seek, a read and
+// writes of the file, thousands of them for a long book. Here the bytes written last are held
+// and written a megabyte or so at a time, so that going back over them is a copy in memory.
+struct ArchiveOutput {
+  // An entry's data rarely passes a few hundred kilobytes: its header is almost always held.
+  static constexpr std::size_t kHeldBytes = 1 << 20;
+
+  std::string name;  // Shift-JIS
+  FileBeingReplaced file;
+  std::string held;  // the bytes from heldFrom on, not yet in the file
+  std::uint64_t heldFrom = 0;
+  std::uint64_t at = 0;      // where the next write goes
+  std::uint64_t length = 0;  // of the file, held bytes included
+  zip_error_t error{};
+
+  bool Flush() {
+    const bool written = held.empty() || file.WriteAt(heldFrom, held);
+    held.clear();
+    heldFrom = at;
+    return written;
+  }
+
+  bool Write(const char* data, std::size_t size) {
+    // A write that neither continues nor goes over the held bytes starts them anew.
+    if (at < heldFrom || at > heldFrom + held.size()) {
+      if (!Flush()) return false;
+    }
+    // Mostly the bytes go on at the end: appended, not first filled with zeros.
+    const auto from = static_cast<std::size_t>(at - heldFrom);
+    const std::size_t over = std::min(size, held.size() - from);
+    std::memcpy(held.data() + from, data, over);
+    held.append(data + over, size - over);
+    at += size;
+    length = std::max(length, at);
+    return held.size() < kHeldBytes || Flush();
+  }
+};
+
+zip_int64_t WriteOutput(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  ArchiveOutput& output = *static_cast<ArchiveOutput*>(state);
+  switch (command) {
+    case ZIP_SOURCE_STAT:
+      // A new archive however the name stands: libzip reads nothing of a file there.
+      zip_error_set(&output.error, ZIP_ER_READ, ENOENT);
+      return -1;
+    case ZIP_SOURCE_BEGIN_WRITE:
+      if (!output.file.Create(output.name)) return Fail(output.error, ZIP_ER_TMPOPEN);
+      output.held.clear();
+      output.held.reserve(ArchiveOutput::kHeldBytes);
+      output.heldFrom = output.at = output.length = 0;
+      return 0;
+    case ZIP_SOURCE_WRITE:
+      if (!output.Write(static_cast<const char*>(data), static_cast<std::size_t>(length))) {
+        return Fail(output.error, ZIP_ER_WRITE);
+      }
+      return static_cast<zip_int64_t>(length);
+    case ZIP_SOURCE_SEEK_WRITE: {
+      const zip_int64_t to =
+          zip_source_seek_compute_offset(output.at, output.length, data, length, &output.error);
+      if (to < 0) return -1;
+      output.at = static_cast<std::uint64_t>(to);
+      return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(output.at);
+    case ZIP_SOURCE_COMMIT_WRITE:
+      if (!output.Flush() || !output.file.Commit()) return Fail(output.error, ZIP_ER_WRITE);
+      return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+      output.held.clear();
+      output.file.Discard();
+      return 0;
+    case ZIP_SOURCE_REMOVE: DeleteFile(output.name); return 0;
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&output.error, data, length);
+    case ZIP_SOURCE_FREE: delete &output; return 0;
+    case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default: return Fail(output.error, ZIP_ER_OPNOTSUPP);
+  }
+}
+
 }  // namespace
 
 EpubArchive::EpubArchive() : deflation_(std::make_unique<Deflation>()) {}
@@ -316,11 +467,23 @@ EpubArchive::~EpubArchive() {
 bool EpubArchive::Start(std::string_view sjisName, std::int64_t secondsSince1970) {
   if (archive_ != nullptr) zip_discard(archive_);
   archive_ = nullptr;
-  const auto name = SjisToUtf8(sjisName);
-  if (!name) return false;
-  int error = 0;
-  archive_ = zip_open(name->c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (archive_ == nullptr) return false;
+  if (!SjisToUtf8(sjisName)) return false;
+  auto* output = new ArchiveOutput;
+  output->name = std::string(sjisName);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_function_create(WriteOutput, output, &error);
+  if (source == nullptr) {
+    delete output;
+    zip_error_fini(&error);
+    return false;
+  }
+  archive_ = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_error_fini(&error);
+  if (archive_ == nullptr) {
+    zip_source_free(source);  // and the output with it
+    return false;
+  }
   deflation_ = std::make_unique<Deflation>();
   // 1980-01-01T00:00:00Z and 2107-12-31T23:59:58Z.
   const CivilTime time =
@@ -343,16 +506,32 @@ bool EpubArchive::AddDeflated(std::string_view name, std::string_view bytes) {
   return AddDeflatedPiece(name, piece);
 }
 
+std::uint32_t EpubArchive::FileIndex(std::string_view sjisFile) {
+  std::vector<std::string>& files = deflation_->files;
+  const auto index =
+      static_cast<std::uint32_t>(std::find(files.begin(), files.end(), sjisFile) - files.begin());
+  if (index == files.size()) files.emplace_back(sjisFile);
+  return index;
+}
+
 bool EpubArchive::AddDeflatedFromFile(std::string_view name, std::string_view sjisFile,
                                       std::uint64_t offset, std::uint64_t length) {
-  std::vector<std::string>& files = deflation_->files;
-  const auto known = std::find(files.begin(), files.end(), sjisFile);
   Piece piece;
-  piece.file = static_cast<std::uint32_t>(known - files.begin());
-  if (known == files.end()) files.emplace_back(sjisFile);
+  piece.file = FileIndex(sjisFile);
   piece.offset = offset;
   piece.length = length;
   return AddDeflatedPiece(name, piece);
+}
+
+bool EpubArchive::AddDeflatedAheadFromFile(std::string_view name, std::string_view sjisFile,
+                                           std::uint64_t offset, std::uint64_t deflatedLength,
+                                           std::uint64_t length, std::uint32_t crc) {
+  if (archive_ == nullptr) return false;
+  auto* entry = new DeflatedAhead{
+      deflation_.get(), FileIndex(sjisFile), offset, deflatedLength, length, crc, 0};
+  zip_source_t* source = zip_source_function(archive_, ReadDeflatedAhead, entry);
+  if (source == nullptr) delete entry;
+  return Add(name, source, false);
 }
 
 bool EpubArchive::AddDeflatedPiece(std::string_view name, const Piece& piece) {
@@ -413,6 +592,21 @@ bool EpubArchive::Close() {
   archive_ = nullptr;
   deflation_->Stop();
   return written;
+}
+
+struct EpubDeflater::Compressor {
+  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor;
+};
+
+EpubDeflater::EpubDeflater() : compressor_(std::make_unique<Compressor>()) {}
+
+EpubDeflater::~EpubDeflater() = default;
+
+std::optional<EpubDeflater::Deflated> EpubDeflater::Deflate(std::string_view bytes) {
+  const std::size_t size = DeflateWith(compressor_->compressor, bytes, deflated_);
+  if (size == 0) return std::nullopt;
+  return Deflated{std::string_view(deflated_.data(), size),
+                  libdeflate_crc32(0, bytes.data(), bytes.size())};
 }
 
 std::optional<std::vector<EpubArchiveEntry>> ReadEpubArchive(std::string_view sjisName) {

@@ -41,6 +41,11 @@ class EpubArchive {
   // and fails when the file no longer holds them.
   bool AddDeflatedFromFile(std::string_view name, std::string_view sjisFile, std::uint64_t offset,
                            std::uint64_t length);
+  // An entry whose deflate stream, deflatedLength bytes of the file sjisFile from offset, was
+  // made ahead (by EpubDeflater) of length bytes with the CRC-32 crc; Close copies it as it is.
+  bool AddDeflatedAheadFromFile(std::string_view name, std::string_view sjisFile,
+                                std::uint64_t offset, std::uint64_t deflatedLength,
+                                std::uint64_t length, std::uint32_t crc);
   // Writes the archive. False when anything failed since Start; then no archive was written and
   // a file that stood under the name is as it was.
   bool Close();
@@ -56,6 +61,7 @@ class EpubArchive {
     std::uint64_t length = 0;
     std::uint32_t file = 0;
   };
+  std::uint32_t FileIndex(std::string_view sjisFile);
   bool AddDeflatedPiece(std::string_view name, const Piece& piece);
   // Adds source as the entry name with its compression, time and permissions; takes source.
   bool Add(std::string_view name, struct zip_source* source, bool stored);
@@ -65,6 +71,28 @@ class EpubArchive {
   std::uint16_t dosTime_ = 0;
   std::uint16_t dosDate_ = 0;
   bool failed_ = false;
+};
+
+// Deflates an entry's bytes as the archive deflates those it holds, so that an entry deflated
+// ahead (on another thread, while the book is still being written) is the same.
+class EpubDeflater {
+ public:
+  EpubDeflater();
+  ~EpubDeflater();
+  EpubDeflater(const EpubDeflater&) = delete;
+  EpubDeflater& operator=(const EpubDeflater&) = delete;
+  struct Deflated {
+    std::string_view bytes;  // valid until the next Deflate
+    std::uint32_t crc = 0;   // CRC-32 of what was deflated
+  };
+  // bytes deflated; nullopt when no compressor could be had.
+  std::optional<Deflated> Deflate(std::string_view bytes);
+
+ private:
+  struct Compressor;
+  std::unique_ptr<Compressor> compressor_;
+  // Kept at its largest: grown again for each part, it was filled with zeros each time.
+  std::string deflated_;
 };
 
 struct EpubArchiveEntry {

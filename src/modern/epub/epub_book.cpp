@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <deque>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/editions.h"
@@ -247,6 +252,80 @@ void WritePartHead(std::string_view title, std::string_view headEnd, OutputStrea
   out.Write(headEnd);
 }
 
+// Work on the parts, done in their order on a thread of its own while the text is still being
+// read (a second core is mostly idle meanwhile), a few parts ahead at most so that memory stays
+// flat; done at once when no thread can be had.
+class PartPress {
+ public:
+  static constexpr std::size_t kWaitingParts = 4;
+
+  explicit PartPress(std::function<void(std::string&)> press) : press_(std::move(press)) {
+    try {
+      thread_ = std::thread([this] { Work(); });
+    } catch (const std::system_error&) {
+      // The parts are pressed as they come.
+    }
+  }
+  ~PartPress() { Finish(); }
+  PartPress(const PartPress&) = delete;
+  PartPress& operator=(const PartPress&) = delete;
+
+  void Add(std::string part) {
+    if (!thread_.joinable()) {
+      press_(part);
+      return;
+    }
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return waiting_.size() < kWaitingParts; });
+      waiting_.push_back(std::move(part));
+    }
+    changed_.notify_all();
+  }
+
+  // Every part added is pressed.
+  void Finish() {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard lock(mutex_);
+      finishing_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return finishing_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      std::string part = std::move(waiting_.front());
+      waiting_.pop_front();
+      lock.unlock();
+      changed_.notify_all();
+      press_(part);
+      lock.lock();
+    }
+  }
+
+  std::function<void(std::string&)> press_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> waiting_;
+  bool finishing_ = false;
+  std::thread thread_;  // last: started once the rest stands
+};
+
+// A part in the spool: deflated, or as it is when its page links wait for the end.
+struct SpooledPart {
+  std::uint64_t offset = 0;
+  std::uint64_t spooled = 0;  // bytes in the spool
+  std::uint64_t length = 0;   // of the part itself
+  std::uint32_t crc = 0;
+  bool deflated = false;
+};
+
 // The book being written: parts into the spool, headings into the navigation list.
 class Book final : public EpubPartSink {
  public:
@@ -258,27 +337,15 @@ class Book final : public EpubPartSink {
   bool ContentsSetUpright() const { return list_.setUpright(); }
   const std::string& Title() const { return title_; }
 
-  // Parts arrive in order: their count is their number.
-  void Part(int, std::string_view html) override {
-    OutputStream part;
-    part.OpenMemory(StreamMode::kRaw);
-    WritePartHead(title_, kPartHeadEnd, part);
-    if (source_.kobo) {
-      OutputStream body;
-      body.OpenMemory(StreamMode::kRaw);
-      WriteXhtml(html, body, &styles_);
-      body.Close();
-      part.Write(KoboSpans(body.Captured()));
-    } else {
-      WriteXhtml(html, part, &styles_);
-    }
-    part.Write(kPartEnd);
-    part.Close();
-    const std::string& bytes = part.Captured();
-    CollectClasses(bytes, classes_);
-    if (HoldsPageLinks(bytes)) linkedParts_.push_back(PartCount() + 1);
-    spool_.Write(bytes);
-    partLengths_.push_back(bytes.size());
+  // Parts arrive in order: their count is their number. They are made XHTML and deflated on the
+  // press's thread; what the parts tell the book (their classes, their links) is complete once
+  // FinishParts returns.
+  void Part(int, std::string_view html) override { press_.Add(std::string(html)); }
+
+  // False when a part could not be deflated.
+  bool FinishParts() {
+    press_.Finish();
+    return !failed_;
   }
 
   void PartStartsOn(int number, PageBreakKind kind) override {
@@ -367,14 +434,54 @@ class Book final : public EpubPartSink {
     spool_.Write(kPackageEnd);
   }
 
-  int PartCount() const { return static_cast<int>(partLengths_.size()); }
-  const std::vector<std::uint64_t>& partLengths() const { return partLengths_; }
+  int PartCount() const { return static_cast<int>(parts_.size()); }
+  const std::vector<SpooledPart>& parts() const { return parts_; }
+  // The bytes of the parts in the spool, which the package document follows.
+  std::uint64_t spooledLength() const { return spooledLength_; }
   // The parts that link to pages of the text, in order.
   const std::vector<int>& linkedParts() const { return linkedParts_; }
   std::set<std::string, std::less<>>& classes() { return classes_; }
   const StyleClasses& styles() const { return styles_; }
 
  private:
+  // A part made XHTML, its classes and links noted, and into the spool.
+  void Press(const std::string& html) {
+    OutputStream part;
+    part.OpenMemory(StreamMode::kRaw);
+    WritePartHead(title_, kPartHeadEnd, part);
+    if (source_.kobo) {
+      OutputStream body;
+      body.OpenMemory(StreamMode::kRaw);
+      WriteXhtml(html, body, &styles_);
+      body.Close();
+      part.Write(KoboSpans(body.Captured()));
+    } else {
+      WriteXhtml(html, part, &styles_);
+    }
+    part.Write(kPartEnd);
+    part.Close();
+    const std::string& bytes = part.Captured();
+    CollectClasses(bytes, classes_);
+    SpooledPart spooled;
+    spooled.offset = spooledLength_;
+    spooled.length = bytes.size();
+    if (HoldsPageLinks(bytes)) {
+      // Read back at the end, when every page's part is known.
+      linkedParts_.push_back(PartCount() + 1);
+      spool_.Write(bytes);
+      spooled.spooled = bytes.size();
+    } else if (const auto deflated = deflater_.Deflate(bytes)) {
+      spool_.Write(deflated->bytes);
+      spooled.spooled = deflated->bytes.size();
+      spooled.crc = deflated->crc;
+      spooled.deflated = true;
+    } else {
+      failed_ = true;
+    }
+    spooledLength_ += spooled.spooled;
+    parts_.push_back(spooled);
+  }
+
   // An empty element a part, naming the part (and its file, withPath): the manifest's items, the
   // spine's references.
   void WritePartElements(std::string_view start, bool withPath) {
@@ -400,11 +507,16 @@ class Book final : public EpubPartSink {
   OutputStream& spool_;
   NavList list_;
   const EpubImageShelf* images_ = nullptr;
-  std::vector<std::uint64_t> partLengths_;
   std::vector<PageBreakKind> sides_;  // by part number: kRecto, kSpread where a part starts so
+  // The press's, until FinishParts.
+  std::vector<SpooledPart> parts_;
+  std::uint64_t spooledLength_ = 0;
   std::vector<int> linkedParts_;
   std::set<std::string, std::less<>> classes_;
   StyleClasses styles_;
+  EpubDeflater deflater_;
+  bool failed_ = false;
+  PartPress press_{[this](std::string& html) { Press(html); }};  // last: joined first
 };
 
 // The title page: the title (or the title page the settings make) and the author, set
@@ -606,10 +718,10 @@ WriterResult EpubBookWriter::Finish() {
     result = kAfterwordNotWritten;
   }
   open_->parts.Finish();
+  const bool pressed = book.FinishParts();
   book.FinishNav(open_->nav);
 
-  std::uint64_t partsLength = 0;
-  for (const std::uint64_t length : book.partLengths()) partsLength += length;
+  const std::uint64_t partsLength = book.spooledLength();
   const std::int64_t modified =
       source_.modified ? *source_.modified : FileModificationTime(job.InputPath.view()).value_or(0);
   const std::string identifier = BookIdentifier(open_->digest);
@@ -627,7 +739,7 @@ WriterResult EpubBookWriter::Finish() {
   const std::optional<std::uint64_t> spoolLength = RegularFileSize(spoolFile.name());
   const std::optional<std::uint64_t> navLength = RegularFileSize(navFile.name());
   // The archive's writes leave no error code of theirs: a short file is all there is to go by.
-  if (!spoolLength || !navLength || *spoolLength < partsLength) {
+  if (!pressed || !spoolLength || !navLength || *spoolLength < partsLength) {
     return CannotWrite(job, FailedOperation::kWrite, bookName, 0);
   }
 
@@ -655,13 +767,11 @@ WriterResult EpubBookWriter::Finish() {
     if (start.anchored) target += "#page-" + std::to_string(page);
     return target;
   };
-  std::vector<std::uint64_t> offsets{0};
-  for (const std::uint64_t length : book.partLengths()) offsets.push_back(offsets.back() + length);
   std::deque<std::string> linked;
   for (const int number : book.linkedParts()) {
-    const auto at = static_cast<std::size_t>(number - 1);
-    linked.push_back(ResolvePageLinks(
-        ReadSpool(spoolFile.name(), offsets[at], offsets[at + 1] - offsets[at]), pageTarget));
+    const SpooledPart& part = book.parts()[static_cast<std::size_t>(number - 1)];
+    linked.push_back(
+        ResolvePageLinks(ReadSpool(spoolFile.name(), part.offset, part.spooled), pageTarget));
   }
   EpubArchive archive;
   bool added = archive.Start(bookName, modified) && archive.AddStored(kMimetypeName, kMimetype) &&
@@ -677,13 +787,13 @@ WriterResult EpubBookWriter::Finish() {
                                        : archive.AddStored(ItemName(cover.path), cover.bytes));
   std::size_t nextLinked = 0;
   for (int number = 1; added && number <= book.PartCount(); ++number) {
-    const auto at = static_cast<std::size_t>(number - 1);
+    const SpooledPart& part = book.parts()[static_cast<std::size_t>(number - 1)];
     const std::string name = ItemName(PartPath(number));
     if (nextLinked < linked.size() && book.linkedParts()[nextLinked] == number) {
       added = archive.AddDeflated(name, linked[nextLinked++]);
     } else {
-      added = archive.AddDeflatedFromFile(name, spoolFile.name(), offsets[at],
-                                          offsets[at + 1] - offsets[at]);
+      added = archive.AddDeflatedAheadFromFile(name, spoolFile.name(), part.offset, part.spooled,
+                                               part.length, part.crc);
     }
   }
   for (const BookImage& image : open_->images.images()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "modern/html/html_text.h"
 
@@ -57,13 +58,66 @@ bool IsReplaced(char32_t c) {
 }
 
 bool IsVoidElement(std::string_view name) {
-  static constexpr std::string_view kVoidElements[] = {"area",   "base",  "br",    "col",  "embed",
-                                                       "hr",     "img",   "input", "link", "meta",
-                                                       "source", "track", "wbr"};
-  for (const std::string_view element : kVoidElements) {
-    if (name == element) return true;
+  // Most tags are none (p, ruby, rt, span): their length or first letter tells at once.
+  if (name.size() < 2 || name.size() > 6) return false;
+  switch (name[0]) {
+    case 'a': return name == "area";
+    case 'b': return name == "base" || name == "br";
+    case 'c': return name == "col";
+    case 'e': return name == "embed";
+    case 'h': return name == "hr";
+    case 'i': return name == "img" || name == "input";
+    case 'l': return name == "link";
+    case 'm': return name == "meta";
+    case 's': return name == "source";
+    case 't': return name == "track";
+    case 'w': return name == "wbr";
+    default: return false;
   }
-  return false;
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes at the start of bytes that XmlCharacters keeps as they are. Every byte of the book
+// comes through here: runs of printable ASCII and of the three-byte characters that can be none
+// of those it changes (all of kana and kanji) pass in tight loops, without decoding.
+std::size_t CleanPrefix(std::string_view bytes) {
+  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::size_t i = 0;
+  // A lead byte of such a character, and the byte after it, that make one of them.
+  const auto plain = [](unsigned lead, unsigned second) {
+    return lead != 0xE0 && lead != 0xED && (lead != 0xEF || second != 0xBF);
+  };
+  while (i < size) {
+    const std::size_t start = i;
+    // Two at a time: leads E0 to EF each followed by two continuation bytes.
+    while (size - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, sizeof word);
+      if ((word & 0xC0C0F0C0C0F0ull) != 0x8080E08080E0ull || !plain(data[i], data[i + 1]) ||
+          !plain(data[i + 3], data[i + 4])) {
+        break;
+      }
+      i += 6;
+    }
+    while (size - i >= 3) {
+      const unsigned char lead = data[i];
+      if (static_cast<unsigned char>(lead - 0xE1) > 0xEF - 0xE1 || lead == 0xED) break;
+      std::uint16_t trail;
+      std::memcpy(&trail, data + i + 1, sizeof trail);
+      if ((trail & 0xC0C0) != 0x8080 || (lead == 0xEF && data[i + 1] == 0xBF)) break;
+      i += 3;
+    }
+    while (i < size && static_cast<unsigned char>(data[i] - 0x20) < 0x7F - 0x20) ++i;
+    if (i != start) continue;
+    const Decoded one = DecodeOne(bytes.substr(i));
+    if (one.length == 0 || IsDropped(one.codePoint) || IsReplaced(one.codePoint)) break;
+    i += one.length;
+  }
+  return i;
 }
 
 }  // namespace
@@ -71,49 +125,40 @@ bool IsVoidElement(std::string_view name) {
 std::string XmlCharacters(std::string_view bytes) {
   std::string clean;
   clean.reserve(bytes.size());
-  std::size_t run = 0;  // start of the bytes not yet copied, all of them fine
-  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (std::size_t i = 0; i < bytes.size();) {
-    // Printable ASCII and the three-byte characters that can be none of the others (all of
-    // kana and kanji) pass without decoding: every byte of the book comes through here.
-    const unsigned char lead = data[i];
-    if (lead >= 0x20 && lead < 0x7F) {
-      ++i;
-      continue;
-    }
-    if (bytes.size() - i >= 3 && lead >= 0xE1 && lead <= 0xEF && lead != 0xED &&
-        (data[i + 1] & 0xC0) == 0x80 && (data[i + 2] & 0xC0) == 0x80 &&
-        (lead != 0xEF || data[i + 1] != 0xBF)) {
-      i += 3;
-      continue;
-    }
-    const Decoded one = DecodeOne(bytes.substr(i));
-    if (one.length != 0 && !IsDropped(one.codePoint) && !IsReplaced(one.codePoint)) {
-      i += one.length;
-      continue;
-    }
-    clean.append(bytes.substr(run, i - run));
+  while (!bytes.empty()) {
+    const std::size_t kept = CleanPrefix(bytes);
+    clean.append(bytes.substr(0, kept));
+    bytes.remove_prefix(kept);
+    if (bytes.empty()) break;
+    const Decoded one = DecodeOne(bytes);
     if (one.length == 0 || IsReplaced(one.codePoint)) clean.append(kReplacement);
-    i += one.length == 0 ? 1 : one.length;
-    run = i;
+    bytes.remove_prefix(one.length == 0 ? 1 : one.length);
   }
-  clean.append(bytes.substr(run));
   return clean;
 }
 
 // HTML's named references to & < > " as numeric ones: some reading systems know no names.
-std::string NumericReferences(std::string text) {
+std::string NumericReferences(std::string_view text) {
   static constexpr std::string_view kNamed[][2] = {
       {"&amp;", "&#38;"}, {"&lt;", "&#60;"}, {"&gt;", "&#62;"}, {"&quot;", "&#34;"}};
-  for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1)) {
+  // Built from the front: replacing in place moved the rest of a part at every reference.
+  std::string numeric;
+  numeric.reserve(text.size() + text.size() / 16);
+  std::size_t copied = 0;
+  for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at)) {
+    std::size_t next = at + 1;
     for (const auto& named : kNamed) {
-      if (std::string_view(text).substr(at, named[0].size()) == named[0]) {
-        text.replace(at, named[0].size(), named[1]);
+      if (text.substr(at, named[0].size()) == named[0]) {
+        numeric.append(text.substr(copied, at - copied));
+        numeric.append(named[1]);
+        copied = next = at + named[0].size();
         break;
       }
     }
+    at = next;
   }
-  return text;
+  numeric.append(text.substr(copied));
+  return numeric;
 }
 
 // inside (a tag without its < >) with its style attribute made a class of styles.
@@ -139,38 +184,54 @@ std::string WithStyleAsClass(std::string_view inside, StyleClasses& styles) {
 }
 
 void WriteXhtml(std::string_view html, OutputStream& out, StyleClasses* styles) {
-  const std::string clean = NumericReferences(XmlCharacters(html));
-  std::string_view rest = clean;
+  // A part the text writer wrote is almost always clean and without references: not copied.
+  std::string clean;
+  std::string_view rest = html;
+  if (CleanPrefix(html) != html.size()) {
+    clean = XmlCharacters(html);
+    rest = clean;
+  }
+  if (rest.find('&') != std::string_view::npos) {
+    clean = NumericReferences(rest);
+    rest = clean;
+  }
+  // Most tags stay as they are: the text runs on unwritten until a tag that changes.
   std::string restyled;
-  while (!rest.empty()) {
-    const std::size_t tag = rest.find('<');
-    const std::size_t end = tag == std::string_view::npos ? tag : rest.find('>', tag);
-    if (end == std::string_view::npos) {
-      out.Write(rest);
-      return;
-    }
+  std::size_t written = 0;
+  std::size_t tag = 0;
+  while ((tag = rest.find('<', tag)) != std::string_view::npos) {
+    // Tags are short: looked through here rather than by a search each.
+    std::size_t end = tag + 1;
+    while (end < rest.size() && rest[end] != '>') ++end;
+    if (end == rest.size()) break;
     std::string_view inside = rest.substr(tag + 1, end - tag - 1);
-    if (styles != nullptr && inside.find(" style=\"") != std::string_view::npos) {
-      out.Write(rest.substr(0, tag + 1));
+    std::size_t nameEnd = 0;
+    while (nameEnd < inside.size() && inside[nameEnd] != ' ' && inside[nameEnd] != '\t' &&
+           inside[nameEnd] != '\n' && inside[nameEnd] != '/') {
+      ++nameEnd;
+    }
+    // An attribute starts with a blank, so none stands within the name.
+    const bool styled = styles != nullptr && nameEnd < inside.size() &&
+                        inside.find(" style=\"", nameEnd) != std::string_view::npos;
+    const bool open = IsVoidElement(inside.substr(0, nameEnd)) && inside.back() != '/';
+    if (!styled && !open) {
+      tag = end + 1;
+      continue;
+    }
+    if (styled) {
+      out.Write(rest.substr(written, tag + 1 - written));
       restyled = WithStyleAsClass(inside, *styles);
       inside = restyled;
-      rest.remove_prefix(tag + 1);
-      const std::size_t close = rest.find('>');
       const std::string_view name = inside.substr(0, inside.find_first_of(" \t\n/"));
       out.Write(inside);
       out.Write(IsVoidElement(name) && inside.back() != '/' ? "/>" : ">");
-      rest.remove_prefix(close + 1);
-      continue;
-    }
-    const std::string_view name = inside.substr(0, inside.find_first_of(" \t\n/"));
-    if (IsVoidElement(name) && inside.back() != '/') {
-      out.Write(rest.substr(0, end));
-      out.Write("/>");
     } else {
-      out.Write(rest.substr(0, end + 1));
+      out.Write(rest.substr(written, end - written));
+      out.Write("/>");
     }
-    rest.remove_prefix(end + 1);
+    written = tag = end + 1;
   }
+  out.Write(rest.substr(written));
 }
 
 void WriteXmlText(std::string_view utf8, OutputStream& out) {
@@ -281,8 +342,16 @@ std::string OnlyRulesFor(std::string_view sheet, const std::set<std::string, std
 }
 
 bool HoldsPageLinks(std::string_view xhtml) {
-  return xhtml.find(kPageHref) != std::string_view::npos ||
-         xhtml.find(kTopHref) != std::string_view::npos;
+  // From each '#', rare in a part, instead of from each '<'.
+  constexpr std::size_t kBeforeHash = kPageHref.find('#');
+  static_assert(kTopHref.find('#') == kBeforeHash);
+  for (std::size_t hash = xhtml.find('#'); hash != std::string_view::npos;
+       hash = xhtml.find('#', hash + 1)) {
+    if (hash < kBeforeHash) continue;
+    const std::string_view link = xhtml.substr(hash - kBeforeHash);
+    if (link.starts_with(kPageHref) || link.starts_with(kTopHref)) return true;
+  }
+  return false;
 }
 
 std::string ResolvePageLinks(std::string_view xhtml,

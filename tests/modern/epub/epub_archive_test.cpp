@@ -1,6 +1,7 @@
 // The archive's entries read from files when it is written: slices of a file, in their order,
 // and an archive that fails whole when a file no longer holds its slice; entries of every size,
-// more than are deflated at once, each back in its place; the same entries, the same bytes.
+// more than are deflated at once, each back in its place; the same entries, the same bytes; entries
+// deflated ahead into a file, the same bytes as the archive deflating them.
 #include "modern/epub/epub_archive.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,69 @@ TEST(EpubArchive, AFileThatNoLongerHoldsItsSliceFailsTheWholeArchive) {
                 c.removed ? 1 : 2)
           << c.what << " after " << partsBefore;
     }
+  }
+}
+
+TEST(EpubArchive, EntriesDeflatedAheadAreThoseTheArchiveDeflates) {
+  // Sizes around what the archive holds deflated at once, and one it leaves to libzip; cut:
+  // the file of the deflated entries loses its last bytes before the archive is closed.
+  const std::vector<std::size_t> sizes = {0, 1, 70000, 250000, 1048576, 3000};
+  for (const bool cut : {false, true}) {
+    testing::TempFolder folder;
+    std::vector<Entry> entries;
+    std::string deflatedFile;
+    struct Ahead {
+      std::uint64_t offset, deflatedLength;
+      std::uint32_t crc;
+    };
+    std::vector<Ahead> ahead;
+    EpubDeflater deflater;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      entries.push_back(
+          {"p-" + std::to_string(i), Text(sizes[i], static_cast<std::uint32_t>(i)), true});
+      const auto deflated = deflater.Deflate(entries.back().bytes);
+      ASSERT_TRUE(deflated.has_value());
+      ahead.push_back({deflatedFile.size(), deflated->bytes.size(), deflated->crc});
+      deflatedFile += deflated->bytes;
+    }
+    if (cut) deflatedFile.resize(deflatedFile.size() - 2);
+    const std::string file = folder / "deflated";
+    testing::WriteFileBytes(file, deflatedFile);
+    const std::string book = folder / "ahead.epub";
+    EpubArchive archive;
+    ASSERT_TRUE(archive.Start(book, 1700000000));
+    ASSERT_TRUE(archive.AddStored("mimetype", "application/epub+zip"));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      ASSERT_TRUE(archive.AddDeflatedAheadFromFile(entries[i].name, file, ahead[i].offset,
+                                                   ahead[i].deflatedLength, entries[i].bytes.size(),
+                                                   ahead[i].crc));
+    }
+    EXPECT_EQ(archive.Close(), !cut);
+    if (cut) {
+      EXPECT_FALSE(std::filesystem::exists(book));
+      continue;
+    }
+    const auto read = ReadEpubArchive(book);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->size(), entries.size() + 1);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ((*read)[i + 1].name, entries[i].name);
+      EXPECT_TRUE((*read)[i + 1].bytes == entries[i].bytes) << entries[i].name;
+    }
+    // Below the size libzip deflates itself, the archive is the one it writes of the same entries.
+    entries.erase(entries.begin() + 4, entries.end());
+    ASSERT_TRUE(WriteArchive(folder / "held.epub", folder / "spool", entries));
+    EpubArchive again;
+    ASSERT_TRUE(again.Start(folder / "again.epub", 1700000000));
+    ASSERT_TRUE(again.AddStored("mimetype", "application/epub+zip"));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      ASSERT_TRUE(again.AddDeflatedAheadFromFile(entries[i].name, file, ahead[i].offset,
+                                                 ahead[i].deflatedLength, entries[i].bytes.size(),
+                                                 ahead[i].crc));
+    }
+    ASSERT_TRUE(again.Close());
+    EXPECT_TRUE(testing::ReadFileBytes(folder / "held.epub") ==
+                testing::ReadFileBytes(folder / "again.epub"));
   }
 }
 

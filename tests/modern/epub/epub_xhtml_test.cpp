@@ -76,6 +76,53 @@ TEST(EpubXhtml, EveryThreeByteCharacterAsTheRulesHaveIt) {
   }
 }
 
+TEST(EpubXhtml, EveryThreeByteCharacterInARunOfKanaAsTheRulesHaveIt) {
+  // The same among kana, at each place of the five characters looked at at once.
+  const std::string replacement = "\xEF\xBF\xBD";
+  const std::string kana = "あいうえおかきくけこさしすせそ";
+  for (std::size_t before = 0; before < 5; ++before) {
+    const std::string front = kana.substr(0, 3 * before);
+    for (int lead = 0xE0; lead <= 0xEF; ++lead) {
+      for (int second = 0x80; second <= 0xBF; ++second) {
+        for (int third = 0x80; third <= 0xBF; ++third) {
+          const std::string character = {static_cast<char>(lead), static_cast<char>(second),
+                                         static_cast<char>(third)};
+          const char32_t codePoint = (lead & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F);
+          std::string expected = character;
+          if (codePoint < 0x800) {
+            expected = replacement + replacement + replacement;
+          } else if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint >= 0xFFFE) {
+            expected = replacement;
+          }
+          ASSERT_EQ(XmlCharacters(front + character + kana), front + expected + kana)
+              << testing::Printable(character) << " after " << before;
+        }
+      }
+    }
+  }
+}
+
+TEST(EpubXhtml, EveryByteInARunOfLettersAsTheRulesHaveIt) {
+  // Each byte at each place of a run longer than the eight letters taken at once: a control
+  // character is dropped, a byte that starts or continues no character here is one U+FFFD.
+  const std::string letters = "abcdefghijklmnopq";
+  for (int byte = 0; byte <= 0xFF; ++byte) {
+    std::string expected(1, static_cast<char>(byte));
+    if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F) {
+      expected.clear();
+    } else if (byte >= 0x80) {
+      expected = "\xEF\xBF\xBD";
+    }
+    for (std::size_t at = 0; at <= letters.size(); ++at) {
+      std::string input = letters;
+      input.insert(at, 1, static_cast<char>(byte));
+      std::string output = letters;
+      output.insert(at, expected);
+      ASSERT_EQ(XmlCharacters(input), output) << byte << " at " << at;
+    }
+  }
+}
+
 TEST(EpubXhtml, VoidElementsAreClosed) {
   const Case cases[] = {
       {"<p><br></p>\n", "<p><br/></p>\n"},
@@ -86,6 +133,7 @@ TEST(EpubXhtml, VoidElementsAreClosed) {
       {"<b>bold</b><h2>h</h2><rp>（</rp>", "<b>bold</b><h2>h</h2><rp>（</rp>"},
       // Named references are numeric ones.
       {"a &lt;br&gt; b &amp;amp; &#39;", "a &#60;br&#62; b &#38;amp; &#39;"},
+      {"&&lt;&quot;&gt;&amp&", "&&#60;&#34;&#62;&amp&"},
       {"<p>\xEF\xBF\xBF<br></p>", "<p>\xEF\xBF\xBD<br/></p>"},
   };
   for (const Case& c : cases) {
