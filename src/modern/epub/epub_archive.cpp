@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -54,6 +55,21 @@ std::size_t DeflateWith(std::unique_ptr<libdeflate_compressor, CompressorFree>& 
   if (deflated.size() < bound) deflated.resize(bound);
   return libdeflate_deflate_compress(compressor.get(), bytes.data(), bytes.size(), deflated.data(),
                                      deflated.size());
+}
+
+// The time libzip's zip_file_set_dostime gives an entry for dosTime and dosDate: it reads them as
+// local time with mktime, which looks up /etc/localtime on every call. Done once here instead,
+// the same way, and handed to zip_file_set_mtime, which libzip turns back into the DOS time.
+std::time_t DosTimeToLocal(std::uint16_t dosTime, std::uint16_t dosDate) {
+  std::tm time{};
+  time.tm_isdst = -1;
+  time.tm_year = ((dosDate >> 9) & 127) + 1980 - 1900;
+  time.tm_mon = ((dosDate >> 5) & 15) - 1;
+  time.tm_mday = dosDate & 31;
+  time.tm_hour = (dosTime >> 11) & 31;
+  time.tm_min = (dosTime >> 5) & 63;
+  time.tm_sec = (dosTime << 1) & 62;
+  return std::mktime(&time);
 }
 
 }  // namespace
@@ -488,8 +504,11 @@ bool EpubArchive::Start(std::string_view sjisName, std::int64_t secondsSince1970
   // 1980-01-01T00:00:00Z and 2107-12-31T23:59:58Z.
   const CivilTime time =
       UtcCivilTime(std::clamp<std::int64_t>(secondsSince1970, 315532800, 4354819198));
-  dosDate_ = static_cast<std::uint16_t>(((time.year - 1980) << 9) | (time.month << 5) | time.day);
-  dosTime_ = static_cast<std::uint16_t>((time.hour << 11) | (time.minute << 5) | (time.second / 2));
+  const auto dosDate =
+      static_cast<std::uint16_t>(((time.year - 1980) << 9) | (time.month << 5) | time.day);
+  const auto dosTime =
+      static_cast<std::uint16_t>((time.hour << 11) | (time.minute << 5) | (time.second / 2));
+  entryTime_ = DosTimeToLocal(dosTime, dosDate);
   failed_ = false;
   return true;
 }
@@ -571,7 +590,7 @@ bool EpubArchive::Add(std::string_view name, struct zip_source* source, bool sto
   // An entry deflated ahead keeps its deflate stream: libzip deflates only the others again.
   if (zip_set_file_compression(archive_, entry, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                stored ? 0 : kStreamedLevel) != 0 ||
-      zip_file_set_dostime(archive_, entry, dosTime_, dosDate_, 0) != 0 ||
+      zip_file_set_mtime(archive_, entry, static_cast<std::time_t>(entryTime_), 0) != 0 ||
       zip_file_set_external_attributes(archive_, entry, 0, ZIP_OPSYS_UNIX, kEntryAttributes) != 0) {
     failed_ = true;
     return false;

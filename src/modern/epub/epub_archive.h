@@ -68,8 +68,7 @@ class EpubArchive {
 
   struct zip* archive_ = nullptr;
   std::unique_ptr<Deflation> deflation_;
-  std::uint16_t dosTime_ = 0;
-  std::uint16_t dosDate_ = 0;
+  std::int64_t entryTime_ = 0;  // every entry's time, as libzip takes it (a time_t)
   bool failed_ = false;
 };
 

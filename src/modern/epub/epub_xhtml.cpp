@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "modern/html/html_text.h"
 
 namespace zelvane {
@@ -93,6 +97,36 @@ std::size_t CleanPrefix(std::string_view bytes) {
   };
   while (i < size) {
     const std::size_t start = i;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, from the start of a character: ASCII the loop below keeps, and
+    // three-byte characters with the leads it takes (E1 to EC, EE, EF but for EF BF), each
+    // followed by its two continuation bytes. A lead in the last two bytes is left for the next
+    // block. Any other byte leaves the block to the loops below.
+    while (size - i >= 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      const auto is = [&](char byte) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(byte)); };
+      const __m128i ascii = _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x1F)),
+                                                       _mm_cmplt_epi8(block, _mm_set1_epi8(0x7F))),
+                                         _mm_or_si128(is('\t'), _mm_or_si128(is('\n'), is('\r'))));
+      const __m128i continuation = _mm_cmplt_epi8(block, _mm_set1_epi8(static_cast<char>(0xC0)));
+      const __m128i ef = is(static_cast<char>(0xEF));
+      const __m128i lead =
+          _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(static_cast<char>(0xE0))),
+                                     _mm_cmplt_epi8(block, _mm_set1_epi8(static_cast<char>(0xED)))),
+                       _mm_or_si128(is(static_cast<char>(0xEE)), ef));
+      const auto leads = static_cast<unsigned>(_mm_movemask_epi8(lead));
+      const auto continuations = static_cast<unsigned>(_mm_movemask_epi8(continuation));
+      const auto known = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(ascii, _mm_or_si128(lead, continuation))));
+      const auto efs = static_cast<unsigned>(_mm_movemask_epi8(ef));
+      const auto bfs = static_cast<unsigned>(_mm_movemask_epi8(is(static_cast<char>(0xBF))));
+      if (known != 0xFFFFu || continuations != (((leads << 1) | (leads << 2)) & 0xFFFFu) ||
+          ((efs << 1) & bfs) != 0) {
+        break;
+      }
+      i += (leads & 0x8000u) != 0 ? 15 : (leads & 0x4000u) != 0 ? 14 : 16;
+    }
+#endif
     // Two at a time: leads E0 to EF each followed by two continuation bytes.
     while (size - i >= 8) {
       std::uint64_t word;

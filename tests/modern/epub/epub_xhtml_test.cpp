@@ -123,6 +123,43 @@ TEST(EpubXhtml, EveryByteInARunOfLettersAsTheRulesHaveIt) {
   }
 }
 
+TEST(EpubXhtml, CharactersAtEachPlaceOfALongRunAsAlone) {
+  // Runs long enough to be looked at sixteen bytes at once: each piece, at every byte of such a
+  // block, changes as it does between two letters.
+  const std::string pieces[] = {"\xEF\xBF\xBE",
+                                "\xEF\xBF\xBD",
+                                "\xEF\xBC\x81",
+                                "\xED\xA0\x80",
+                                "\xE0\x80\x80",
+                                "\xE0\xA0\x80",
+                                "\x80",
+                                "\xE3",
+                                "\xE3\x81",
+                                "\xEF\xBF",
+                                "\xC2\xA0",
+                                "\xC2\x80",
+                                "\xF0\x9F\x98\x80",
+                                "\x01",
+                                "\n",
+                                "\x7F",
+                                "<p>",
+                                "\xEE\x80\x80",
+                                "\xEC\xBF\xBF",
+                                "\xBF"};
+  const std::string kana = "あいうえおかきくけこさしすせそ";
+  for (const std::string& piece : pieces) {
+    const std::string alone = XmlCharacters("a" + piece + "b");
+    const std::string expected = alone.substr(1, alone.size() - 2);
+    for (std::size_t letters = 0; letters < 3; ++letters) {
+      for (std::size_t before = 0; before <= 8; ++before) {
+        const std::string front = std::string(letters, 'x') + kana.substr(0, 3 * before);
+        ASSERT_EQ(XmlCharacters(front + piece + kana + kana), front + expected + kana + kana)
+            << testing::Printable(piece) << " after " << testing::Printable(front);
+      }
+    }
+  }
+}
+
 TEST(EpubXhtml, VoidElementsAreClosed) {
   const Case cases[] = {
       {"<p><br></p>\n", "<p><br/></p>\n"},
