@@ -7,8 +7,6 @@
 #include <set>
 #include <string>
 
-#include <string>
-
 #include "epub/xml_check.h"
 #include "input/zelvane_notation_reader.h"
 #include "modern/html/modern_text_writer.h"
@@ -53,9 +51,10 @@ TEST(EpubXhtml, CharactersXmlRefuses) {
   }
 }
 
-TEST(EpubXhtml, EveryThreeByteCharacterAsTheRulesHaveIt) {
-  // Each lead byte of three with each pair of continuation bytes, between two letters: an
-  // overlong form is three bad bytes, a surrogate, U+FFFE and U+FFFF one U+FFFD each.
+// Each lead byte of three with each pair of continuation bytes, and what XML makes of it: an
+// overlong form is three bad bytes, a surrogate, U+FFFE and U+FFFF one U+FFFD each.
+template <typename Check>
+void ForEachThreeByteSequence(Check&& check) {
   const std::string replacement = "\xEF\xBF\xBD";
   for (int lead = 0xE0; lead <= 0xEF; ++lead) {
     for (int second = 0x80; second <= 0xBF; ++second) {
@@ -69,36 +68,29 @@ TEST(EpubXhtml, EveryThreeByteCharacterAsTheRulesHaveIt) {
         } else if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint >= 0xFFFE) {
           expected = replacement;
         }
-        ASSERT_EQ(XmlCharacters("a" + character + "b"), "a" + expected + "b")
-            << testing::Printable(character);
+        check(character, expected);
       }
     }
   }
 }
 
+TEST(EpubXhtml, EveryThreeByteCharacterAsTheRulesHaveIt) {
+  // Between two letters.
+  ForEachThreeByteSequence([](const std::string& character, const std::string& expected) {
+    ASSERT_EQ(XmlCharacters("a" + character + "b"), "a" + expected + "b")
+        << testing::Printable(character);
+  });
+}
+
 TEST(EpubXhtml, EveryThreeByteCharacterInARunOfKanaAsTheRulesHaveIt) {
-  // The same among kana, at each place of the five characters looked at at once.
-  const std::string replacement = "\xEF\xBF\xBD";
+  // Among kana, at each place of the five characters looked at at once.
   const std::string kana = "あいうえおかきくけこさしすせそ";
   for (std::size_t before = 0; before < 5; ++before) {
     const std::string front = kana.substr(0, 3 * before);
-    for (int lead = 0xE0; lead <= 0xEF; ++lead) {
-      for (int second = 0x80; second <= 0xBF; ++second) {
-        for (int third = 0x80; third <= 0xBF; ++third) {
-          const std::string character = {static_cast<char>(lead), static_cast<char>(second),
-                                         static_cast<char>(third)};
-          const char32_t codePoint = (lead & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F);
-          std::string expected = character;
-          if (codePoint < 0x800) {
-            expected = replacement + replacement + replacement;
-          } else if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint >= 0xFFFE) {
-            expected = replacement;
-          }
-          ASSERT_EQ(XmlCharacters(front + character + kana), front + expected + kana)
-              << testing::Printable(character) << " after " << before;
-        }
-      }
-    }
+    ForEachThreeByteSequence([&](const std::string& character, const std::string& expected) {
+      ASSERT_EQ(XmlCharacters(front + character + kana), front + expected + kana)
+          << testing::Printable(character) << " after " << before;
+    });
   }
 }
 
