@@ -11,14 +11,10 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, dirname } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { here, source, cli, launchChromium } from './support.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const source = join(here, '..', '..');
-const cli = process.env.ZELVANE_CLI || join(source, 'build', 'test', 'src', 'cli', 'zelvane');
-const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
 let folder, browser;
 
@@ -30,8 +26,7 @@ before(async () => {
   writeFileSync(join(folder, 'fig.png'), Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJ'
     + 'AAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==', 'base64'));
   execFileSync(cli, ['convert', 'notes.txt', 'notes.htm', '--modern', '-q'], { cwd: folder });
-  browser = await chromium.launch({ executablePath: browserPath, headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] });
+  browser = await launchChromium();
 });
 
 after(async () => {

@@ -11,17 +11,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, rmSync, existsSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, dirname, extname, normalize, sep } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { join, extname } from 'node:path';
+import { here, cli, launchChromium, serve } from './support.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const source = join(here, '..', '..');
-const cli = process.env.ZELVANE_CLI || join(source, 'build', 'test', 'src', 'cli', 'zelvane');
-const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const engine = join(here, 'node_modules', 'foliate-js');
 const STEP = 20000;  // the longest wait for one page turn or one book to open
 
@@ -82,26 +76,6 @@ window.openBook = async (name) => {
 
 const TYPES = { '.js': 'text/javascript', '.epub': 'application/epub+zip' };
 
-function serve(folder) {
-  const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    if (path === '/reader.html') {
-      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(READER);
-      return;
-    }
-    const inEngine = path.startsWith('/foliate-js/');
-    const root = inEngine ? engine : folder;
-    const file = join(root, inEngine ? path.slice('/foliate-js'.length) : path);
-    if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 let folder, server, browser, base;
 
 before(async () => {
@@ -110,10 +84,10 @@ before(async () => {
     writeFileSync(join(folder, `${name}.txt`), text);
     execFileSync(cli, ['convert', `${name}.txt`, `${name}.htm`, '--epub', '-q'], { cwd: folder });
   }
-  server = await serve(folder);
+  server = await serve(folder, (file) => TYPES[extname(file)],
+    { pages: { '/reader.html': READER }, mounts: { '/foliate-js/': engine } });
   base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({ executablePath: browserPath, headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] });
+  browser = await launchChromium();
 });
 
 after(async () => {

@@ -13,17 +13,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, rmSync, existsSync, copyFileSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, writeFileSync, rmSync, copyFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, dirname, extname, normalize, sep } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { join, extname } from 'node:path';
+import { here, source, cli, launchChromium, serve } from './support.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const source = join(here, '..', '..');
-const cli = process.env.ZELVANE_CLI || join(source, 'build', 'test', 'src', 'cli', 'zelvane');
-const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const STEP = 15000;  // the longest wait for one navigation
 
 const SIZES = [{ width: 1280, height: 800 }, { width: 390, height: 844 }];
@@ -57,21 +51,9 @@ const LONG_TEXT = Array.from({ length: 40 }, (_, i) =>
 
 const TYPES = { '.htm': 'text/html; charset=utf-8', '.js': 'text/javascript', '.gif': 'image/gif' };
 
-function serve(root) {
-  const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(root, path);
-    if (!file.startsWith(root + sep) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    // The design's pages name their own encoding; only the modern edition is UTF-8.
-    const type = file.endsWith('m.htm') ? TYPES['.htm'] : (TYPES[extname(file)] || '').split(';')[0];
-    response.writeHead(200, { 'Content-Type': type || 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+// The design's pages name their own encoding; only the modern edition is UTF-8.
+const typeOf = (file) =>
+  file.endsWith('m.htm') ? TYPES['.htm'] : (TYPES[extname(file)] || '').split(';')[0];
 
 let folder, server, browser, base;
 
@@ -87,10 +69,9 @@ before(async () => {
   convert('rain.txt', 'rain.htm', '--modern', '--set', 'BodyFont=1');
   convert('long.txt', 'long.htm', '--modern');
   convert('cat.txt', 'paged.htm', '--modern', '--set', 'PageBreak=1', '--set', 'PageWindow=1');
-  server = await serve(folder);
+  server = await serve(folder, typeOf);
   base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({ executablePath: browserPath, headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] });
+  browser = await launchChromium();
 });
 
 after(async () => {

@@ -11,17 +11,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, rmSync, existsSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, dirname, extname, normalize, sep } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join, extname } from 'node:path';
 import { chromium } from 'playwright-core';
+import { source, cli, browserPath, serve } from './support.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const source = join(here, '..', '..');
-const cli = process.env.ZELVANE_CLI || join(source, 'build', 'test', 'src', 'cli', 'zelvane');
-const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const STEP = 15000;  // the longest wait for one navigation
 
 // Shift-JIS bytes of the text, written as hex so this file needs no encoder.
@@ -32,20 +27,6 @@ const LF = '0a';
 const TEXT = sjis([A + I, LF, '28 8abf 8e9a 3a 82a9 82f1 82b6 29', LF, U, LF, E, LF, O].join(''));
 
 const TYPES = { '.htm': 'text/html', '.js': 'text/javascript', '.gif': 'image/gif' };
-
-function serve(root) {
-  const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(root, path);
-    if (!file.startsWith(root + sep) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // options: what the command line gets beside the page-split settings.
 function makeEdition(folder, name, options = ['--set', 'NextLinkText=next']) {
@@ -79,7 +60,7 @@ async function withEdition(name, options, popups, use) {
   let server, context;
   try {
     makeEdition(folder, name, options);
-    server = await serve(folder);
+    server = await serve(folder, (file) => TYPES[extname(file)]);
     context = await launch(profile, { popups });
     await use(`http://127.0.0.1:${server.address().port}/`, context);
   } finally {
